@@ -1,0 +1,8 @@
+#pragma once
+
+namespace booktune::lists {
+
+// Puts the module-wide state of the lists (scroll bar slots) back to its start values.
+void ResetListsState();
+
+}  // namespace booktune::lists

@@ -1,0 +1,50 @@
+#include "platform/console.h"
+
+#include <stdexcept>
+
+namespace booktune::platform {
+
+void MouseDriver::Apply(const MouseEvent& event) {
+  position_ = {event.row, event.column};
+  if (event.kind == MouseEvent::Kind::kMove) return;
+  bool& down = event.button == MouseButton::kLeft ? leftDown_ : rightDown_;
+  if (event.kind == MouseEvent::Kind::kRelease) {
+    down = false;
+    return;
+  }
+  down = true;
+  ButtonPress& press = event.button == MouseButton::kLeft ? leftPress_ : rightPress_;
+  press.row = event.row;
+  press.column = event.column;
+  ++press.count;
+}
+
+bool MouseDriver::Down(MouseButton button) const {
+  return button == MouseButton::kLeft ? leftDown_ : rightDown_;
+}
+
+ButtonPress MouseDriver::TakePress(MouseButton button) {
+  ButtonPress& press = button == MouseButton::kLeft ? leftPress_ : rightPress_;
+  ButtonPress result = press;
+  press.count = 0;
+  return result;
+}
+
+ButtonPress MouseDriver::PeekPress(MouseButton button) const {
+  return button == MouseButton::kLeft ? leftPress_ : rightPress_;
+}
+
+namespace {
+Console* g_console = nullptr;
+}
+
+Console& ActiveConsole() {
+  if (g_console == nullptr) throw std::logic_error("no console is active");
+  return *g_console;
+}
+
+void SetActiveConsole(Console* console) { g_console = console; }
+
+bool HasActiveConsole() { return g_console != nullptr; }
+
+}  // namespace booktune::platform

@@ -1,0 +1,84 @@
+// DOS text files: lines end in CR LF when written; a reader accepts CR LF and LF alone and
+// returns every other byte unchanged. A Ctrl+Z byte ends the text, as in DOS text mode.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace booktune::platform {
+
+// Reads a text file line by line without loading it whole.
+class TextReader {
+ public:
+  // Opens the file; a missing or unreadable file throws FileError.
+  explicit TextReader(std::string_view dosName);
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Next line without its line end; false at the end of the file.
+  bool ReadLine(std::string& line);
+  // Next line, or FileError 62 (input past end of file) at the end.
+  std::string ReadRequiredLine();
+  bool AtEnd();
+  // Moves to a byte offset (for help entries); lines are read from there on.
+  void Seek(long offset);
+  const std::string& Name() const { return name_; }
+
+ private:
+  bool Fill();
+  std::string name_;
+  std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool sawCtrlZ_ = false;
+};
+
+// All lines of a text file.
+std::vector<std::string> ReadTextLines(std::string_view dosName);
+
+// Writes a new version of a file by safe replace: the text goes to a temporary file in the
+// same folder, and Commit() flushes it to disk (fsync), copies the old file's mode, renames
+// it over the target and flushes the folder, so that at every moment one complete version
+// exists. Destroyed without Commit(), the temporary is removed and the target is unchanged.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string_view dosName);
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  void WriteLine(std::string_view line);  // line + CR LF
+  void Write(std::string_view bytes);     // raw bytes
+  void Commit();
+
+ private:
+  std::string name_;
+  std::string targetPath_;
+  std::string tempPath_;
+  std::FILE* file_ = nullptr;
+  bool committed_ = false;
+};
+
+// Writes the lines (each + CR LF) as the file's new content, by safe replace.
+void WriteTextLines(std::string_view dosName, const std::vector<std::string>& lines);
+
+// Several files written as one step: each is written under a temporary name; Commit()
+// flushes them all, renames them in order, and flushes each folder once.
+class FileBatch {
+ public:
+  FileBatch();
+  ~FileBatch();
+  TextWriter& Open(std::string_view dosName);
+  void Commit();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace booktune::platform

@@ -1,0 +1,55 @@
+// Push buttons, the button table, and the boxes built from them: button choice boxes,
+// Yes/No questions, OK message boxes and input boxes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace booktune::ui {
+
+struct Button {
+  int row = 0;
+  int startColumn = 0;  // first column of the button text (given column + 1)
+  int endColumn = 0;    // last column (given column + visible label length + 2)
+  int key1 = 0;
+  int key2 = 0;
+  long helpContext = -1;
+  std::string result;
+};
+
+struct ButtonState {
+  static constexpr int kMaxButtons = 33;
+  std::vector<Button> table = std::vector<Button>(kMaxButtons + 1);  // entries 1 to 33
+  int count = 0;
+  int focused = 0;
+  int chosen = 0;  // ChosenButton
+  int hit = 0;
+  bool helpMode = false;  // owned by the dialog runner
+};
+ButtonState& Buttons();
+void ResetButtonState();
+inline int ChosenButton() { return Buttons().chosen; }
+
+void ClearButtons();
+void AddButton(int row, int column, std::string_view label, std::string_view result, int key1,
+               int key2, long helpContext);
+std::string ButtonInput(bool keyWaiting, std::string key);
+std::string WaitForButton();
+void ShowButtonPressed();
+
+// Arrays are indexed 1 to n (element 0 unused). labels may be shortened by the layout.
+std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
+                      const std::vector<int>& keys1, const std::vector<int>& keys2,
+                      const std::vector<std::string>& results, int save, int focus);
+// n = -1: the array's upper bound less trailing empty labels.
+std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
+                      int save);
+// Returns "y" or "n"; defaultButton 1 gives Yes the focus, 2 No.
+std::string AskYesNo(int top, std::string_view question, int defaultButton);
+void MessageBoxAt(int top, std::string_view message);
+void ShowMessage(std::string_view message);
+std::string InputBox(std::string_view prompt, int width, std::string_view value,
+                     std::string_view title);
+
+}  // namespace booktune::ui

@@ -1,0 +1,71 @@
+// The toolkit's lowest layer: screen access, colours and the colour file, key codes, the
+// mouse-driver operations, the error click and the wait for any input.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/text_screen.h"
+
+namespace booktune::ui {
+
+// Colours of the standard text palette.
+enum Colour : int {
+  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+  kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
+};
+
+struct ScreenState {
+  bool mousePresent = false;
+  int buttonForeground = 15;
+  int buttonBackground = 9;
+  int hotKeyColour = 12;
+};
+ScreenState& Screen();
+void ResetScreenState();
+
+// The active console and its text screen.
+platform::Console& Con();
+platform::TextScreen& Scr();
+
+// Detects the mouse (MousePresent) and switches to bright backgrounds.
+void InitScreen();
+// Reads the three colours; a missing file is first created with the defaults 15, 9, 12.
+void LoadColourFile(std::string_view dosPath);
+
+// 0 for "", the lower-case character code for one character, minus the scan code for an
+// extended key.
+int KeyCode(std::string_view key);
+// Minus the scan code of the key that carries the character (letters case-blind, digits
+// 120-129); 0 for any other character.
+int AltKeyCode(char ch);
+int AltKeyCode(std::string_view text);  // of its first character; 0 for ""
+
+// 1000 Hz for about 11 ms; never blocks.
+void ErrorClick();
+// Waits for all mouse buttons up, then for a key (consumed) or a mouse button down, then
+// for all buttons up again.
+void WaitAnyInput();
+// 1 when the left button is down and its last press lies in the rectangle (corners
+// included), after waiting for the release; else 0.
+int ClickedInside(int top, int left, int bottom, int right);
+
+// Mouse-driver operations; without a mouse they do nothing and report no button down.
+void ShowPointer();
+void HidePointer();
+bool LeftButtonDown();
+bool RightButtonDown();
+platform::ButtonPress LastPress(platform::MouseButton button = platform::MouseButton::kLeft);
+platform::CellPosition PointerPosition();
+void WaitForMouseRelease();
+void SetPointerShape(int character);
+
+// Positioned output with the current colours (LOCATE / COLOR / PRINT).
+void Locate(int row, int column);
+void SetColours(int foreground, int background);
+void Print(std::string_view text);
+void ClearScreen();  // in the current colours
+
+}  // namespace booktune::ui
