@@ -1,5 +1,7 @@
 #include "shell/program_state.h"
 
+#include "circuit/circuit_data.h"
+#include "config/config_store.h"
 #include "lists/lists_state.h"
 #include "ui/ui_state.h"
 
@@ -8,6 +10,8 @@ namespace booktune::shell {
 void ResetProgramState() {
   ui::ResetUiState();
   lists::ResetListsState();
+  config::ResetConfigState();
+  circuit::ResetCircuitState();
 }
 
 }  // namespace booktune::shell
