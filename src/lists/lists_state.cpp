@@ -4,6 +4,13 @@
 
 namespace booktune::lists {
 
+namespace {
+ScrollBarState g_scrollBars;
+}
+
+ScrollBarState& ScrollBars() { return g_scrollBars; }
+void ResetScrollBarState() { g_scrollBars = ScrollBarState(); }
+
 void ResetListsState() { ResetScrollBarState(); }
 
 }  // namespace booktune::lists
