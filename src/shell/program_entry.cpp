@@ -1,7 +1,139 @@
 #include "shell/program_entry.h"
 
-namespace booktune::shell {
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int ProgramEntry(int argc, char** argv) { return 0; }
+#include "config/config_store.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/file_error.h"
+#include "platform/key_script.h"
+#include "platform/scripted_console.h"
+#include "platform/terminal_console.h"
+#include "shell/command_line.h"
+#include "shell/error_report.h"
+#include "shell/main_menu.h"
+#include "ui/window.h"
+
+namespace booktune::shell {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: booktune [options] word1 folder [number]\n"
+    "\n"
+    "Edits the circuit in the current directory. The simulation starts the program with\n"
+    "its circuit folder as the current directory and three words: only the folder is used\n"
+    "(it is created when missing); without it the program shows the update message.\n"
+    "\n"
+    "Options (they all begin with \"--\" and never collide with the host's words):\n"
+    "  --help          show this text and end\n"
+    "  --version       show the banner text and end\n"
+    "  --keys FILE     take keys and mouse actions from a key script instead of the terminal\n"
+    "  --screen FILE   write the last screen as UTF-8 text rows when the run ends\n";
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::string keysFile;
+  std::string screenFile;
+  std::string hostText;  // the host's words joined by blanks
+  std::string error;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--keys" || arg == "--screen") {
+      if (i + 1 >= argc) {
+        options.error = arg + " needs a file name";
+        break;
+      }
+      (arg == "--keys" ? options.keysFile : options.screenFile) = argv[++i];
+    } else if (arg.rfind("--", 0) == 0) {
+      options.error = "unknown option " + arg;
+      break;
+    } else {
+      words.push_back(arg);
+    }
+  }
+  for (size_t i = 0; i < words.size(); ++i) options.hostText += (i ? " " : "") + words[i];
+  return options;
+}
+
+std::unique_ptr<platform::Console> MakeConsole(const Options& options) {
+  if (options.keysFile.empty()) return std::make_unique<platform::TerminalConsole>();
+  std::ifstream in(options.keysFile, std::ios::binary);
+  if (!in) throw platform::FileError(platform::kFileNotFound, "cannot read the key script", options.keysFile);
+  std::ostringstream script;
+  script << in.rdbuf();
+  return std::make_unique<platform::ScriptedConsole>(script.str());
+}
+
+void WriteScreenFile(const std::string& path, const platform::TextScreen& screen) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (int row = 1; row <= platform::TextScreen::kRows; ++row) {
+    out << platform::Cp437ToUtf8(screen.RowChars(row)) << '\n';
+  }
+}
+
+}  // namespace
+
+int ProgramEntry(int argc, char** argv) {
+  Options options = ParseOptions(argc, argv);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "booktune: %s\n%s", options.error.c_str(), kUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s\n", BannerText().c_str());
+    return 0;
+  }
+  // A file-size limit must give an error the report can name, not kill the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  int status = 0;
+  std::string report;
+  std::unique_ptr<platform::Console> console;
+  try {
+    console = MakeConsole(options);
+    platform::SetActiveConsole(console.get());
+    RunProgram(options.hostText);
+  } catch (const platform::FileError& error) {
+    report = FileErrorReport(error);
+    status = 1;
+  } catch (const ui::FatalWindowError& error) {
+    report = "Booktune stopped: " + error.message;
+    status = 1;
+  } catch (const platform::ScriptExhausted& error) {
+    report = std::string("Booktune stopped: ") + error.what();
+    status = 2;
+  } catch (const platform::KeyScriptError& error) {
+    report = std::string("Booktune stopped: ") + error.what();
+    status = 2;
+  } catch (const std::exception& error) {
+    report = std::string("Booktune stopped: ") + error.what();
+    status = 1;
+  }
+  if (console && !options.screenFile.empty()) WriteScreenFile(options.screenFile, console->Screen());
+  platform::SetActiveConsole(nullptr);
+  console.reset();  // gives the terminal back before the report is printed
+  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  return status;
+}
 
 }  // namespace booktune::shell

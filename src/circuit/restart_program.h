@@ -1,0 +1,9 @@
+#pragma once
+
+namespace booktune::circuit {
+
+// Thrown by an editor whose change needs every table reloaded from the files (a card
+// deletion): the program starts over from its first start-up step.
+struct RestartProgram {};
+
+}  // namespace booktune::circuit

@@ -1,0 +1,127 @@
+#include "shell/main_menu.h"
+
+#include "circuit/circuit_data.h"
+#include "circuit/restart_program.h"
+#include "config/config_store.h"
+#include "platform/dos_files.h"
+#include "shell/card_check.h"
+#include "shell/command_line.h"
+#include "shell/program_state.h"
+#include "ui/buttons.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace booktune::shell {
+namespace {
+
+constexpr std::string_view kUpdateMessage =
+    "Sorry but you need an updated version of ZAB 7. You can get it from the ZAB Homepage.";
+
+void DrawBanner() {
+  std::string banner = BannerText();
+  int start = ui::Nearest(41 - banner.size() / 2.0);
+  ui::Locate(25, 1);
+  ui::SetColours(ui::kWhite, ui::kRed);
+  ui::Print(std::string(start - 1, ' '));
+  ui::Print(banner);
+  ui::Print(std::string(80 - (start - 1 + banner.size()), ' '));
+  ui::Locate(1, 1);
+  ui::SetColours(ui::kYellow, ui::kBlue);
+}
+
+// The plug-in's help file goes next to the simulation; a failure is of no consequence.
+void InstallHelpFile() {
+  constexpr std::string_view kSource = "..\\plugins\\ringmend\\ringnote.hlp";
+  if (!platform::FileExists(kSource)) return;
+  try {
+    platform::CopyFile(kSource, "..\\ringnote.hlp");
+  } catch (const std::exception&) {
+  }
+}
+
+void CreateFolder(const std::string& folder) {
+  try {
+    platform::MakeFolder(folder);
+  } catch (const std::exception&) {
+  }
+}
+
+// Steps 1 to 13; false when the program ends after the update message.
+bool StartUp(std::string_view commandLine) {
+  ResetProgramState();
+  ui::InitScreen();
+  config::ConfigStore().scrambleOnWrite = true;
+  ui::ClearButtons();
+  ui::LoadColourFile("..\\zab.ccn");
+  ui::SetColours(ui::kYellow, ui::kBlue);
+  ui::ClearScreen();
+  DrawBanner();
+  InstallHelpFile();
+  HostCommandLine line = SplitCommandLine(commandLine);
+  CreateFolder(line.folder);
+  if (line.folder == ".") {
+    ui::ShowMessage(kUpdateMessage);
+    return false;
+  }
+  circuit::LoadCardList();
+  int cardFault = CheckCardFiles();
+  circuit::CircuitTables& tables = circuit::Circuit();
+  tables.CardDatabaseCorrupt = (tables.CardDatabaseCorrupt != 0 || cardFault != 0) ? 1 : 0;
+  circuit::LoadWrestlerData();
+  return true;
+}
+
+void MainMenuLoop() {
+  const std::string text = std::string(19, ' ') + "Please make your choice !" + std::string(19, ' ');
+  for (;;) {
+    std::vector<std::string> labels = MainMenuLabels();
+    std::string choice = ui::ChoiceBox(2, text, 19, labels, 1);
+    if (choice == "o") return;
+    if (Editor editor = EditorFor(ui::ChosenButton())) editor();
+  }
+}
+
+void EndProgram() {
+  ui::SetColours(ui::kLightGrey, ui::kBlack);
+  ui::ClearScreen();
+}
+
+}  // namespace
+
+std::vector<std::string> MainMenuLabels() {
+  return {"",
+          "Ad&vanced Options 1",
+          "Advanced Optio&ns 2",
+          "Re&feree Options",
+          "Match Options &1",
+          "Match Options &2",
+          "DQ Option&s",
+          "Matc&h Times/Time Limits",
+          "Wr&estler Heat",
+          "&Contracts",
+          "&Pushes",
+          "&Injuries",
+          "R&atings",
+          "Co&mments",
+          "Interference &Queues",
+          "Change Circui&t Name",
+          "&Rename Title",
+          "&Delete Card",
+          "Bro&wse ZAB.CNF",
+          "~&OK"};
+}
+
+void RunProgram(std::string_view commandLine) {
+  for (;;) {
+    try {
+      if (!StartUp(commandLine)) return;
+      MainMenuLoop();
+      EndProgram();
+      return;
+    } catch (const circuit::RestartProgram&) {
+      // Every table is loaded again from the rebuilt files.
+    }
+  }
+}
+
+}  // namespace booktune::shell

@@ -1,0 +1,24 @@
+// Start-up and the main menu.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace booktune::shell {
+
+// The 19 labels of the main menu, indexed 1 to 19.
+std::vector<std::string> MainMenuLabels();
+
+// The editor behind menu button n (1 to 18), or nullptr while that editor is not part of
+// the program.
+using Editor = void (*)();
+Editor EditorFor(int button);
+
+// Start-up steps 1 to 14 and the main menu loop, started over after an editor asks for a
+// restart. commandLine is the host's text after the program's name. Returns when the user
+// leaves through OK (the screen cleared in light grey on black) or after the update
+// message.
+void RunProgram(std::string_view commandLine);
+
+}  // namespace booktune::shell
