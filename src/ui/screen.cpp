@@ -1,8 +1,147 @@
 #include "ui/screen.h"
 
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/keys.h"
+#include "platform/text_file.h"
+
 namespace booktune::ui {
 
 platform::Console& Con() { return platform::ActiveConsole(); }
 platform::TextScreen& Scr() { return platform::ActiveConsole().Screen(); }
+
+// ---------------------------------------------------------------------------------------
+// Start-up and the colour file
+
+void InitScreen() {
+  // A terminal always shows bright backgrounds; there is no blinking to switch off.
+  Screen().mousePresent = Con().MousePresent();
+}
+
+namespace {
+
+constexpr int kDefaultColours[3] = {15, 9, 12};
+
+// One colour line: an integer 0 to 15 with blanks around it; anything else is -1.
+int ParseColourLine(std::string_view line) {
+  size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return -1;
+  size_t last = line.find_last_not_of(" \t");
+  std::string_view number = line.substr(first, last - first + 1);
+  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+  int value = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size() || number.empty()) return -1;
+  return (value >= 0 && value <= 15) ? value : -1;
+}
+
+}  // namespace
+
+void LoadColourFile(std::string_view dosPath) {
+  if (!platform::FileExists(dosPath)) {
+    platform::WriteTextLines(dosPath, {" 15 ", " 9 ", " 12 "});
+  }
+  // A value that cannot be read, or lies outside the palette, keeps its default; the user's
+  // file is left as it is.
+  std::vector<std::string> lines = platform::ReadTextLines(dosPath);
+  int values[3];
+  for (int i = 0; i < 3; ++i) {
+    int value = i < int(lines.size()) ? ParseColourLine(lines[i]) : -1;
+    values[i] = value < 0 ? kDefaultColours[i] : value;
+  }
+  Screen().buttonForeground = values[0];
+  Screen().buttonBackground = values[1];
+  Screen().hotKeyColour = values[2];
+}
+
+// ---------------------------------------------------------------------------------------
+// Key codes
+
+int KeyCode(std::string_view key) {
+  if (key.empty()) return 0;
+  if (key[0] == '\0' && key.size() >= 2) return -int(static_cast<unsigned char>(key[1]));
+  unsigned char ch = static_cast<unsigned char>(key[0]);
+  if (ch >= 'A' && ch <= 'Z') ch = static_cast<unsigned char>(ch - 'A' + 'a');
+  return ch;
+}
+
+int AltKeyCode(char ch) { return -platform::keys::AltScanCode(ch); }
+
+int AltKeyCode(std::string_view text) { return text.empty() ? 0 : AltKeyCode(text[0]); }
+
+// ---------------------------------------------------------------------------------------
+// Error click and input waits
+
+void ErrorClick() { Con().Beep(1000, 11); }
+
+void WaitAnyInput() {
+  WaitForMouseRelease();
+  while (true) {
+    if (!Con().PollKey().empty()) break;
+    if (LeftButtonDown() || RightButtonDown()) break;
+  }
+  WaitForMouseRelease();
+}
+
+int ClickedInside(int top, int left, int bottom, int right) {
+  if (!LeftButtonDown()) return 0;
+  // Only the cell is needed: the press count is left for the caller's own queries.
+  platform::ButtonPress press = Con().Mouse().PeekPress(platform::MouseButton::kLeft);
+  if (press.row < top || press.row > bottom || press.column < left || press.column > right) {
+    return 0;
+  }
+  WaitForMouseRelease();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Mouse driver
+
+namespace {
+bool HaveMouse() { return Con().MousePresent(); }
+}  // namespace
+
+void ShowPointer() {
+  if (HaveMouse()) Con().Mouse().SetVisible(true);
+}
+
+void HidePointer() {
+  if (HaveMouse()) Con().Mouse().SetVisible(false);
+}
+
+bool LeftButtonDown() { return HaveMouse() && Con().Mouse().Down(platform::MouseButton::kLeft); }
+
+bool RightButtonDown() {
+  return HaveMouse() && Con().Mouse().Down(platform::MouseButton::kRight);
+}
+
+platform::ButtonPress LastPress(platform::MouseButton button) {
+  if (!HaveMouse()) return {};
+  return Con().Mouse().TakePress(button);
+}
+
+platform::CellPosition PointerPosition() {
+  if (!HaveMouse()) return {};
+  return Con().Mouse().Position();
+}
+
+void WaitForMouseRelease() {
+  if (HaveMouse()) Con().WaitForRelease();
+}
+
+void SetPointerShape(int character) {
+  if (HaveMouse()) Con().Mouse().SetShape(character);
+}
+
+// ---------------------------------------------------------------------------------------
+// Positioned output
+
+void Locate(int row, int column) { Scr().Locate(row, column); }
+void SetColours(int foreground, int background) { Scr().SetColours(foreground, background); }
+void Print(std::string_view text) { Scr().Print(text); }
+void ClearScreen() { Scr().Clear(); }
 
 }  // namespace booktune::ui

@@ -1,0 +1,310 @@
+#include "ui/window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/text_screen.h"
+#include "ui/screen.h"
+
+namespace booktune::ui {
+
+namespace {
+
+constexpr char kTopLeft = char(201);
+constexpr char kHorizontal = char(205);
+constexpr char kTopRight = char(187);
+constexpr char kVertical = char(186);
+constexpr char kBottomLeft = char(200);
+constexpr char kBottomRight = char(188);
+constexpr int kShadowAttr = 8;
+
+std::string Repeat(char ch, int count) { return std::string(size_t(std::max(count, 0)), ch); }
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (true) {
+    size_t bar = text.find('|', start);
+    if (bar == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, bar - start));
+    start = bar + 1;
+  }
+}
+
+}  // namespace
+
+int CountSeparators(std::string_view text) {
+  return int(std::count(text.begin(), text.end(), '|'));
+}
+
+int Nearest(double value) {
+  double rounded = std::round(value);
+  if (std::fabs(value - std::trunc(value)) == 0.5) rounded = 2.0 * std::round(value / 2.0);
+  return int(rounded);
+}
+
+// ---------------------------------------------------------------------------------------
+// Framed windows
+
+void DrawWindow(int left, int right, int top, int height, int frameForeground,
+                int frameBackground, std::string_view text, int textForeground, bool shadow,
+                std::string_view title) {
+  HidePointer();
+  SetColours(frameForeground, frameBackground);
+  int bottom = top + height - 1;
+  if (top == 0) top = 1;
+  int span = right - left;
+
+  Locate(top, left);
+  Print(std::string(" ") + kTopLeft + Repeat(kHorizontal, span - 1) + kTopRight + " ");
+
+  if (!title.empty()) {
+    Locate(top, left + span / 2 - int(title.size()) / 2);
+    Print(" " + std::string(title) + " ");
+  }
+
+  for (int row = top + 1; row <= bottom - 1 && row < 25; ++row) {
+    Locate(row, left);
+    Print(std::string(" ") + kVertical + " " + Repeat(' ', span - 3) + " " + kVertical + " ");
+  }
+
+  int bottomRow = std::min(24, bottom);
+  Locate(bottomRow, left);
+  Print(std::string(" ") + kBottomLeft + Repeat(kHorizontal, span - 1) + kBottomRight + " ");
+
+  // Text lines stay inside the frame: a clipped window, or one whose top was 0, loses the
+  // lines that would fall on or below its bottom line.
+  Scr().SetForeground(textForeground);
+  std::vector<std::string_view> lines = SplitLines(text);
+  int room = std::max(span - 5, 0);
+  for (size_t k = 1; k <= lines.size(); ++k) {
+    int row = top + int(k);
+    if (row >= bottomRow) break;
+    Locate(row, left + 4);
+    Print(lines[k - 1].substr(0, size_t(room)));
+  }
+
+  if (shadow && left >= 3 && bottom <= 24) {
+    platform::TextScreen& screen = Scr();
+    for (int row = top + 1; row <= bottom + 1; ++row) {
+      screen.SetAttr(row, left - 2, kShadowAttr);
+      screen.SetAttr(row, left - 1, kShadowAttr);
+    }
+    for (int column = left; column <= right; ++column) screen.SetAttr(bottom + 1, column, kShadowAttr);
+  }
+
+  SetColours(kYellow, kBlue);
+}
+
+void FitWindow(int top, int frameForeground, int frameBackground, std::string_view text,
+               int textForeground, bool shadow, std::string_view title) {
+  std::vector<std::string_view> lines = SplitLines(text);
+  int width = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int length = int(lines[i].size()) + (i + 1 < lines.size() ? 1 : 0);
+    width = std::max(width, length);
+  }
+  int left = int(std::floor((80.0 - (width + 5)) / 2.0));
+  int right = left + width + 4;
+  int height = CountSeparators(text) + 3;
+  DrawWindow(left, right, top, height, frameForeground, frameBackground, text, textForeground,
+             shadow, title);
+}
+
+namespace {
+
+[[noreturn]] void CannotHandleWindow() {
+  const std::string message = "Cannot handle window.";
+  SetColours(kLightGrey, kBlack);
+  ClearScreen();
+  Locate(1, 1);
+  Print(message);
+  Con().Beep(800, 250);
+  Con().Present();
+  throw FatalWindowError{message};
+}
+
+}  // namespace
+
+void FitWrappedWindow(int top, int frameForeground, int frameBackground, std::string_view text,
+                      int textForeground, bool shadow, std::string_view title) {
+  int width = 56;
+  std::string wrapped = WrapText(text, width);
+  int separators = CountSeparators(wrapped);
+  while (separators > 21) {
+    ++width;
+    if (width == 78) break;
+    wrapped = WrapText(text, width);
+    separators = CountSeparators(wrapped);
+  }
+  if (width == 78) CannotHandleWindow();
+  FitWindow(top, frameForeground, frameBackground, wrapped, textForeground, shadow, title);
+}
+
+// ---------------------------------------------------------------------------------------
+// Text wrapping
+
+namespace {
+
+bool RefusedLineStart(char ch) { return ch == '?' || ch == '!' || ch == '-'; }
+
+// The text being wrapped, 1-based as the rules count, with the blanks added after "/" at
+// the permitted "/\" break points remembered so that the unused ones can be taken out again.
+struct WrapBuffer {
+  std::string text;
+  std::vector<bool> added;  // per 0-based index
+
+  int Length() const { return int(text.size()); }
+  char At(int position) const { return text[size_t(position - 1)]; }
+  void Set(int position, char ch) { text[size_t(position - 1)] = ch; }
+  void InsertBreak(int position) {
+    text.insert(text.begin() + (position - 1), '|');
+    added.insert(added.begin() + (position - 1), false);
+  }
+};
+
+WrapBuffer MarkBreakPoints(std::string_view text) {
+  WrapBuffer buffer;
+  for (size_t i = 0; i < text.size(); ++i) {
+    buffer.text += text[i];
+    buffer.added.push_back(false);
+    if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '\\') {
+      buffer.text += ' ';
+      buffer.added.push_back(true);
+    }
+  }
+  return buffer;
+}
+
+std::string UnmarkBreakPoints(const WrapBuffer& buffer) {
+  std::string out;
+  for (size_t i = 0; i < buffer.text.size(); ++i) {
+    if (buffer.added[i] && buffer.text[i] == ' ') continue;
+    out += buffer.text[i];
+  }
+  return out;
+}
+
+// The blank to break at, searching back from pos + e; 0 when there is none in reach. A
+// blank in front of "?", "!" or "-" is refused and narrows e for the rest of the pass.
+int FindBlankBreak(const WrapBuffer& buffer, int pos, int& e) {
+  while (true) {
+    int candidate = 0;
+    for (int i = pos + e; i >= 1 && i > pos; --i) {
+      char ch = buffer.At(i);
+      if (ch == '|') break;
+      if (ch == ' ') {
+        candidate = i;
+        break;
+      }
+    }
+    if (candidate == 0) return 0;
+    if (candidate < buffer.Length() && RefusedLineStart(buffer.At(candidate + 1))) {
+      --e;
+      continue;
+    }
+    return candidate;
+  }
+}
+
+// A word longer than the line is cut hard: a separator goes in after e - 1 characters,
+// moved back (keeping at least one character on the line) so that the next line does not
+// begin with "?", "!" or "-".
+int HardBreak(WrapBuffer& buffer, int pos, int e) {
+  int at = pos + e;
+  while (at > pos + 2 && RefusedLineStart(buffer.At(at))) --at;
+  buffer.InsertBreak(at);
+  return at;
+}
+
+std::string WrapOnce(std::string_view text, int width, int& lastLineLength) {
+  WrapBuffer buffer = MarkBreakPoints(text);
+  int length = buffer.Length();
+  int e = std::max(2, Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
+
+  int pos = 0;
+  while (buffer.Length() - pos > e) {
+    size_t bar = buffer.text.find('|', size_t(pos));
+    if (bar != std::string::npos && int(bar) + 1 <= pos + e) {
+      pos = int(bar) + 1;
+      continue;
+    }
+    int lineE = e;
+    int blank = FindBlankBreak(buffer, pos, e);
+    if (blank != 0) {
+      buffer.Set(blank, '|');
+      pos = blank;
+    } else {
+      e = lineE;
+      pos = HardBreak(buffer, pos, e);
+    }
+    e = std::max(e, 2);
+  }
+  std::string result = UnmarkBreakPoints(buffer);
+  size_t lastBar = result.rfind('|');
+  lastLineLength = int(lastBar == std::string::npos ? result.size() : result.size() - lastBar - 1);
+  return result;
+}
+
+int WorkingWidth(int width, int length) {
+  return std::max(2, Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
+}
+
+}  // namespace
+
+std::string WrapText(std::string_view text, int width) {
+  int length = MarkBreakPoints(text).Length();
+  if (length < width) return std::string(text);
+
+  int lastLine = 0;
+  std::string first = WrapOnce(text, width, lastLine);
+  // A last line of fewer than 3 characters: wrap the whole text again, one column
+  // narrower each time, while that still narrows the working width. When no narrower
+  // wrap mends it, the wrap at the asked width stands.
+  for (int narrower = width - 1; lastLine < 3; --narrower) {
+    if (WorkingWidth(narrower, length) >= WorkingWidth(narrower + 1, length)) break;
+    std::string again = WrapOnce(text, narrower, lastLine);
+    if (lastLine >= 3) return again;
+  }
+  return first;
+}
+
+// ---------------------------------------------------------------------------------------
+// Screen save files
+
+namespace {
+
+std::string SaveFileName(int slot) {
+  std::string& directory = Windows().saveDirectory;
+  if (directory.empty()) {
+    directory = platform::CurrentDirectory();
+    while (directory.size() > 1 && directory.back() == '\\') directory.pop_back();
+  }
+  std::string separator = (!directory.empty() && directory.back() == '\\') ? "" : "\\";
+  return directory + separator + "tpcopy." + std::to_string(slot);
+}
+
+}  // namespace
+
+void SaveScreen(int slot) {
+  const std::uint8_t* bytes = Scr().Bytes();
+  platform::WriteFileBytes(
+      SaveFileName(slot),
+      std::string_view(reinterpret_cast<const char*>(bytes), platform::TextScreen::kBytes));
+}
+
+void RestoreScreen(int slot) {
+  std::string name = SaveFileName(slot);
+  if (!platform::FileExists(name)) return;
+  std::string bytes = platform::ReadFileBytes(name);
+  if (int(bytes.size()) != platform::TextScreen::kBytes) return;
+  std::copy(bytes.begin(), bytes.end(), Scr().Bytes());
+}
+
+}  // namespace booktune::ui
