@@ -1,8 +1,10 @@
 // The circuit's data files: the card list, the wrestler tables, the chunked card files and
-// the rewrite of the wrestler database.
+// the rewrite of the wrestler database. Every file name is a bare name in the current
+// directory (the circuit folder). File failures throw platform::FileError.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace booktune::circuit {
@@ -24,5 +26,38 @@ struct CircuitTables {
 };
 CircuitTables& Circuit();
 void ResetCircuitState();
+
+// Cards per card file, and the most cards that three-digit chunk numbers can address.
+inline constexpr int kCardsPerChunk = 30;
+inline constexpr int kMaxCards = 999 * kCardsPerChunk;
+// Lines of one record of circdb.dat.
+inline constexpr int kWrestlerRecordLines = 18;
+
+// The closing entry of every pick list (23 x 196, " Cancel ", 23 x 196).
+const std::string& CircuitCancelEntry();
+
+// Fills CardCount and CardList from card.inf and card.ovv; CardDatabaseCorrupt is 1 when
+// card.ovv is short, else 0. A negative count reads as 0. A count above kMaxCards (cards
+// the card files cannot address) is held as kMaxCards and marks the card database corrupt,
+// so that no table or check is sized by a damaged card.inf.
+void LoadCardList();
+
+// Fills the wrestler tables from circdb.dat, card.wht and (when present) card.inj.
+// Names are sorted by their bytes; equal names keep record order. Tables grow with the
+// records actually read: a count larger than the file ends in FileError 62.
+void LoadWrestlerData();
+
+// The card file of family `base` ("cardra") that holds card n, and the three-digit chunk
+// number text (more digits from 1000 on; nothing is cut).
+std::string ChunkFileName(std::string_view base, int cardNumber);
+std::string ChunkNumberText(int chunkNumber);
+
+// Writes the content lines of card n's record of family `base` to `outputName` (replaced
+// when it exists). When the card file ends early, the output holds what was read.
+void ExtractCardRecord(std::string_view base, int cardNumber, std::string_view outputName);
+
+// Writes WrestlerPush and WrestlerContract into circdb.dat through circdb.new, keeping the
+// previous database as circdb.old.
+void WriteWrestlerDatabase();
 
 }  // namespace booktune::circuit

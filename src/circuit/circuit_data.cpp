@@ -1,0 +1,170 @@
+#include "circuit/circuit_data.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <utility>
+
+#include "circuit/number_lines.h"
+#include "platform/dos_files.h"
+#include "platform/text_file.h"
+
+namespace booktune::circuit {
+
+const std::string& CircuitCancelEntry() {
+  static const std::string entry =
+      std::string(23, '\xC4') + " Cancel " + std::string(23, '\xC4');
+  return entry;
+}
+
+// ---------------------------------------------------------------------------------------
+// Card list
+
+void LoadCardList() {
+  CircuitTables& tables = Circuit();
+
+  // 1. The card count: the first number of card.inf.
+  int count;
+  {
+    platform::TextReader info("card.inf");
+    count = ReadNumber(info.ReadRequiredLine());
+  }
+  int corrupt = 0;
+  if (count < 0) count = 0;
+  if (count > kMaxCards) {
+    count = kMaxCards;
+    corrupt = 1;
+  }
+
+  // 2. The card names; missing lines stay empty and mark the card database corrupt.
+  std::vector<std::string> list(size_t(count) + 2);
+  {
+    platform::TextReader overview("card.ovv");
+    for (int n = 1; n <= count; ++n) {
+      if (!overview.ReadLine(list[n])) {
+        corrupt = 1;
+        break;
+      }
+    }
+  }
+
+  // 3. The cancel entry closes the list.
+  list[count + 1] = CircuitCancelEntry();
+
+  tables.CardCount = count;
+  tables.CardList = std::move(list);
+  tables.CardDatabaseCorrupt = corrupt;
+}
+
+// ---------------------------------------------------------------------------------------
+// Wrestler tables
+
+namespace {
+
+// The count line of circdb.dat; a negative count holds no records.
+int ReadWrestlerCount(platform::TextReader& database) {
+  return std::max<int>(0, ReadNumber(database.ReadRequiredLine()));
+}
+
+// First pass: the names in record order. The vector grows with the records read, never
+// with the count the file claims.
+std::vector<std::string> ReadWrestlerNames(int& count) {
+  platform::TextReader database("circdb.dat");
+  count = ReadWrestlerCount(database);
+  std::vector<std::string> names;
+  for (int r = 1; r <= count; ++r) {
+    names.push_back(database.ReadRequiredLine());
+    for (int line = 2; line <= kWrestlerRecordLines; ++line) database.ReadRequiredLine();
+  }
+  return names;
+}
+
+// Second pass: push (line 2) and contract code (line 3) by record number.
+void ReadPushesAndContracts(int count, std::vector<int>& push, std::vector<int>& contract) {
+  platform::TextReader database("circdb.dat");
+  ReadWrestlerCount(database);
+  for (int r = 1; r <= count; ++r) {
+    database.ReadRequiredLine();
+    push[r] = ReadNumber(database.ReadRequiredLine());
+    contract[r] = ReadNumber(database.ReadRequiredLine());
+    for (int line = 4; line <= kWrestlerRecordLines; ++line) database.ReadRequiredLine();
+  }
+}
+
+std::vector<int> ReadHeat(int count) {
+  platform::TextReader heatFile("card.wht");
+  std::vector<int> heat(size_t(count) + 1, 0);
+  for (int r = 1; r <= count; ++r) heat[r] = ReadNumber(heatFile.ReadRequiredLine());
+  return heat;
+}
+
+// The record number a card.inj key stands for: the wrestler of that exact name (the first
+// equal entry in sorted order), else the key's numeric value.
+int InjuryKeyRecord(const std::string& key, const std::vector<std::string>& names,
+                    const std::vector<int>& records, int count) {
+  auto first = names.begin() + 1;
+  auto last = names.begin() + 1 + count;
+  auto found = std::lower_bound(first, last, key);
+  if (found != last && *found == key) return records[found - names.begin()];
+  return ReadNumber(key);
+}
+
+// Pairs of key line and number line up to the end of the file. A key whose number line is
+// missing (the file ends after it) sets nothing.
+void ReadInjuries(const std::vector<std::string>& names, const std::vector<int>& records,
+                  int count, std::vector<int>& injury) {
+  if (!platform::FileExists("card.inj")) return;
+  platform::TextReader injuries("card.inj");
+  std::string key, number;
+  while (injuries.ReadLine(key) && injuries.ReadLine(number)) {
+    int record = InjuryKeyRecord(key, names, records, count);
+    if (record >= 1 && record <= count) injury[record] = ReadNumber(number);
+  }
+}
+
+}  // namespace
+
+void LoadWrestlerData() {
+  // 1. First pass: the names with their record numbers.
+  int count = 0;
+  std::vector<std::string> unsorted = ReadWrestlerNames(count);
+
+  // 2. Sort by the names' bytes; a stable sort keeps equal names in record order.
+  std::vector<int> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), 1);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return unsorted[a - 1] < unsorted[b - 1]; });
+  std::vector<std::string> names(size_t(count) + 2);
+  std::vector<int> records(size_t(count) + 1, 0);
+  for (int i = 1; i <= count; ++i) {
+    records[i] = order[i - 1];
+    names[i] = std::move(unsorted[records[i] - 1]);
+  }
+
+  // 3. The cancel entry closes the list.
+  names[count + 1] = CircuitCancelEntry();
+
+  // 4. Base heat by record number.
+  std::vector<int> heat = ReadHeat(count);
+
+  // 5. Second pass: push and contract code.
+  std::vector<int> push(size_t(count) + 1, 0), contract(size_t(count) + 1, 0);
+  ReadPushesAndContracts(count, push, contract);
+
+  // 6. Injuries, when card.inj exists.
+  std::vector<int> injury(size_t(count) + 1, 0);
+  ReadInjuries(names, records, count, injury);
+
+  CircuitTables& tables = Circuit();
+  tables.WrestlerCount = count;
+  tables.WrestlerNames = std::move(names);
+  tables.WrestlerRecord = std::move(records);
+  tables.WrestlerHeat = std::move(heat);
+  tables.WrestlerPush = std::move(push);
+  tables.WrestlerContract = std::move(contract);
+  tables.WrestlerInjury = std::move(injury);
+  tables.WrestlerListText.assign(size_t(count) + 2, std::string());
+  tables.WrestlerListText[count + 1] = CircuitCancelEntry();
+}
+
+}  // namespace booktune::circuit

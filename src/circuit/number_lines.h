@@ -1,0 +1,27 @@
+// Number lines: the one-integer-per-line form of the circuit's data files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace booktune::circuit {
+
+// The number a line holds. Blanks (spaces and tabs) in front are skipped; then an optional
+// sign and the decimal digits that follow are taken, and whatever comes after them is
+// ignored, as the simulation's own reader does ("12abc" reads 12, "1.5" reads 1). A line
+// without digits there reads 0. Values beyond the signed 32-bit range are clamped to it.
+std::int32_t ReadNumber(std::string_view line);
+
+// A number line as the program writes it: one blank in front of a value that is not
+// negative, the minus sign in that place otherwise (" 5", "-5").
+std::string NumberLine(std::int32_t value);
+
+// The plain decimal form without blanks ("5", "-5").
+std::string PlainNumber(std::int32_t value);
+
+// pad repeated (width - length of text) times, then the text; a text as long as the width
+// or longer comes back unchanged (nothing is cut).
+std::string PadLeft(std::string_view text, int width, std::string_view pad);
+
+}  // namespace booktune::circuit
