@@ -1,9 +1,17 @@
 // Reading and changing single keys of key=value configuration files, with their scrambled
 // line form.
+//
+// Names are DOS names relative to the circuit folder ("zab.cnf", "..\zab.cnf"). Keys and
+// values are CP437 bytes; keys match without regard to the case of A-Z. File errors are not
+// trapped here: they surface as platform::FileError.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "config/scramble.h"
 
 namespace booktune::config {
 
@@ -12,5 +20,48 @@ struct ConfigState {
 };
 ConfigState& ConfigStore();
 void ResetConfigState();
+
+// A configuration file the store refuses to work on, so that it is never rewritten wrongly.
+class ConfigFileError : public std::runtime_error {
+ public:
+  ConfigFileError(std::string fileName, const std::string& message);
+  const std::string& FileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+};
+
+// The file holds scrambled lines that unscramble to configuration lines under no modulus.
+class UnreadableConfigFile : public ConfigFileError {
+ public:
+  explicit UnreadableConfigFile(std::string fileName);
+};
+
+// A changed line whose plain form begins with "_" (and so must be stored scrambled) has a
+// character that cannot be shifted safely.
+class UnstorableConfigLine : public ConfigFileError {
+ public:
+  UnstorableConfigLine(std::string fileName, std::string_view line);
+};
+
+// The value of the first line whose key is `key`; empty when no line has it. A missing file
+// is created empty.
+std::string ReadConfigKey(std::string_view file, std::string_view key);
+
+// Sets `key` on every line that has it, keeping the file's spelling of the key, or appends
+// key=value in the caller's spelling when no line has it. The value is stored without blanks
+// at its ends. While ScrambleOnWrite is on, every copied line is stored scrambled. The new
+// content is written to temptemp.cnf beside the file and renamed over it.
+void WriteConfigKey(std::string_view file, std::string_view key, std::string_view value);
+
+// The scrambled form of text; a text that begins with "_" comes back unchanged, and so does a
+// text with a character that cannot be shifted safely (it stays plain).
+std::string ScrambleLine(std::string_view text, int modulus = kDefaultScrambleModulus);
+// The plain form of a text that begins with "_"; any other text comes back unchanged.
+std::string UnscrambleLine(std::string_view text, int modulus = kDefaultScrambleModulus);
+
+// Every line of the file as it stands, the lines that begin with "_" unscrambled with the
+// file's own modulus (for the key browser). A missing file is created empty.
+std::vector<std::string> ReadPlainConfigLines(std::string_view file);
 
 }  // namespace booktune::config

@@ -1,0 +1,169 @@
+#include "config/config_store.h"
+
+#include <optional>
+
+#include "config/replace_through_temporary.h"
+#include "platform/dos_files.h"
+#include "platform/text_file.h"
+
+namespace booktune::config {
+
+namespace {
+
+constexpr std::string_view kTemporaryName = "temptemp.cnf";
+
+std::string_view TrimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
+// Lower-case key followed by "=": what the start of a matching line reads in lower case.
+std::string MatchTarget(std::string_view key) { return LowerAscii(key) + "="; }
+
+bool StartsWithTarget(std::string_view line, const std::string& target) {
+  return line.size() >= target.size() && LowerAscii(line.substr(0, target.size())) == target;
+}
+
+bool BeginsWithMark(std::string_view text) { return !text.empty() && text.front() == '_'; }
+
+// A file that is not there is created empty; one that is there but cannot be read is left
+// alone, so that reading it fails instead of emptying it.
+void CreateIfMissing(std::string_view file) {
+  if (platform::FileAttributeProbe(file) == -2) platform::WriteFileBytes(file, "");
+}
+
+// The modulus that explains the file's scrambled lines (given without their "_").
+int ModulusOrRefuse(std::string_view file, const std::vector<std::string_view>& bodies) {
+  std::optional<int> modulus = LearnScrambleModulus(bodies);
+  if (!modulus) throw UnreadableConfigFile(std::string(file));
+  return *modulus;
+}
+
+// The reader takes a line as scrambled when its very first character is "_".
+int ModulusForReading(std::string_view file, const std::vector<std::string>& lines) {
+  std::vector<std::string_view> bodies;
+  for (const std::string& line : lines)
+    if (BeginsWithMark(line)) bodies.push_back(std::string_view(line).substr(1));
+  return ModulusOrRefuse(file, bodies);
+}
+
+// The writer trims first, so a "_" after leading blanks marks a scrambled line too.
+int ModulusForWriting(std::string_view file, const std::vector<std::string>& lines) {
+  std::vector<std::string_view> bodies;
+  for (const std::string& line : lines) {
+    std::string_view trimmed = TrimBlanks(line);
+    if (BeginsWithMark(trimmed)) bodies.push_back(trimmed.substr(1));
+  }
+  return ModulusOrRefuse(file, bodies);
+}
+
+// How a copied or changed line is stored. A plain form that begins with "_" can only be
+// stored scrambled (plain, it would be read as a scrambled line). Otherwise a line is
+// scrambled only while ScrambleOnWrite is on, and only when it is the kind of line the
+// modulus is learned from and every character can be shifted safely; else it stays plain,
+// so that the file can always be read back.
+std::string StoredForm(std::string_view file, std::string_view plain, int modulus,
+                       bool scramble) {
+  if (BeginsWithMark(plain)) {
+    if (!CanScrambleSafely(plain, modulus) || !IsPlainConfigLine(plain))
+      throw UnstorableConfigLine(std::string(file), plain);
+    return ScrambleText(plain, modulus);
+  }
+  if (scramble && IsPlainConfigLine(plain) && CanScrambleSafely(plain, modulus))
+    return ScrambleText(plain, modulus);
+  return std::string(plain);
+}
+
+}  // namespace
+
+ConfigFileError::ConfigFileError(std::string fileName, const std::string& message)
+    : std::runtime_error(message), fileName_(std::move(fileName)) {}
+
+UnreadableConfigFile::UnreadableConfigFile(std::string fileName)
+    : ConfigFileError(fileName, fileName + " holds scrambled lines that cannot be read") {}
+
+UnstorableConfigLine::UnstorableConfigLine(std::string fileName, std::string_view line)
+    : ConfigFileError(fileName, fileName + ": the line \"" + std::string(line) +
+                                    "\" cannot be stored") {}
+
+std::string ScrambleLine(std::string_view text, int modulus) {
+  if (BeginsWithMark(text) || !CanScrambleSafely(text, modulus)) return std::string(text);
+  return ScrambleText(text, modulus);
+}
+
+std::string UnscrambleLine(std::string_view text, int modulus) {
+  if (!BeginsWithMark(text)) return std::string(text);
+  std::string_view body = text.substr(1);
+  if (std::optional<std::string> plain = UnscrambleText(body, modulus)) return *plain;
+  // Not a line of this modulus: codes that would go below 0 wrap round, as bytes do.
+  std::string wrapped(body);
+  for (size_t i = 1; i <= body.size(); ++i)
+    wrapped[i - 1] = char((static_cast<unsigned char>(body[i - 1]) -
+                           ScrambleShift(i, body.size(), modulus)) & 0xFF);
+  return wrapped;
+}
+
+std::vector<std::string> ReadPlainConfigLines(std::string_view file) {
+  CreateIfMissing(file);
+  std::vector<std::string> lines = platform::ReadTextLines(file);
+  int modulus = ModulusForReading(file, lines);
+  for (std::string& line : lines)
+    if (BeginsWithMark(line)) line = *UnscrambleText(std::string_view(line).substr(1), modulus);
+  return lines;
+}
+
+std::string ReadConfigKey(std::string_view file, std::string_view key) {
+  std::string target = MatchTarget(key);
+
+  std::vector<std::string> lines = ReadPlainConfigLines(file);
+
+  for (const std::string& line : lines) {
+    std::string_view trimmed = TrimBlanks(line);
+    if (StartsWithTarget(trimmed, target)) return std::string(trimmed.substr(target.size()));
+  }
+  return "";
+}
+
+void WriteConfigKey(std::string_view file, std::string_view key, std::string_view value) {
+  std::string_view newValue = TrimBlanks(value);
+  std::string target = MatchTarget(key);
+
+  CreateIfMissing(file);
+  std::vector<std::string> lines = platform::ReadTextLines(file);
+  int modulus = ModulusForWriting(file, lines);
+  bool scramble = ConfigStore().scrambleOnWrite;
+
+  std::string content;
+  bool found = false;
+  for (const std::string& line : lines) {
+    std::string_view trimmed = TrimBlanks(line);
+    std::string plain = BeginsWithMark(trimmed)
+                            ? *UnscrambleText(trimmed.substr(1), modulus)
+                            : std::string(trimmed);
+    if (StartsWithTarget(plain, target)) {
+      plain = plain.substr(0, target.size()) + std::string(newValue);
+      found = true;
+    }
+    content += StoredForm(file, plain, modulus, scramble);
+    content += "\r\n";
+  }
+
+  if (!found) {
+    content += StoredForm(file, std::string(key) + "=" + std::string(newValue), modulus, false);
+    content += "\r\n";
+  }
+
+  ReplaceThroughTemporary(file, kTemporaryName, content);
+}
+
+}  // namespace booktune::config
