@@ -1,0 +1,424 @@
+#include "ui/buttons.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/keys.h"
+#include "ui/field_edit.h"
+#include "ui/help.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace booktune::ui {
+
+namespace {
+
+namespace keys = platform::keys;
+
+constexpr int kFocusBackground = kLightGrey;
+constexpr int kLastButtonRow = 24;
+constexpr int kMaxButtonRows = 10;
+
+std::string WithoutAmpersands(std::string_view label) {
+  std::string cleaned;
+  for (char ch : label) {
+    if (ch != '&') cleaned += ch;
+  }
+  return cleaned;
+}
+
+std::string WithoutRowMark(std::string_view label) {
+  if (!label.empty() && label.front() == '~') label.remove_prefix(1);
+  return std::string(label);
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+// The bell of the PC speaker.
+void Bell() { Con().Beep(800, 250); }
+
+bool HasFocusedButton() {
+  const ButtonState& state = Buttons();
+  return state.focused >= 1 && state.focused <= state.count;
+}
+
+// Gives the cells of button i (its text, blanks included) a new background; the
+// foreground of every cell, the hot-key colour among them, is kept.
+void SetButtonBackground(int i, int background) {
+  const Button& button = Buttons().table[i];
+  platform::TextScreen& screen = Scr();
+  for (int c = button.startColumn; c <= button.endColumn; ++c) {
+    screen.SetAttr(button.row, c, std::uint8_t((screen.AttrAt(button.row, c) & 15) + 16 * background));
+  }
+}
+
+bool IsFocusKey(const std::string& key) {
+  return key == keys::kTab || key == keys::kShiftTab || key == keys::kHome || key == keys::kEnd ||
+         key == keys::kUp || key == keys::kDown || key == keys::kLeft || key == keys::kRight;
+}
+
+int NextFocus(const std::string& key, int focused, int count) {
+  if (key == keys::kHome) return 1;
+  if (key == keys::kEnd) return count;
+  if (key == keys::kTab || key == keys::kRight || key == keys::kDown) {
+    return focused >= count ? 1 : focused + 1;
+  }
+  return focused <= 1 ? count : focused - 1;  // Shift+Tab, Left, Up
+}
+
+void MoveFocus(const std::string& key) {
+  ButtonState& state = Buttons();
+  SetButtonBackground(state.focused, Screen().buttonBackground);
+  state.focused = NextFocus(key, state.focused, state.count);
+  SetButtonBackground(state.focused, kFocusBackground);
+}
+
+// The first button whose text holds the cell of the last left-button press.
+int ButtonAtPress() {
+  const ButtonState& state = Buttons();
+  platform::ButtonPress press = LastPress();
+  for (int i = 1; i <= state.count; ++i) {
+    const Button& button = state.table[i];
+    if (button.row == press.row && button.startColumn <= press.column &&
+        press.column <= button.endColumn) {
+      return i;
+    }
+  }
+  return 0;
+}
+
+int ButtonWithKey(int code) {
+  const ButtonState& state = Buttons();
+  for (int i = 1; i <= state.count; ++i) {
+    if (state.table[i].key1 == code || state.table[i].key2 == code) return i;
+  }
+  return 0;
+}
+
+// ---- Button box layout ----
+
+struct PlacedButton {
+  int index = 0;   // number in the caller's arrays
+  int column = 0;  // column given to AddButton
+};
+
+struct ButtonRow {
+  std::vector<PlacedButton> buttons;  // none for the empty row in front of a "~" label
+  int remaining = 0;
+};
+
+struct BoxLayout {
+  int width = 0;  // W
+  int left = 0;
+  int boxWidth = 0;  // BW
+  std::vector<ButtonRow> rows;
+};
+
+enum class Placement { kDone, kWiden, kTooManyRows };
+
+int ButtonNeed(std::string_view label) {
+  return int(WithoutAmpersands(WithoutRowMark(label)).size()) + 4;
+}
+
+Placement PlaceButtons(BoxLayout& layout, int n, const std::vector<std::string>& labels,
+                       bool limitRows) {
+  layout.boxWidth = layout.width + 6;
+  layout.left = (80 - layout.boxWidth) / 2;
+  const int usable = layout.boxWidth - 4;
+  layout.rows.clear();
+  auto startRow = [&](bool emptyRowFirst) {
+    if (emptyRowFirst) layout.rows.push_back(ButtonRow{});
+    layout.rows.push_back(ButtonRow{{}, usable});
+  };
+  int remaining = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int need = ButtonNeed(labels[i]);
+    const bool newRowMark = !labels[i].empty() && labels[i].front() == '~';
+    if (remaining < need || newRowMark) {
+      if (need > usable) return Placement::kWiden;
+      const int rowsAfter = int(layout.rows.size()) + (newRowMark ? 2 : 1);
+      if (limitRows && rowsAfter > kMaxButtonRows) return Placement::kTooManyRows;
+      startRow(newRowMark);
+      remaining = usable;
+    }
+    ButtonRow& row = layout.rows.back();
+    row.buttons.push_back({i, layout.left + 3 + (usable - remaining)});
+    remaining -= need;
+    row.remaining = remaining;
+  }
+  return Placement::kDone;
+}
+
+// Drops the last word of every label that has a blank; false when none had one.
+bool CutLabels(int n, std::vector<std::string>& labels) {
+  bool cut = false;
+  for (int i = 1; i <= n; ++i) {
+    const size_t blank = labels[i].rfind(' ');
+    if (blank == std::string::npos) continue;
+    labels[i].erase(blank);
+    cut = true;
+  }
+  return cut;
+}
+
+// Places the buttons, widening the box for a button wider than a row and shortening the
+// labels while more than ten rows would be needed. Labels that cannot shrink any further
+// are laid out on as many rows as they need; buttons below the last screen row are not
+// drawn.
+BoxLayout LayOutButtons(int width, int n, std::vector<std::string>& labels) {
+  BoxLayout layout;
+  layout.width = width;
+  bool limitRows = true;
+  for (;;) {
+    switch (PlaceButtons(layout, n, labels, limitRows)) {
+      case Placement::kDone:
+        return layout;
+      case Placement::kWiden:
+        ++layout.width;
+        break;
+      case Placement::kTooManyRows:
+        if (!CutLabels(n, labels)) limitRows = false;
+        break;
+    }
+  }
+}
+
+void SpreadButtons(ButtonRow& row) {
+  const int m = int(row.buttons.size());
+  if (m == 0) return;
+  if (m == 1) {
+    row.buttons[0].column += Nearest(row.remaining / 2.0);
+    return;
+  }
+  const int gap = row.remaining / (m - 1);
+  for (int j = 2; j <= m; ++j) row.buttons[j - 1].column += (j - 1) * gap;
+  row.buttons[m - 1].column += row.remaining - (m - 1) * gap;
+}
+
+std::string WrapMessage(std::string_view text) {
+  int width = 65;
+  std::string wrapped = WrapText(text, width);
+  while (CountSeparators(wrapped) > 21) {
+    ++width;
+    if (width >= 78) break;
+    wrapped = WrapText(text, width);
+  }
+  return wrapped;
+}
+
+// W as a fitted window measures it: length + 1 for a line followed by a separator,
+// length for the last line.
+int WidestLine(std::string_view text) {
+  int widest = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = text.find('|', start);
+    if (bar == std::string_view::npos) {
+      widest = std::max(widest, int(text.size() - start));
+      return widest;
+    }
+    widest = std::max(widest, int(bar - start) + 1);
+    start = bar + 1;
+  }
+}
+
+// True when the text begins with digits whose number is not 0.
+bool StartsWithNonZeroNumber(std::string_view text) {
+  for (char ch : text) {
+    if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+    if (ch != '0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ClearButtons() { Buttons().count = 0; }
+
+void AddButton(int row, int column, std::string_view label, std::string_view result, int key1,
+               int key2, long helpContext) {
+  if (row > kLastButtonRow) return;
+  ButtonState& state = Buttons();
+  if (row == 0 && column == 0 && label.empty()) {
+    state.count = 0;
+    return;
+  }
+
+  const size_t amp = label.find('&');
+  const int hotPosition = amp == std::string_view::npos ? 0 : int(amp) + 1;
+  const std::string cleaned = WithoutAmpersands(label);
+  const int visible = int(cleaned.size());
+
+  int entry = 0;
+  if (!(key1 == -1 && key2 == -1)) {
+    if (state.count < ButtonState::kMaxButtons) {
+      ++state.count;
+    } else {
+      Bell();
+    }
+    entry = state.count;
+    state.table[entry] = Button{row, column + 1, column + visible + 2, key1, key2, helpContext,
+                                std::string(result)};
+  }
+
+  const ScreenState& colours = Screen();
+  const int background =
+      entry != 0 && entry == state.focused ? kFocusBackground : colours.buttonBackground;
+  platform::TextScreen& screen = Scr();
+  screen.SetColours(colours.buttonForeground, background);
+  screen.Locate(row, column + 1);
+  screen.Print(" " + cleaned + " ");
+  if (hotPosition > 0) {
+    screen.SetAttr(row, column + 1 + hotPosition, std::uint8_t(16 * background + colours.hotKeyColour));
+  }
+
+  const std::uint8_t shadow = screen.AttrAt(row, column) & 240;
+  screen.SetCell(row, column, 220, shadow);
+  for (int c = column; c <= column + visible + 1; ++c) screen.SetCell(row + 1, c, 223, shadow);
+}
+
+std::string ButtonInput(bool keyWaiting, std::string key) {
+  const bool leftDown = LeftButtonDown();
+  if (keyWaiting) key = Con().PollKey();
+  if (!leftDown && key.empty()) return "";
+
+  ButtonState& state = Buttons();
+  if (IsFocusKey(key) && HasFocusedButton()) {
+    MoveFocus(key);
+    return "";
+  }
+  if (key == keys::kEnter && HasFocusedButton()) {
+    state.chosen = state.focused;
+    state.hit = state.focused;  // so that the pressed look shows the chosen button
+    return state.table[state.focused].result;
+  }
+
+  const int code = KeyCode(key);
+  state.hit = code == 0 ? ButtonAtPress() : ButtonWithKey(code);
+  if (state.hit != 0 && state.helpMode) {
+    const long context = state.table[state.hit].helpContext;
+    state.hit = 0;
+    state.chosen = 0;
+    ShowHelp(context);
+    return "";
+  }
+  state.chosen = state.hit;
+  return state.hit != 0 ? state.table[state.hit].result : "";
+}
+
+std::string WaitForButton() {
+  ShowPointer();
+  WaitForMouseRelease();
+  std::string result;
+  while (result.empty()) result = ButtonInput(true, "");
+  HidePointer();
+  WaitForMouseRelease();
+  return result;
+}
+
+void ShowButtonPressed() {
+  const ButtonState& state = Buttons();
+  const int hit = state.hit;
+  const bool shown = hit >= 1 && hit <= state.count;
+  if (shown) SetButtonBackground(hit, kFocusBackground);
+  WaitForMouseRelease();
+  if (shown) SetButtonBackground(hit, Screen().buttonBackground);
+}
+
+std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
+                      const std::vector<int>& keys1, const std::vector<int>& keys2,
+                      const std::vector<std::string>& results, int save, int focus) {
+  if (save >= 1) SaveScreen(9);
+  ClearButtons();
+  Buttons().focused = focus;
+
+  const std::string message = WrapMessage(text);
+  const int lines = CountSeparators(message) + 1;
+  const int height = lines + 2;  // H
+
+  BoxLayout layout = LayOutButtons(WidestLine(message), n, labels);
+  for (ButtonRow& row : layout.rows) SpreadButtons(row);
+
+  const int boxHeight = 2 * int(layout.rows.size()) + height + 1;
+  if (top == 0) top = Nearest(12 - boxHeight / 2.0);
+
+  HidePointer();
+  if (save != -1) {
+    DrawWindow(layout.left, layout.left + layout.boxWidth - 1, top, boxHeight, 15, 4, message, 15,
+               true, "");
+  }
+  int row = top + height;
+  for (const ButtonRow& buttonRow : layout.rows) {
+    for (const PlacedButton& b : buttonRow.buttons) {
+      AddButton(row, b.column, WithoutRowMark(labels[b.index]), results[b.index], keys1[b.index],
+                keys2[b.index], -1);
+    }
+    row += 2;
+  }
+
+  std::string result = WaitForButton();
+  ClearButtons();
+  if (save >= 1) RestoreScreen(9);
+  return result;
+}
+
+std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
+                      int save) {
+  if (n == -1) {
+    n = int(labels.size()) - 1;
+    while (n >= 1 && labels[n].empty()) --n;
+  }
+  n = std::max(n, 0);
+  if (int(labels.size()) < n + 1) labels.resize(n + 1);
+
+  std::vector<int> keys1(n + 1, 0);
+  std::vector<int> keys2(n + 1, 0);
+  std::vector<std::string> results(n + 1);
+  for (int i = 1; i <= n; ++i) {
+    const size_t amp = labels[i].find('&');
+    if (amp == std::string::npos) continue;
+    const std::string rest = labels[i].substr(amp + 1);
+    results[i] = StartsWithNonZeroNumber(rest) ? Lower(rest) : Lower(rest.substr(0, 1));
+    if (results[i].empty()) continue;
+    keys1[i] = static_cast<unsigned char>(results[i][0]);
+    keys2[i] = AltKeyCode(results[i]);
+  }
+  return ButtonBox(top, text, n, labels, keys1, keys2, results, save, 1);
+}
+
+std::string AskYesNo(int top, std::string_view question, int defaultButton) {
+  std::vector<std::string> labels{"", "&Yes", "&No"};
+  return ButtonBox(top, question, 2, labels, {0, 121, 110}, {0, AltKeyCode('y'), AltKeyCode('n')},
+                   {"", "y", "n"}, 1, defaultButton);
+}
+
+void MessageBoxAt(int top, std::string_view message) {
+  SaveScreen(8);
+  std::vector<std::string> labels{"", "&OK"};
+  ButtonBox(top, WrapText(message, 50), 1, labels, {0, 13}, {0, 111}, {"", "x"}, 0, 0);
+  ClearButtons();
+  RestoreScreen(8);
+}
+
+void ShowMessage(std::string_view message) { MessageBoxAt(0, message); }
+
+std::string InputBox(std::string_view prompt, int width, std::string_view value,
+                     std::string_view title) {
+  SaveScreen(8);
+  std::string text(prompt);
+  if (text.find('|') == std::string::npos) text = WrapText(text, 56);
+  const int separators = CountSeparators(text);
+  HidePointer();
+  FitWindow(Nearest(10 - separators / 2.0), 15, 4, text + "||", 15, true, title);
+  SetColours(15, 4);
+  const std::string edited =
+      FieldEdit(Nearest(41 - width / 2.0), Nearest(13 + separators / 2.0), value, width, 0);
+  RestoreScreen(8);
+  return edited;
+}
+
+}  // namespace booktune::ui
