@@ -15,6 +15,7 @@ enum DosError : int {
   kFileAlreadyExists = 58,
   kDiskFull = 61,
   kInputPastEnd = 62,
+  kBadRecordNumber = 63,
   kTooManyFiles = 67,
   kPermissionDenied = 70,
   kDiskNotReady = 71,
@@ -44,5 +45,8 @@ class FileError : public std::runtime_error {
 
 // FileError from the current errno.
 [[noreturn]] void ThrowFileErrorFromErrno(const std::string& fileName);
+// FileError for an errno value and a DOS file name. A missing entry (ENOENT) is 53 when the
+// name's folder exists and 76 when it does not.
+[[noreturn]] void ThrowFileError(int errnoValue, const std::string& fileName);
 
 }  // namespace booktune::platform

@@ -57,10 +57,15 @@ class TextWriter {
   void Commit();
 
  private:
+  friend class FileBatch;
+  void StartFlush();   // hands the buffered text to the system and starts writing it out
+  void FinishFile();   // everything on disk, the old file's mode given, file closed
+  void Install();      // renamed over the target
   std::string name_;
   std::string targetPath_;
   std::string tempPath_;
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
   bool committed_ = false;
 };
 

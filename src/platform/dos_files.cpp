@@ -1,0 +1,329 @@
+// DOS file services: existence and attributes, folder search, delete, rename, copy.
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/dos_names.h"
+#include "platform/file_error.h"
+#include "platform/safe_replace.h"
+
+namespace booktune::platform {
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The folder of a DOS name or pattern, which must exist (else FileError 76).
+std::string ExistingFolder(std::string_view dosName) {
+  DosPathParts parts = SplitPath(dosName);
+  std::string folder = ResolveDosPath(parts.directory).string();
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) ThrowFileError(errno, std::string(dosName));
+  if (!S_ISDIR(info.st_mode)) throw FileError(kPathNotFound, std::strerror(ENOTDIR), std::string(dosName));
+  return folder;
+}
+
+// The regular files of a folder that match an 8.3 pattern, in case-blind order.
+std::vector<std::string> MatchingFiles(const std::vector<FolderEntry>& entries,
+                                       std::string_view pattern) {
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : entries)
+    if (entry.regular && WildcardMatch(pattern, entry.name)) names.push_back(entry.name);
+  std::sort(names.begin(), names.end(), LessCaseBlind);
+  return names;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// rename() that never replaces an existing file.
+void RenameWithoutReplace(const std::string& from, const std::string& to,
+                          const std::string& dosName) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) ThrowFileError(errno, dosName);
+#endif
+  // File systems without the flag: the caller has checked that the target is free.
+  struct stat info;
+  if (::lstat(to.c_str(), &info) == 0)
+    throw FileError(kFileAlreadyExists, std::strerror(EEXIST), dosName);
+  if (::rename(from.c_str(), to.c_str()) != 0) ThrowFileError(errno, dosName);
+}
+
+void CopyBytes(int from, int to, const std::string& fromName, const std::string& toName) {
+  bool kernelCopy = true;
+  for (;;) {
+    if (kernelCopy) {
+      ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, size_t(1) << 30, 0);
+      if (copied > 0) continue;
+      if (copied == 0) return;
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+          errno == EBADF) {
+        kernelCopy = false;  // nothing was copied by the failing call
+        continue;
+      }
+      // Tell a read failure from a write failure by the file it concerns.
+      if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT) ThrowFileError(errno, toName);
+      ThrowFileError(errno, fromName);
+    }
+    static thread_local std::vector<char> buffer(256 * 1024);
+    ssize_t got = ::read(from, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, fromName);
+    }
+    if (got == 0) return;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = ::write(to, buffer.data() + done, size_t(got - done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        ThrowFileError(errno, toName);
+      }
+      done += put;
+    }
+  }
+}
+
+}  // namespace
+
+bool FileExists(std::string_view dosName) {
+  try {
+    std::string path = ResolveDosPath(dosName).string();
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) return false;
+    struct stat info;
+    return ::fstat(file.fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+void DeleteFile(std::string_view dosName) {
+  std::string path = ResolveDosPath(dosName).string();
+  if (::unlink(path.c_str()) != 0) ThrowFileError(errno, std::string(dosName));
+}
+
+bool DeleteFileIfExists(std::string_view dosName) {
+  std::string path = ResolveDosPath(dosName).string();
+  if (::unlink(path.c_str()) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  ThrowFileError(errno, std::string(dosName));
+}
+
+int DeleteMatching(std::string_view dosPattern) {
+  DosPathParts parts = SplitPath(dosPattern);
+  if (!HasWildcards(parts.name)) {
+    ExistingFolder(dosPattern);
+    return DeleteFileIfExists(dosPattern) ? 1 : 0;
+  }
+  std::string folder = ExistingFolder(dosPattern);
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(folder, entries)) ThrowFileError(errno, std::string(dosPattern));
+  int deleted = 0;
+  for (const std::string& name : MatchingFiles(entries, parts.name)) {
+    if (::unlink(JoinPath(folder, name).c_str()) == 0) {
+      ++deleted;
+    } else if (errno != ENOENT) {
+      ThrowFileError(errno, DosJoin(parts.directory, name));
+    }
+  }
+  return deleted;
+}
+
+void RenameFile(std::string_view from, std::string_view to) {
+  std::string fromName(from), toName(to);
+  std::string source = ResolveDosPath(from).string();
+  struct stat sourceInfo;
+  if (::lstat(source.c_str(), &sourceInfo) != 0) ThrowFileError(errno, fromName);
+
+  DosPathParts target = SplitPath(to);
+  if (target.name.empty() || target.name == "." || target.name == "..")
+    throw FileError(kBadFileName, "no file name given", toName);
+  std::string folder = ExistingFolder(to);
+  std::string destination = JoinPath(folder, target.name);  // the new name as given
+
+  // The target must not exist in any letter case, unless it is the source itself (a change
+  // of letter case only).
+  std::string existing = FindCaseBlind(folder, target.name);
+  if (!existing.empty()) {
+    struct stat existingInfo;
+    bool same = ::lstat(JoinPath(folder, existing).c_str(), &existingInfo) == 0 &&
+                SameFile(existingInfo, sourceInfo);
+    if (!same) throw FileError(kFileAlreadyExists, std::strerror(EEXIST), toName);
+    if (destination == source) return;
+    if (::rename(source.c_str(), destination.c_str()) != 0) ThrowFileError(errno, toName);
+    return;
+  }
+  RenameWithoutReplace(source, destination, toName);
+}
+
+int RenameMatching(std::string_view sourcePattern, std::string_view templateName) {
+  DosPathParts parts = SplitPath(sourcePattern);
+  if (templateName.find_first_of("\\/") != std::string_view::npos)
+    throw FileError(kBadFileName, "a rename target cannot name a folder", std::string(templateName));
+  std::string folder = ExistingFolder(sourcePattern);
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(folder, entries)) ThrowFileError(errno, std::string(sourcePattern));
+
+  // Collect every match and its target first, and check all targets before renaming any:
+  // a target that exists already (in any letter case) or that two sources share stops the
+  // whole command, so that no file is lost.
+  std::vector<std::string> sources = MatchingFiles(entries, parts.name);
+  if (sources.empty()) throw FileError(kFileNotFound, "no file matches", std::string(sourcePattern));
+  std::unordered_map<std::string, std::string> present;  // lower case -> spelling
+  for (const FolderEntry& entry : entries) present.emplace(LowerAscii(entry.name), entry.name);
+  std::unordered_map<std::string, std::string> claimed;
+  std::vector<std::pair<std::string, std::string>> plan;
+  for (const std::string& source : sources) {
+    std::string target = RenameByTemplate(source, templateName);
+    std::string key = LowerAscii(target);
+    if (target.empty() || target == "." || target == "..")
+      throw FileError(kBadFileName, "the template gives no name", std::string(templateName));
+    if (target == source) continue;
+    auto clash = present.find(key);
+    if ((clash != present.end() && clash->second != source) || claimed.count(key))
+      throw FileError(kFileAlreadyExists, std::strerror(EEXIST), DosJoin(parts.directory, target));
+    claimed.emplace(key, source);
+    plan.emplace_back(source, target);
+  }
+
+  int renamed = 0;
+  for (const auto& [source, target] : plan) {
+    std::string from = JoinPath(folder, source), to = JoinPath(folder, target);
+    if (EqualsCaseBlind(source, target)) {
+      if (::rename(from.c_str(), to.c_str()) != 0)
+        ThrowFileError(errno, DosJoin(parts.directory, source));
+    } else {
+      RenameWithoutReplace(from, to, DosJoin(parts.directory, target));
+    }
+    ++renamed;
+  }
+  if (renamed > 0) SyncFolderOf(JoinPath(folder, "x"), std::string(sourcePattern));
+  return renamed;
+}
+
+void CopyFile(std::string_view from, std::string_view to) {
+  std::string fromName(from), toName(to);
+  std::string source = ResolveDosPath(from).string();
+  Descriptor input{::open(source.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (input.fd < 0) ThrowFileError(errno, fromName);
+  struct stat sourceInfo;
+  if (::fstat(input.fd, &sourceInfo) != 0) ThrowFileError(errno, fromName);
+  if (S_ISDIR(sourceInfo.st_mode))
+    throw FileError(kPathFileAccessError, std::strerror(EISDIR), fromName);
+
+  // A folder as the target receives the file under its own name, as DOS copy does.
+  struct stat targetInfo;
+  if (!toName.empty() && (toName.back() == '\\' || toName.back() == '/' ||
+                          (::stat(ResolveDosPath(to).c_str(), &targetInfo) == 0 &&
+                           S_ISDIR(targetInfo.st_mode))))
+    toName = DosJoin(toName, SplitPath(from).name);
+
+  IgnoreFileSizeSignal();
+  std::string target = ReplaceTargetPath(toName);
+  if (::stat(target.c_str(), &targetInfo) == 0 && SameFile(targetInfo, sourceInfo)) return;
+  std::string temp;
+  Descriptor output{CreateTemporaryBeside(target, temp, toName)};
+  try {
+    CopyBytes(input.fd, output.fd, fromName, toName);
+    SyncTemporary(output.fd, target, toName);
+    int fd = output.fd;
+    output.fd = -1;
+    if (::close(fd) != 0) ThrowFileError(errno, toName);
+    InstallTemporary(temp, target, toName);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  SyncFolderOf(target, toName);
+}
+
+void MakeFolder(std::string_view dosName) {
+  std::string path = ResolveDosPath(dosName).string();
+  if (::mkdir(path.c_str(), 0777) == 0) return;
+  // DOS reports an existing folder as an access error.
+  if (errno == EEXIST) throw FileError(kPathFileAccessError, std::strerror(EEXIST), std::string(dosName));
+  ThrowFileError(errno, std::string(dosName));
+}
+
+int FileAttributeProbe(std::string_view dosName) {
+  constexpr int kDirectory = 1, kReadOnly = 2;
+  constexpr int kOtherFailure = -1, kNoPath = -2, kInvalidName = -3;
+  try {
+    if (dosName.empty()) return kInvalidName;
+    DosPathParts parts = SplitPath(dosName);
+    struct stat info;
+    std::string folder = ResolveDosPath(parts.directory).string();
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kNoPath;
+    if (HasWildcards(parts.name)) return kInvalidName;
+    std::string path = ResolveDosPath(dosName).string();
+    if (::stat(path.c_str(), &info) != 0) {
+      if (errno == ENAMETOOLONG) return kInvalidName;
+      if (errno == ENOTDIR) return kNoPath;
+      return kOtherFailure;
+    }
+    int attributes = S_ISDIR(info.st_mode) ? kDirectory : 0;
+    if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) attributes |= kReadOnly;
+    return attributes;
+  } catch (const FileError& error) {
+    return error.Number() == kBadFileName ? kInvalidName : kOtherFailure;
+  } catch (...) {
+    return kOtherFailure;
+  }
+}
+
+std::vector<std::string> FindEntries(std::string_view directory, std::string_view pattern,
+                                     bool directories) {
+  std::string folder = directory.empty() ? "." : ResolveDosPath(directory).string();
+  std::vector<FolderEntry> entries;
+  std::vector<std::string> names;
+  if (!ListFolder(folder, entries)) return names;
+  for (const FolderEntry& entry : entries) {
+    bool wanted = directories ? entry.directory : entry.regular;
+    if (wanted && WildcardMatch(pattern, entry.name)) names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end(), LessCaseBlind);
+  return names;
+}
+
+std::string ReadFileBytes(std::string_view dosName) {
+  std::string name(dosName);
+  std::string path = ResolveDosPath(dosName).string();
+  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) ThrowFileError(errno, name);
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0) ThrowFileError(errno, name);
+  if (S_ISDIR(info.st_mode)) ThrowFileError(EISDIR, name);
+  std::string bytes;
+  // The size is only a first guess: the file is read to its end.
+  bytes.resize(S_ISREG(info.st_mode) ? size_t(info.st_size) + 1 : 64 * 1024);
+  size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t got = ::read(file.fd, bytes.data() + used, bytes.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, name);
+    }
+    if (got == 0) break;
+    used += size_t(got);
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
+}  // namespace booktune::platform

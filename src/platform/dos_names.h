@@ -1,0 +1,41 @@
+// Helpers of the file layer for names on the POSIX side: case-blind comparison, the
+// existing spelling of a name in a folder, 8.3 fields, and folder listings.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace booktune::platform {
+
+char LowerAscii(char c);
+std::string LowerAscii(std::string_view text);
+bool EqualsCaseBlind(std::string_view a, std::string_view b);
+// Case-blind order, ties broken by the bytes, so that the order is always the same.
+bool LessCaseBlind(std::string_view a, std::string_view b);
+
+// "folder/name"; an empty folder stands for the current directory.
+std::string JoinPath(const std::string& folder, std::string_view name);
+
+// The spelling under which `name` exists in `folder`: the exact spelling when it exists,
+// else the first case-blind match in byte order, else "".
+std::string FindCaseBlind(const std::string& folder, std::string_view name);
+
+// One entry of a folder listing.
+struct FolderEntry {
+  std::string name;
+  bool directory = false;
+  bool regular = false;
+};
+// The entries of a folder without "." and ".."; false when the folder cannot be read.
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries);
+
+// A file name split into 8.3 fields. False when the name does not fit 8.3: an empty name
+// part, more than one ".", a name part over 8 or an extension over 3 characters, or a
+// trailing "." (POSIX names such as "notes.backup" or ".hidden" never match a pattern).
+bool SplitName83(std::string_view fileName, std::string& name, std::string& extension);
+
+// A DOS name for a file of a folder given in DOS form (".\" is left off).
+std::string DosJoin(std::string_view dosFolder, std::string_view name);
+
+}  // namespace booktune::platform

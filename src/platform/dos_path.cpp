@@ -1,0 +1,99 @@
+// DOS names on the POSIX file system: separators, drive letters, letter case.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
+#include "platform/file_error.h"
+
+namespace booktune::platform {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDosPath(std::string_view dosName) {
+  if (dosName.find('\0') != std::string_view::npos)
+    throw FileError(kBadFileName, "the name holds a NUL character", std::string(dosName));
+
+  // A drive letter names the one drive there is: its root.
+  std::string_view rest = dosName;
+  std::string result;
+  if (HasDrive(rest)) {
+    rest.remove_prefix(2);
+    result = "/";
+  } else if (!rest.empty() && IsSeparator(rest[0])) {
+    result = "/";
+  }
+
+  // Each component keeps its existing spelling; from the first one that does not exist on,
+  // the given spelling is kept.
+  bool lookingUp = true;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t stop = start;
+    while (stop < rest.size() && !IsSeparator(rest[stop])) ++stop;
+    std::string_view component = rest.substr(start, stop - start);
+    start = stop + 1;
+    if (component.empty() || component == ".") continue;
+    if (component != ".." && lookingUp) {
+      std::string candidate = JoinPath(result, component);
+      if (!Exists(candidate)) {
+        std::string found = FindCaseBlind(result.empty() ? "." : result, component);
+        if (found.empty()) {
+          lookingUp = false;
+        } else {
+          result = JoinPath(result, found);
+          continue;
+        }
+      }
+      result = std::move(candidate);
+      continue;
+    }
+    result = JoinPath(result, component);
+  }
+  if (result.empty() && !dosName.empty()) result = ".";
+  return result;
+}
+
+DosPathParts SplitPath(std::string_view dosName) {
+  size_t last = dosName.find_last_of("\\/");
+  if (last == std::string_view::npos) return {".\\", std::string(dosName)};
+  return {std::string(dosName.substr(0, last + 1)), std::string(dosName.substr(last + 1))};
+}
+
+std::string DosJoin(std::string_view dosFolder, std::string_view name) {
+  if (dosFolder.empty() || dosFolder == ".\\") return std::string(name);
+  std::string joined(dosFolder);
+  if (!IsSeparator(joined.back())) joined += '\\';
+  joined += name;
+  return joined;
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) ThrowFileErrorFromErrno(".");
+    buffer.resize(buffer.size() * 2);
+  }
+  std::string directory(buffer.data());
+  std::replace(directory.begin(), directory.end(), '/', '\\');
+  return directory;  // the root stays "\"
+}
+
+}  // namespace booktune::platform

@@ -1,0 +1,154 @@
+#include "platform/safe_replace.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
+#include "platform/file_error.h"
+
+namespace booktune::platform {
+namespace {
+
+constexpr std::string_view kTempMarker = ".tmp-";
+// Leaves room in a 255-byte name for the marker, the process id and the counter.
+constexpr size_t kTempBaseLimit = 200;
+
+std::string BaseOfPath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// ".<name>.tmp-<pid>-<n>" of a process that has ended: the process id, else 0.
+long StaleTemporaryOwner(std::string_view name) {
+  if (name.size() < 2 || name[0] != '.') return 0;
+  size_t marker = name.rfind(kTempMarker);
+  if (marker == std::string_view::npos || marker < 2) return 0;
+  std::string_view numbers = name.substr(marker + kTempMarker.size());
+  size_t dash = numbers.find('-');
+  if (dash == std::string_view::npos) return 0;
+  std::string_view pid = numbers.substr(0, dash);
+  if (!AllDigits(pid) || !AllDigits(numbers.substr(dash + 1)) || pid.size() > 9) return 0;
+  long owner = std::strtol(std::string(pid).c_str(), nullptr, 10);
+  if (owner <= 0 || owner == long(::getpid())) return 0;
+  if (::kill(pid_t(owner), 0) == 0 || errno != ESRCH) return 0;
+  return owner;
+}
+
+// Once per folder and run: a folder is scanned when the first file in it is replaced.
+void RemoveStaleTemporaries(const std::string& folder) {
+  static std::set<std::string> cleaned;  // by full path: relative names change with the cwd
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return;
+  bool first = cleaned.insert(real).second;
+  std::free(real);
+  if (!first) return;
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(folder, entries)) return;
+  for (const FolderEntry& entry : entries) {
+    if (!entry.regular || StaleTemporaryOwner(entry.name) == 0) continue;
+    ::unlink(JoinPath(folder, entry.name).c_str());
+  }
+}
+
+}  // namespace
+
+std::string FolderOfPath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string ReplaceTargetPath(std::string_view dosName) {
+  std::string name(dosName);
+  std::string path = ResolveDosPath(dosName).string();
+  struct stat info;
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    // Replace the file the link names and keep the link.
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real != nullptr) {
+      path = real;
+      std::free(real);
+    }
+  }
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    throw FileError(kPathFileAccessError, std::strerror(EISDIR), name);
+  if (BaseOfPath(path).empty()) throw FileError(kBadFileName, "no file name given", name);
+  return path;
+}
+
+int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
+                          const std::string& dosName) {
+  static unsigned counter = 0;
+  std::string folder = FolderOfPath(targetPath);
+  RemoveStaleTemporaries(folder);
+  std::string base = BaseOfPath(targetPath).substr(0, kTempBaseLimit);
+  for (int attempt = 0;; ++attempt) {
+    tempPath = JoinPath(folder, "." + base + std::string(kTempMarker) + std::to_string(::getpid()) + "-" +
+                                    std::to_string(++counter));
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || attempt > 100) {
+      int error = errno;
+      tempPath.clear();
+      ThrowFileError(error, dosName);
+    }
+  }
+}
+
+void StartWriteback(int fd) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a hint; fsync follows
+#endif
+}
+
+void SyncTemporary(int fd, const std::string& targetPath, const std::string& dosName) {
+  struct stat old;
+  if (::stat(targetPath.c_str(), &old) == 0) {
+    if (::fchmod(fd, old.st_mode & 07777) != 0) ThrowFileError(errno, dosName);
+    if (::geteuid() == 0) (void)!::fchown(fd, old.st_uid, old.st_gid);
+  }
+  if (::fsync(fd) != 0) ThrowFileError(errno, dosName);
+}
+
+void InstallTemporary(const std::string& tempPath, const std::string& targetPath,
+                      const std::string& dosName) {
+  if (::rename(tempPath.c_str(), targetPath.c_str()) != 0) ThrowFileError(errno, dosName);
+}
+
+void SyncFolderOf(const std::string& path, const std::string& dosName) {
+  int fd = ::open(FolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError(errno, dosName);
+  int result = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  // Some file systems cannot flush a folder; that is no failure of the write.
+  if (result != 0 && error != EINVAL && error != ENOTSUP && error != EROFS)
+    ThrowFileError(error, dosName);
+}
+
+void IgnoreFileSizeSignal() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace booktune::platform

@@ -1,0 +1,33 @@
+// Safe replace of a file: the new version is written in full under a temporary name beside
+// the target (".<name>.tmp-<pid>-<n>"), flushed to disk, given the old file's mode and
+// renamed over the target; then the folder is flushed. At every moment one complete version
+// of the file exists. Errors throw FileError naming `dosName`.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace booktune::platform {
+
+// Where the new version goes: the resolved name, or the file a symbolic link points to.
+// A folder cannot be replaced (FileError 75).
+std::string ReplaceTargetPath(std::string_view dosName);
+
+// Creates the temporary for `targetPath` and returns its descriptor. Temporaries of the
+// same pattern left in that folder by processes that no longer run are removed first.
+int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
+                          const std::string& dosName);
+
+// Starts writing the temporary's data out, so that several files are flushed together.
+void StartWriteback(int fd);
+// The old file's mode (and owner, when allowed) for the temporary, then fsync.
+void SyncTemporary(int fd, const std::string& targetPath, const std::string& dosName);
+void InstallTemporary(const std::string& tempPath, const std::string& targetPath,
+                      const std::string& dosName);
+void SyncFolderOf(const std::string& path, const std::string& dosName);
+std::string FolderOfPath(const std::string& path);
+
+// A file-size limit then gives EFBIG on write instead of ending the process.
+void IgnoreFileSizeSignal();
+
+}  // namespace booktune::platform

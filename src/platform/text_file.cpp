@@ -1,0 +1,226 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+#include "platform/dos_files.h"
+#include "platform/file_error.h"
+#include "platform/safe_replace.h"
+
+namespace booktune::platform {
+namespace {
+
+constexpr size_t kReadBuffer = 64 * 1024;
+constexpr size_t kWriteBuffer = 64 * 1024;
+constexpr char kCtrlZ = 0x1A;
+
+}  // namespace
+
+// ---- Reading ------------------------------------------------------------------------
+
+TextReader::TextReader(std::string_view dosName) : name_(dosName) {
+  std::string path = ResolveDosPath(dosName).string();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError(errno, name_);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    ThrowFileError(error, name_);
+  }
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  file_ = ::fdopen(fd, "rb");
+  if (file_ == nullptr) {
+    int error = errno;
+    ::close(fd);
+    ThrowFileError(error, name_);
+  }
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // reads go straight into buffer_
+  buffer_.resize(kReadBuffer);
+}
+
+TextReader::~TextReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool TextReader::Fill() {
+  pos_ = end_ = 0;
+  if (sawCtrlZ_) return false;
+  size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (got == 0) {
+    if (std::ferror(file_)) ThrowFileError(errno, name_);
+    return false;
+  }
+  end_ = got;
+  return true;
+}
+
+bool TextReader::ReadLine(std::string& line) {
+  line.clear();
+  bool started = false;  // some byte of this line has been read
+  for (;;) {
+    if (pos_ == end_ && !Fill()) return started;
+    const char* start = buffer_.data() + pos_;
+    size_t available = end_ - pos_;
+    const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+    size_t length = newline != nullptr ? size_t(newline - start) : available;
+    if (const void* stop = std::memchr(start, kCtrlZ, length)) {
+      // DOS text mode: Ctrl+Z ends the text; what stands before it is the last line.
+      size_t before = size_t(static_cast<const char*>(stop) - start);
+      line.append(start, before);
+      sawCtrlZ_ = true;
+      pos_ = end_;
+      return started || before > 0;
+    }
+    line.append(start, length);
+    if (newline == nullptr) {
+      pos_ = end_;
+      started = true;
+      continue;
+    }
+    pos_ += length + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+}
+
+std::string TextReader::ReadRequiredLine() {
+  std::string line;
+  if (!ReadLine(line)) throw FileError(kInputPastEnd, DosErrorText(kInputPastEnd), name_);
+  return line;
+}
+
+bool TextReader::AtEnd() {
+  if (pos_ == end_ && !Fill()) return true;
+  if (buffer_[pos_] == kCtrlZ) {
+    sawCtrlZ_ = true;
+    pos_ = end_;
+    return true;
+  }
+  return false;
+}
+
+void TextReader::Seek(long offset) {
+  if (offset < 0)
+    throw FileError(kBadRecordNumber, "negative offset " + std::to_string(offset), name_);
+  if (std::fseek(file_, offset, SEEK_SET) != 0) ThrowFileError(errno, name_);
+  std::clearerr(file_);
+  pos_ = end_ = 0;
+  sawCtrlZ_ = false;
+}
+
+std::vector<std::string> ReadTextLines(std::string_view dosName) {
+  TextReader reader(dosName);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+// ---- Writing ------------------------------------------------------------------------
+
+TextWriter::TextWriter(std::string_view dosName) : name_(dosName) {
+  IgnoreFileSizeSignal();
+  targetPath_ = ReplaceTargetPath(dosName);
+  int fd = CreateTemporaryBeside(targetPath_, tempPath_, name_);
+  file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    int error = errno;
+    ::close(fd);
+    ::unlink(tempPath_.c_str());
+    ThrowFileError(error, name_);
+  }
+  buffer_ = std::make_unique<char[]>(kWriteBuffer);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
+}
+
+TextWriter::~TextWriter() {
+  if (file_ != nullptr) std::fclose(file_);
+  if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+void TextWriter::Write(std::string_view bytes) {
+  if (file_ == nullptr) throw std::logic_error("write to a closed file: " + name_);
+  if (bytes.empty()) return;
+  if (fwrite_unlocked(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    ThrowFileError(errno, name_);
+}
+
+void TextWriter::WriteLine(std::string_view line) {
+  Write(line);
+  Write("\r\n");
+}
+
+void TextWriter::StartFlush() {
+  if (file_ == nullptr) throw std::logic_error("file already closed: " + name_);
+  if (std::fflush(file_) != 0) ThrowFileError(errno, name_);
+  StartWriteback(fileno(file_));
+}
+
+void TextWriter::FinishFile() {
+  StartFlush();
+  SyncTemporary(fileno(file_), targetPath_, name_);
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (std::fclose(file) != 0) ThrowFileError(errno, name_);
+}
+
+void TextWriter::Install() {
+  InstallTemporary(tempPath_, targetPath_, name_);
+  committed_ = true;
+}
+
+void TextWriter::Commit() {
+  FinishFile();
+  Install();
+  SyncFolderOf(targetPath_, name_);
+}
+
+void WriteTextLines(std::string_view dosName, const std::vector<std::string>& lines) {
+  TextWriter writer(dosName);
+  for (const std::string& line : lines) writer.WriteLine(line);
+  writer.Commit();
+}
+
+void WriteFileBytes(std::string_view dosName, std::string_view bytes) {
+  TextWriter writer(dosName);
+  writer.Write(bytes);
+  writer.Commit();
+}
+
+// ---- Several files as one step --------------------------------------------------------
+
+struct FileBatch::Impl {
+  std::vector<std::unique_ptr<TextWriter>> writers;
+  bool committed = false;
+};
+
+FileBatch::FileBatch() : impl_(std::make_unique<Impl>()) {}
+FileBatch::~FileBatch() = default;
+
+TextWriter& FileBatch::Open(std::string_view dosName) {
+  if (impl_->committed) throw std::logic_error("file batch already committed");
+  impl_->writers.push_back(std::make_unique<TextWriter>(dosName));
+  return *impl_->writers.back();
+}
+
+void FileBatch::Commit() {
+  if (impl_->committed) throw std::logic_error("file batch already committed");
+  impl_->committed = true;
+  for (auto& writer : impl_->writers) writer->StartFlush();
+  for (auto& writer : impl_->writers) writer->FinishFile();
+  for (auto& writer : impl_->writers) writer->Install();
+  std::set<std::string> folders;
+  for (auto& writer : impl_->writers) {
+    if (folders.insert(FolderOfPath(writer->targetPath_)).second)
+      SyncFolderOf(writer->targetPath_, writer->name_);
+  }
+}
+
+}  // namespace booktune::platform

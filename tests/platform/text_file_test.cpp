@@ -1,0 +1,255 @@
+#include "platform/text_file.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::platform {
+namespace {
+
+using testing::ReadFile;
+using testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+class TextFileTest : public testing::ToolkitTest {
+ protected:
+  // Names in the current folder, sorted, hidden ones included.
+  static std::vector<std::string> FolderNames(const std::filesystem::path& folder = ".") {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+int ErrorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FileError& error) {
+    return error.Number();
+  }
+  return 0;
+}
+
+struct LineCase {
+  std::string bytes;
+  Lines lines;
+};
+
+TEST_F(TextFileTest, ReaderSplitsLinesTheDosWay) {
+  const std::vector<LineCase> cases = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},                    // final line without line end
+      {"\r\n", {""}},
+      {"a\r\n\r\n\nb", {"a", "", "", "b"}},
+      {"a\rb\r\n", {"a\rb"}},                    // a lone CR is kept
+      {"x\r", {"x\r"}},
+      {"a\r\r\n", {"a\r"}},
+      {"a\x1a", {"a"}},                          // Ctrl+Z ends the text
+      {"a\r\n\x1arest\r\n", {"a"}},
+      {"\x1a\r\nb", {}},
+      {"ab\x1a" "cd\r\nef", {"ab"}},
+      {std::string("n\0l\r\n\xb3\xc4\xff", 8), {std::string("n\0l", 3), "\xb3\xc4\xff"}},
+  };
+  for (const LineCase& c : cases) {
+    WriteFile("lines.txt", c.bytes);
+    EXPECT_EQ(ReadTextLines("lines.txt"), c.lines) << "bytes: " << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST_F(TextFileTest, ReaderHandlesLinesLongerThanItsBuffer) {
+  // The CR of the second line is the last byte of the first 64 KiB, its LF the first of
+  // the next read.
+  std::string first(100, 'f');
+  std::string second(65536 - 102 - 1, 's');
+  std::string huge(300000, 'h');
+  WriteFile("long.txt", first + "\r\n" + second + "\r\n" + huge + "\r\nend");
+  EXPECT_EQ(ReadTextLines("long.txt"), (Lines{first, second, huge, "end"}));
+}
+
+TEST_F(TextFileTest, RequiredLinePastTheEndIsError62) {
+  WriteFile("two.txt", "1\r\n2\r\n");
+  TextReader reader("two.txt");
+  EXPECT_EQ(reader.ReadRequiredLine(), "1");
+  EXPECT_FALSE(reader.AtEnd());
+  EXPECT_EQ(reader.ReadRequiredLine(), "2");
+  EXPECT_TRUE(reader.AtEnd());
+  try {
+    reader.ReadRequiredLine();
+    FAIL() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.Number(), 62);
+    EXPECT_EQ(error.FileName(), "two.txt");
+    EXPECT_STREQ(error.what(), "Error 62 (Input past end of file): two.txt");
+  }
+}
+
+TEST_F(TextFileTest, AtEndSeesCtrlZ) {
+  WriteFile("z.txt", "1\r\n\x1a\r\n2\r\n");
+  TextReader reader("z.txt");
+  EXPECT_EQ(reader.ReadRequiredLine(), "1");
+  EXPECT_TRUE(reader.AtEnd());
+  std::string line;
+  EXPECT_FALSE(reader.ReadLine(line));
+}
+
+TEST_F(TextFileTest, SeekReadsFromAByteOffset) {
+  WriteFile("help.hlp", "one\r\n**\r\ntwo\r\nlines\r\n**\r\n");
+  TextReader reader("help.hlp");
+  reader.Seek(9);
+  EXPECT_EQ(reader.ReadRequiredLine(), "two");
+  EXPECT_EQ(reader.ReadRequiredLine(), "lines");
+  reader.Seek(2);
+  EXPECT_EQ(reader.ReadRequiredLine(), "e");
+  std::string line;
+  while (reader.ReadLine(line)) {
+  }
+  reader.Seek(0);  // after the end was reached
+  EXPECT_EQ(reader.ReadRequiredLine(), "one");
+  reader.Seek(1000);  // beyond the end reads as end of file
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_EQ(ErrorNumberOf([&] { reader.Seek(-1); }), 63);
+}
+
+TEST_F(TextFileTest, OpeningFailuresGiveDosNumbers) {
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(ErrorNumberOf([] { TextReader("missing.inf"); }), 53);
+  EXPECT_EQ(ErrorNumberOf([] { TextReader("nofolder\\missing.inf"); }), 76);
+  EXPECT_EQ(ErrorNumberOf([] { TextReader("folder"); }), 75);
+  EXPECT_EQ(ErrorNumberOf([] { TextWriter("nofolder\\new.inf"); }), 76);
+  EXPECT_EQ(ErrorNumberOf([] { TextWriter("folder"); }), 75);
+}
+
+TEST_F(TextFileTest, ReaderFindsTheFileWhateverItsCase) {
+  WriteFile("../ZAB.CNF", "key=1\r\n");
+  EXPECT_EQ(ReadTextLines("..\\zab.cnf"), Lines{"key=1"});
+}
+
+TEST_F(TextFileTest, WriterEndsLinesWithCrLf) {
+  WriteTextLines("card.inf", {"12", "", "name \xb3"});
+  EXPECT_EQ(ReadFile("card.inf"), "12\r\n\r\nname \xb3\r\n");
+  TextWriter writer("raw.dat");
+  writer.Write(std::string("a\nb\0", 4));
+  writer.WriteLine("c");
+  writer.Commit();
+  EXPECT_EQ(ReadFile("raw.dat"), std::string("a\nb\0c\r\n", 7));
+}
+
+TEST_F(TextFileTest, WriterWithoutCommitLeavesTheOldFile) {
+  WriteFile("card.inf", "old\r\n");
+  {
+    TextWriter writer("card.inf");
+    writer.WriteLine("new");
+    EXPECT_EQ(FolderNames().size(), 2u);  // the temporary exists beside the file
+    EXPECT_EQ(ReadFile("card.inf"), "old\r\n");
+  }
+  EXPECT_EQ(ReadFile("card.inf"), "old\r\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"card.inf"});
+  {
+    TextWriter writer("fresh.inf");
+    writer.WriteLine("x");
+  }
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"card.inf"});
+}
+
+TEST_F(TextFileTest, CommitReplacesTheFileAndKeepsItsMode) {
+  WriteFile("CARD.INF", "old\r\n");
+  ::chmod("CARD.INF", 0640);
+  WriteTextLines("card.inf", {"new"});  // the existing spelling is replaced
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"CARD.INF"});
+  EXPECT_EQ(ReadFile("CARD.INF"), "new\r\n");
+  struct stat info;
+  ASSERT_EQ(::stat("CARD.INF", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  WriteTextLines("new.inf", {"x"});
+  ASSERT_EQ(::stat("new.inf", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u & ~mask);
+}
+
+TEST_F(TextFileTest, WriterReplacesTheFileALinkPointsTo) {
+  WriteFile("../real.cnf", "old\r\n");
+  std::filesystem::create_symlink("../real.cnf", "zab.cnf");
+  WriteTextLines("zab.cnf", {"new"});
+  EXPECT_TRUE(std::filesystem::is_symlink("zab.cnf"));
+  EXPECT_EQ(ReadFile("../real.cnf"), "new\r\n");
+}
+
+TEST_F(TextFileTest, FileTooBigIsDiskFullAndChangesNothing) {
+  WriteFile("big.dat", "old\r\n");
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 16 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int number = ErrorNumberOf([] {
+    TextWriter writer("big.dat");
+    for (int i = 0; i < 5000; ++i) writer.WriteLine(std::string(70, 'x'));
+    writer.Commit();
+  });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(number, 61);
+  EXPECT_EQ(ReadFile("big.dat"), "old\r\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"big.dat"});
+}
+
+TEST_F(TextFileTest, StaleTemporariesOfEndedProcessesAreRemoved) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // its process id now belongs to no process
+  std::string stale = ".card.inf.tmp-" + std::to_string(child) + "-3";
+  std::string live = ".card.inf.tmp-" + std::to_string(::getppid()) + "-1";
+  WriteFile(stale, "half");
+  WriteFile(live, "being written");
+  WriteFile("notes.tmp-1-1", "not ours");
+  WriteTextLines("card.inf", {"1"});
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{live, "card.inf", "notes.tmp-1-1"}));
+}
+
+TEST_F(TextFileTest, BatchWritesAllFilesOnCommit) {
+  WriteFile("cardsa.001", "old s\r\n");
+  {
+    FileBatch batch;
+    batch.Open("cardsan.001").WriteLine("s1");
+    batch.Open("..\\card.lgs").WriteLine("lgs");
+    batch.Open("cardsa.001").WriteLine("s2");
+    EXPECT_FALSE(std::filesystem::exists("cardsan.001"));
+    batch.Commit();
+  }
+  EXPECT_EQ(ReadFile("cardsan.001"), "s1\r\n");
+  EXPECT_EQ(ReadFile("../card.lgs"), "lgs\r\n");
+  EXPECT_EQ(ReadFile("cardsa.001"), "s2\r\n");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"cardsa.001", "cardsan.001"}));
+  EXPECT_EQ(FolderNames(".."), (std::vector<std::string>{"card.lgs", "circuit"}));
+}
+
+TEST_F(TextFileTest, BatchWithoutCommitWritesNothing) {
+  WriteFile("cardsa.001", "old\r\n");
+  {
+    FileBatch batch;
+    batch.Open("cardsa.001").WriteLine("new");
+    batch.Open("cardsan.001").WriteLine("new");
+  }
+  EXPECT_EQ(ReadFile("cardsa.001"), "old\r\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"cardsa.001"});
+}
+
+}  // namespace
+}  // namespace booktune::platform
