@@ -1,0 +1,334 @@
+// The pick list: a framed list with a highlight bar, search, multi-selection and a scroll bar.
+#include "lists/pick_list.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "lists/scroll_bar.h"
+#include "platform/text_screen.h"
+#include "ui/buttons.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace booktune::lists {
+
+namespace {
+
+constexpr char kSeparatorChar = '\xC4';
+constexpr char kMarked = '\x01';
+constexpr char kUnmarked = '\x00';
+constexpr int kSaveSlot = 9;
+constexpr int kHighlight = 63;        // bright white on cyan
+constexpr int kMarkedHighlight = 62;  // yellow on cyan
+
+// Everything one call of the list works on. The items stay in the caller's array.
+struct List {
+  std::vector<std::string>& items;
+  int T, L, W, H, V;
+  int last;
+  int foreground, background;
+  bool multi;
+  int top = 1;
+  int row = 1;
+  int bar = 0;              // scroll bar slot, 0 for none
+  int markCount = -1;       // characters of code 1 in the mark string; -1 until first counted
+  std::string searchText;   // remembered between searches of this call
+
+  int Highlighted() const { return top + row - 1; }
+  int LastTop() const { return last - V + 1; }
+  const std::string& Entry(int e) const { return items[e]; }
+  bool IsSeparator(int e) const { return Entry(e).find(kSeparatorChar) != std::string::npos; }
+  bool IsMarked(int e) const {
+    const std::string& marks = items[0];
+    return multi && e >= 1 && e <= int(marks.size()) && marks[e - 1] == kMarked;
+  }
+};
+
+// --- drawing ---------------------------------------------------------------------------
+
+void DrawEntryRow(const List& list, int i) {
+  platform::TextScreen& scr = ui::Scr();
+  int e = list.top + i - 1;
+  int r = list.T + i;
+  int windowAttr = 16 * list.background + list.foreground;
+  int textForeground = list.multi ? (list.IsMarked(e) ? ui::kYellow : ui::kWhite) : list.foreground;
+  int textAttr = 16 * list.background + textForeground;
+  if (e == list.Highlighted()) textAttr = list.IsMarked(e) ? kMarkedHighlight : kHighlight;
+
+  scr.SetCell(r, list.L + 2, ' ', std::uint8_t(windowAttr));
+  scr.SetCell(r, list.L + 3, ' ', std::uint8_t(windowAttr));
+  const std::string& text = list.Entry(e);
+  int cells = list.W - 6;
+  for (int k = 0; k < cells; ++k) {
+    char ch = k < int(text.size()) ? text[k] : ' ';
+    scr.SetCell(r, list.L + 4 + k, std::uint8_t(ch), std::uint8_t(textAttr));
+  }
+}
+
+void DrawEntries(const List& list) {
+  ui::HidePointer();
+  ui::SetColours(list.foreground, list.background);
+  for (int i = 1; i <= list.V; ++i) DrawEntryRow(list, i);
+  ui::ShowPointer();
+}
+
+void Redraw(const List& list) {
+  DrawEntries(list);
+  if (list.bar != 0) ScrollBarSetPosition(list.bar, list.top);
+}
+
+void ShowMarkCounter(List& list) {
+  if (list.markCount < 0) {
+    const std::string& marks = list.items[0];
+    list.markCount = int(std::count(marks.begin(), marks.end(), kMarked));
+  }
+  std::string text = " " + std::to_string(list.markCount) + " items selected " + std::string(5, '\xCD');
+  ui::HidePointer();
+  ui::SetColours(ui::kWhite, ui::kRed);
+  ui::Locate(list.T + list.H - 1, list.L + 3);
+  ui::Print(text);
+  ui::ShowPointer();
+}
+
+// --- marks -------------------------------------------------------------------------------
+
+// Sets the mark of entry e and keeps the counter (once counted) in step.
+void SetMark(List& list, int e, bool marked) {
+  char& mark = list.items[0][e - 1];
+  char wanted = marked ? kMarked : kUnmarked;
+  if (list.markCount >= 0) {
+    if (mark == kMarked && !marked) --list.markCount;
+    if (mark != kMarked && marked) ++list.markCount;
+  }
+  mark = wanted;
+}
+
+void MarkToEnd(List& list, bool marked) {
+  for (int e = list.Highlighted(); e <= list.last; ++e) {
+    if (marked && list.IsSeparator(e)) continue;
+    SetMark(list, e, marked);
+  }
+  ShowMarkCounter(list);
+}
+
+// --- movement ----------------------------------------------------------------------------
+
+void MoveUp(List& list) {
+  if (list.Highlighted() == 1) return;
+  if (--list.row < 1) {
+    list.top = std::max(1, list.top - 1);
+    list.row = 1;
+  }
+}
+
+void MoveDown(List& list) {
+  if (list.Highlighted() == list.last) return;
+  if (++list.row > list.V) {
+    list.top += 1;
+    list.row = list.V;
+  }
+}
+
+void PageUp(List& list) {
+  int old = list.Highlighted();
+  if (old == 1) return;
+  list.top -= list.V;
+  if (list.top < 1) {
+    list.top = 1;
+    list.row = std::max(1, old - list.V);
+  }
+}
+
+void PageDown(List& list) {
+  if (list.Highlighted() == list.last) return;
+  list.top += list.V;
+  if (list.top > list.LastTop()) {
+    list.top = list.LastTop();
+    list.row = list.V;
+  }
+}
+
+// --- search ------------------------------------------------------------------------------
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool ContainsLower(const std::string& entry, const std::string& lowerNeedle) {
+  auto it = std::search(entry.begin(), entry.end(), lowerNeedle.begin(), lowerNeedle.end(),
+                        [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
+  return it != entry.end();
+}
+
+// An empty search text does nothing: every entry would match it.
+void Search(List& list) {
+  if (list.searchText.empty()) return;
+  std::string needle = Lower(list.searchText);
+  int from = list.Highlighted();
+  int e = from;
+  do {
+    e = 1 + (e % list.last);
+    if (ContainsLower(list.Entry(e), needle)) {
+      if (e < list.top || e >= list.top + list.V) list.top = std::min(list.LastTop(), e);
+      list.row = e - list.top + 1;
+      Redraw(list);
+      return;
+    }
+  } while (e != from);
+  ui::ShowMessage("String not found!");
+}
+
+void AskAndSearch(List& list) {
+  list.searchText = ui::InputBox("What string do you want to search for ?", 30, "", "");
+  Search(list);
+}
+
+// --- mouse -------------------------------------------------------------------------------
+
+// One mouse step between keyboard polls; returns a key it supplies ("\r" or " "), or "".
+std::string MouseStep(List& list) {
+  if (list.bar != 0 && ScrollBarClick(list.bar) == 1) {
+    int position = ScrollBarPosition(list.bar);
+    if (position != list.top) {
+      list.top = position;
+      DrawEntries(list);
+    }
+    return "";
+  }
+
+  bool left = ui::LeftButtonDown();
+  bool right = !left && ui::RightButtonDown();
+  if (!left && !right) return "";
+
+  platform::ButtonPress press =
+      ui::LastPress(left ? platform::MouseButton::kLeft : platform::MouseButton::kRight);
+  if (PointInRect(press.row, press.column, list.T + 1, list.T + list.V, list.L + 4,
+                  list.L + list.W - 3) == 0) {
+    return "";
+  }
+  int oldRow = list.row;
+  list.row = press.row - list.T;
+  DrawEntries(list);
+  ui::WaitForMouseRelease();
+
+  if (!right && list.row != oldRow) return "";
+  if (list.multi && left) return " ";
+  return "\r";
+}
+
+std::string WaitForKey(List& list) {
+  while (true) {
+    std::string key = ui::Con().PollKey();
+    if (!key.empty()) return key;
+    if (!ui::Con().MousePresent()) continue;
+    key = MouseStep(list);
+    if (!key.empty()) return key;
+  }
+}
+
+// --- the list ----------------------------------------------------------------------------
+
+void Open(List& list, int start, std::string_view title) {
+  if (list.multi && int(list.items[0].size()) < list.last) {
+    list.items[0].resize(size_t(list.last), kUnmarked);
+  }
+  ui::HidePointer();
+  ui::SaveScreen(kSaveSlot);
+
+  ui::DrawWindow(list.L, list.L + list.W - 1, list.T, list.H, list.foreground, list.background, "",
+                 list.foreground, true, title);
+  list.top = std::max(1, std::min(list.LastTop(), start));
+  list.row = start - list.top + 1;
+
+  if (list.H >= 6) {
+    list.bar = ScrollBarCreate(list.T + 1, list.L + list.W - 1, list.V, list.LastTop(), 1,
+                               ui::kWhite, ui::kDarkGrey, ui::kCyan);
+    if (list.bar != 0) ScrollBarSetPosition(list.bar, list.top);
+  }
+  DrawEntries(list);
+}
+
+// Acts on one key; returns true when the key confirms the highlighted entry.
+bool ActOnKey(List& list, const std::string& key) {
+  if (key == "\r") return true;
+  if (key.size() != 1) return false;
+  int e = list.Highlighted();
+  bool separator = list.IsSeparator(e);
+  switch (key[0]) {
+    case 'H': MoveUp(list); break;
+    case 'P': MoveDown(list); break;
+    case 'I': PageUp(list); break;
+    case 'Q': PageDown(list); break;
+    case 'G': list.top = 1; list.row = 1; break;
+    case 'O': list.top = list.LastTop(); list.row = list.V; break;
+    case 's': AskAndSearch(list); break;
+    case 'n': Search(list); break;
+    case ' ':
+      if (separator) return true;
+      if (list.multi) {
+        SetMark(list, e, !list.IsMarked(e));
+        ShowMarkCounter(list);
+      }
+      break;
+    case 'M':
+    case 'K':
+      if (list.multi && !separator) {
+        SetMark(list, e, key[0] == 'M');
+        ShowMarkCounter(list);
+        MoveDown(list);
+      }
+      break;
+    case '+': if (list.multi) MarkToEnd(list, true); break;
+    case '-': if (list.multi) MarkToEnd(list, false); break;
+    default: return false;
+  }
+  if (std::string_view(" +-GKMOHPIQ").find(key[0]) != std::string_view::npos) Redraw(list);
+  return false;
+}
+
+// NUL + scan code becomes the scan-code character alone.
+std::string Reduced(std::string key) {
+  if (key.size() == 2 && key[0] == '\0') return key.substr(1);
+  return key;
+}
+
+}  // namespace
+
+const std::string& CancelEntry() {
+  static const std::string entry = std::string(23, '\xC4') + " Cancel " + std::string(23, '\xC4');
+  return entry;
+}
+
+int PickList(int top, int left, int height, int width, std::vector<std::string>& items, int last,
+             int start, int foreground, int background, int multi, std::string_view title) {
+  if (last < 1 || int(items.size()) <= last) {
+    throw std::invalid_argument("PickList: the item array must hold entries 1 to last");
+  }
+  if (height < 3 || width < 7) throw std::invalid_argument("PickList: window too small");
+  int H = std::min(height, last + 2);
+  List list{items, top, left, width, H, H - 2, last, foreground, background, multi != 0, 1, 1, 0, -1, {}};
+  start = std::clamp(start, 1, last);
+
+  Open(list, start, title);
+  while (true) {
+    std::string key = Reduced(WaitForKey(list));
+    if (ActOnKey(list, key)) break;
+  }
+
+  ui::HidePointer();
+  ui::RestoreScreen(kSaveSlot);
+  ScrollBarRelease(list.bar);
+  return list.Highlighted();
+}
+
+int StandardPickList(std::vector<std::string>& items, int n, int multi, std::string_view title) {
+  if (int(items.size()) < n + 2) items.resize(size_t(n) + 2);
+  items[size_t(n) + 1] = CancelEntry();
+  return PickList(1, 10, 22, 60, items, n + 1, n + 1, ui::kWhite, ui::kRed, multi, title);
+}
+
+}  // namespace booktune::lists
