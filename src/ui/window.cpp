@@ -223,11 +223,18 @@ int HardBreak(WrapBuffer& buffer, int pos, int e) {
   return at;
 }
 
-std::string WrapOnce(std::string_view text, int width, int& lastLineLength) {
+struct Wrapped {
+  std::string text;
+  int lastLineLength = 0;
+  int hardBreaks = 0;
+};
+
+Wrapped WrapOnce(std::string_view text, int width) {
   WrapBuffer buffer = MarkBreakPoints(text);
   int length = buffer.Length();
   int e = std::max(2, Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
 
+  Wrapped result;
   int pos = 0;
   while (buffer.Length() - pos > e) {
     size_t bar = buffer.text.find('|', size_t(pos));
@@ -243,12 +250,14 @@ std::string WrapOnce(std::string_view text, int width, int& lastLineLength) {
     } else {
       e = lineE;
       pos = HardBreak(buffer, pos, e);
+      ++result.hardBreaks;
     }
     e = std::max(e, 2);
   }
-  std::string result = UnmarkBreakPoints(buffer);
-  size_t lastBar = result.rfind('|');
-  lastLineLength = int(lastBar == std::string::npos ? result.size() : result.size() - lastBar - 1);
+  result.text = UnmarkBreakPoints(buffer);
+  size_t lastBar = result.text.rfind('|');
+  result.lastLineLength =
+      int(lastBar == std::string::npos ? result.text.size() : result.text.size() - lastBar - 1);
   return result;
 }
 
@@ -262,17 +271,18 @@ std::string WrapText(std::string_view text, int width) {
   int length = MarkBreakPoints(text).Length();
   if (length < width) return std::string(text);
 
-  int lastLine = 0;
-  std::string first = WrapOnce(text, width, lastLine);
+  Wrapped first = WrapOnce(text, width);
+  if (first.lastLineLength >= 3) return first.text;
   // A last line of fewer than 3 characters: wrap the whole text again, one column
-  // narrower each time, while that still narrows the working width. When no narrower
-  // wrap mends it, the wrap at the asked width stands.
-  for (int narrower = width - 1; lastLine < 3; --narrower) {
-    if (WorkingWidth(narrower, length) >= WorkingWidth(narrower + 1, length)) break;
-    std::string again = WrapOnce(text, narrower, lastLine);
-    if (lastLine >= 3) return again;
+  // narrower each time, while that still narrows the working width. A narrower wrap that
+  // has to cut more words apart is no mend; when none mends it, the wrap at the asked
+  // width stands.
+  for (int narrower = width - 1;
+       WorkingWidth(narrower, length) < WorkingWidth(narrower + 1, length); --narrower) {
+    Wrapped again = WrapOnce(text, narrower);
+    if (again.lastLineLength >= 3 && again.hardBreaks <= first.hardBreaks) return again.text;
   }
-  return first;
+  return first.text;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,203 @@
+#include "ui/field_edit.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace booktune::ui {
+
+namespace {
+
+constexpr int kSaveSlot = 15;
+constexpr char kBlockCursor = char(219);
+
+enum class Outcome { kContinue, kEnter, kTab, kShiftTab };
+
+struct Field {
+  int x;
+  int r;
+  int w;
+  bool wrapping;
+  std::string text;
+  int cursor;  // 1 to length + 1
+
+  int Length() const { return int(text.size()); }
+  int Capacity() const { return wrapping ? w * (26 - r) - 1 : w; }
+};
+
+std::string Trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+
+// A text longer than the field (possible only for an initial value) shows the W + 1
+// characters that end at the cursor, so that the cursor always stays in the field.
+void DrawSingleLine(const Field& f) {
+  int shift = std::max(0, f.cursor - (f.w + 1));
+  std::string cells = f.text.substr(std::min(size_t(shift), f.text.size()));
+  cells.resize(size_t(f.w + 1), ' ');
+  Locate(f.r, f.x);
+  Print(cells);
+  Locate(f.r, f.x + f.cursor - 1 - shift);
+  Print(std::string(1, kBlockCursor));
+}
+
+void DrawWrapping(const Field& f) {
+  int rows = (f.Length() + 1 + f.w - 1) / f.w;
+  for (int k = 0; k < rows; ++k) {
+    size_t from = size_t(k) * size_t(f.w);
+    std::string cells = from < f.text.size() ? f.text.substr(from, size_t(f.w)) : "";
+    cells.resize(size_t(f.w), ' ');
+    Locate(f.r + k, f.x);
+    Print(cells);
+  }
+  Locate(f.r + (f.cursor - 1) / f.w, f.x + (f.cursor - 1) % f.w);
+  Print(std::string(1, kBlockCursor));
+}
+
+void DrawField(const Field& f) {
+  if (f.wrapping) {
+    DrawWrapping(f);
+  } else {
+    DrawSingleLine(f);
+  }
+}
+
+std::string WaitForKey() {
+  while (true) {
+    std::string key = Con().PollKey();
+    if (!key.empty()) return key;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys
+
+void Refuse() { ErrorClick(); }
+
+// Every shortening starts again from the screen as it was, so that rows the text no
+// longer needs show what they held before.
+void BeforeShortening() { RestoreScreen(kSaveSlot); }
+
+Outcome ExtendedKey(Field& f, int scan) {
+  int end = f.Length() + 1;
+  switch (scan) {
+    case 71:  // Home
+      f.cursor = 1;
+      break;
+    case 79:  // End
+      f.cursor = end;
+      break;
+    case 75:  // Left
+      if (f.cursor == 1) return Refuse(), Outcome::kContinue;
+      --f.cursor;
+      break;
+    case 77:  // Right
+      if (f.cursor == end) return Refuse(), Outcome::kContinue;
+      ++f.cursor;
+      break;
+    case 72:  // Up
+      if (f.cursor <= f.w) return Refuse(), Outcome::kContinue;
+      f.cursor -= f.w;
+      break;
+    case 80:  // Down
+      if (f.cursor + f.w > end) return Refuse(), Outcome::kContinue;
+      f.cursor += f.w;
+      break;
+    case 115:  // Ctrl+Left
+      if (f.cursor == 1) return Refuse(), Outcome::kContinue;
+      f.cursor = f.cursor > 8 ? f.cursor - 8 : 1;
+      break;
+    case 116:  // Ctrl+Right
+      if (f.cursor == end) return Refuse(), Outcome::kContinue;
+      f.cursor = f.cursor + 8 <= end ? f.cursor + 8 : end;
+      break;
+    case 83:  // Delete
+      if (f.cursor == end) return Refuse(), Outcome::kContinue;
+      BeforeShortening();
+      f.text.erase(size_t(f.cursor - 1), 1);
+      break;
+    case 147:  // Ctrl+Delete
+      if (f.cursor == end) return Refuse(), Outcome::kContinue;
+      BeforeShortening();
+      f.text.erase(size_t(f.cursor - 1));
+      break;
+    case 15:  // Shift+Tab
+      return Outcome::kShiftTab;
+    default:
+      break;
+  }
+  return Outcome::kContinue;
+}
+
+// The value ends up as a line of a line-based file: NUL, LF and Ctrl+Z cannot be kept in
+// one, so they are refused like a key that cannot act.
+bool BreaksALine(unsigned char ch) { return ch == 0 || ch == 10 || ch == 26; }
+
+Outcome OrdinaryKey(Field& f, unsigned char ch) {
+  switch (ch) {
+    case 13:
+      return Outcome::kEnter;
+    case 9:
+      return Outcome::kTab;
+    case 8:  // Backspace
+      if (f.cursor == 1) return Refuse(), Outcome::kContinue;
+      BeforeShortening();
+      f.text.erase(size_t(f.cursor - 2), 1);
+      --f.cursor;
+      return Outcome::kContinue;
+    case 127:  // Ctrl+Backspace
+      if (f.text.empty()) return Refuse(), Outcome::kContinue;
+      BeforeShortening();
+      f.text.clear();
+      f.cursor = 1;
+      return Outcome::kContinue;
+    default:
+      break;
+  }
+  if (BreaksALine(ch) || f.Length() >= f.Capacity()) return Refuse(), Outcome::kContinue;
+  f.text.insert(f.text.begin() + (f.cursor - 1), char(ch));
+  ++f.cursor;
+  return Outcome::kContinue;
+}
+
+Outcome ActOnKey(Field& f, const std::string& key) {
+  if (key.size() >= 2 && key[0] == '\0') {
+    return ExtendedKey(f, static_cast<unsigned char>(key[1]));
+  }
+  if (key.size() == 1) return OrdinaryKey(f, static_cast<unsigned char>(key[0]));
+  return Outcome::kContinue;
+}
+
+}  // namespace
+
+std::string FieldEdit(int x, int r, std::string_view text, int w, int mode) {
+  SaveScreen(kSaveSlot);
+  Field f{x, r, std::max(w, 1), mode != 0, std::string(text), 0};
+  f.cursor = f.Length() + 1;
+
+  FieldEditState& state = FieldEditing();
+  while (true) {
+    DrawField(f);
+    Outcome outcome = ActOnKey(f, WaitForKey());
+    bool tabbing = outcome == Outcome::kTab || outcome == Outcome::kShiftTab;
+    if (tabbing && state.inDialog == 1) {
+      state.editDirection = outcome == Outcome::kTab ? 1 : -1;
+      break;
+    }
+    state.editDirection = 0;
+    if (outcome == Outcome::kEnter) break;
+  }
+
+  RestoreScreen(kSaveSlot);
+  return Trimmed(f.text);
+}
+
+}  // namespace booktune::ui
