@@ -345,6 +345,8 @@ std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::st
 
   const int boxHeight = 2 * int(layout.rows.size()) + height + 1;
   if (top == 0) top = Nearest(12 - boxHeight / 2.0);
+  // A box taller than the screen keeps its top on the screen and is clipped at the bottom.
+  if (top < 0) top = 1;
 
   HidePointer();
   if (save != -1) {
