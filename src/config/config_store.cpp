@@ -1,5 +1,8 @@
 #include "config/config_store.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <optional>
 
 #include "config/replace_through_temporary.h"
@@ -39,7 +42,9 @@ bool BeginsWithMark(std::string_view text) { return !text.empty() && text.front(
 // A file that is not there is created empty; one that is there but cannot be read is left
 // alone, so that reading it fails instead of emptying it.
 void CreateIfMissing(std::string_view file) {
-  if (platform::FileAttributeProbe(file) == -2) platform::WriteFileBytes(file, "");
+  struct stat info {};
+  if (stat(platform::ResolveDosPath(file).c_str(), &info) != 0 && errno == ENOENT)
+    platform::WriteFileBytes(file, "");
 }
 
 // The modulus that explains the file's scrambled lines (given without their "_").

@@ -16,6 +16,14 @@ bool IsAsciiLetterOrDigit(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+bool IsAsciiPrintable(unsigned char c) { return c >= 32 && c < 127; }
+
+// The letters that words of settings names and texts use most.
+bool IsCommonLetter(unsigned char c) {
+  bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return letter && std::string_view("etaoinsrlhcdm").find(char(c | 0x20)) != std::string_view::npos;
+}
+
 // The plain form of every body under one modulus, or nullopt when one of them is not a
 // configuration line.
 std::optional<std::vector<std::string>> ReadingUnder(
@@ -30,10 +38,41 @@ std::optional<std::vector<std::string>> ReadingUnder(
   return reading;
 }
 
+// A line as the settings write them: a key of letters, digits, "_", "-", "." and blanks, and
+// a value of ASCII characters.
+bool IsOrdinarySetting(std::string_view line) {
+  size_t equals = line.find('=');
+  for (size_t k = 0; k < line.size(); ++k) {
+    auto c = static_cast<unsigned char>(line[k]);
+    bool ordinary = k < equals ? IsAsciiLetterOrDigit(c) || c == '_' || c == '-' || c == '.' || c == ' '
+                               : IsAsciiPrintable(c);
+    if (!ordinary) return false;
+  }
+  return true;
+}
+
+bool AllOrdinarySettings(const std::vector<std::string>& reading) {
+  for (const std::string& line : reading)
+    if (!IsOrdinarySetting(line)) return false;
+  return true;
+}
+
+// Keys are words, values mostly words and numbers: the commonest letters and digits count 3,
+// other ASCII letters 2, and a value's other ASCII characters 1.
 long LikenessToSettings(const std::vector<std::string>& reading) {
   long score = 0;
-  for (const std::string& line : reading)
-    for (char c : line) score += IsAsciiLetterOrDigit(static_cast<unsigned char>(c)) ? 1 : 0;
+  for (const std::string& line : reading) {
+    size_t equals = line.find('=');
+    for (size_t k = 0; k < line.size(); ++k) {
+      auto c = static_cast<unsigned char>(line[k]);
+      if (IsCommonLetter(c) || (c >= '0' && c <= '9'))
+        score += 3;
+      else if (IsAsciiLetterOrDigit(c))
+        score += 2;
+      else if (k > equals && IsAsciiPrintable(c))
+        score += 1;
+    }
+  }
   return score;
 }
 
@@ -87,19 +126,23 @@ bool IsPlainConfigLine(std::string_view line) {
 std::optional<int> LearnScrambleModulus(const std::vector<std::string_view>& bodies) {
   if (bodies.empty()) return kDefaultScrambleModulus;
 
-  if (ReadingUnder(bodies, kDefaultScrambleModulus)) return kDefaultScrambleModulus;
+  std::optional<std::vector<std::string>> underDefault = ReadingUnder(bodies, kDefaultScrambleModulus);
+  if (underDefault && AllOrdinarySettings(*underDefault)) return kDefaultScrambleModulus;
 
   std::optional<int> best;
   long bestScore = -1;
+  long defaultScore = -1;
   for (int modulus = 1; modulus <= kLargestScrambleModulus; ++modulus) {
     std::optional<std::vector<std::string>> reading = ReadingUnder(bodies, modulus);
     if (!reading) continue;
     long score = LikenessToSettings(*reading);
+    if (modulus == kDefaultScrambleModulus) defaultScore = score;
     if (score > bestScore) {  // strictly better: ties keep the smaller modulus
       best = modulus;
       bestScore = score;
     }
   }
+  if (defaultScore >= 0 && defaultScore == bestScore) return kDefaultScrambleModulus;
   return best;
 }
 

@@ -35,10 +35,14 @@ bool IsPlainConfigLine(std::string_view line);
 
 // The modulus under which every body (text after the leading "_") unscrambles to a plain
 // configuration line; nullopt when none does. Bodies read alike under several moduli when
-// their shifts never reach the smaller ones, so the choice among candidates is: the default
-// when it is one; else the sole candidate; else the one whose reading holds the most ASCII
-// letters and digits (a wrong modulus moves characters off the words and numbers of the
-// settings), and among equal readings the smallest. No bodies: the default.
+// their shifts never reach the smaller ones, and short lines often read as some text under
+// several (a divisor of the right one moves characters by whole multiples of itself). The
+// default is taken when it reads every body as an ordinary setting (a key of letters,
+// digits, "_", "-", "." and blanks, an ASCII value). Otherwise a wrong modulus moves
+// characters off the words and numbers of the settings, so each candidate's reading is
+// scored by how much of it is common letters, digits, other letters and, in values, other
+// ASCII characters; the best score wins, the default when it is among the best, else the
+// smallest of the best. No bodies: the default.
 std::optional<int> LearnScrambleModulus(const std::vector<std::string_view>& bodies);
 
 }  // namespace booktune::config
