@@ -1,0 +1,160 @@
+#include "ui/help.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/scripted_console.h"
+#include "platform/text_screen.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::ui {
+namespace {
+
+using testing::WriteFile;
+
+constexpr int kHelpAttr = 16 * kBrown + kWhite;
+
+// Entries at offsets 0, 15, 25 and 45; 63 bytes in all.
+const std::string kHelpFile =
+    "Short one\r\n**\r\n"         // 0
+    "Tail\r\n**\r\n"              // 15
+    "Line A\r\nLine B\r\n**\r\n"  // 25
+    "Unfinished entry\r\n";       // 45
+
+class HelpTest : public testing::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) Scr().SetCell(r, c, '.', 0x1E);
+    }
+    Help().currentHelpFile = "ringnote.hlp";
+  }
+
+  std::string ScreenBytes() const {
+    return std::string(reinterpret_cast<const char*>(Scr().Bytes()), platform::TextScreen::kBytes);
+  }
+
+  // Shows the help and stops while the window waits for input.
+  void ShowAndStop(long context) {
+    Keys("");
+    EXPECT_THROW(ShowHelp(context), platform::ScriptExhausted);
+  }
+};
+
+TEST_F(HelpTest, ContextZeroShowsTheFirstEntryWithBlankLinesAround) {
+  WriteFile("ringnote.hlp", kHelpFile);
+  ShowAndStop(0);
+  // "|Short one| ": W = 10, left 32, right 46, rows 1 to 5.
+  EXPECT_EQ(Cells(1, 32, 48), " ╔ ZAB Helpora ╗ ");
+  EXPECT_EQ(Cells(2, 32, 48), " ║             ║ ");
+  EXPECT_EQ(Cells(3, 32, 48), " ║  Short one  ║ ");
+  EXPECT_EQ(Cells(4, 32, 48), " ║             ║ ");
+  EXPECT_EQ(Cells(5, 32, 48), " ╚═════════════╝ ");
+  EXPECT_EQ(Attr(1, 33), kHelpAttr);
+  EXPECT_EQ(Attr(3, 36), kHelpAttr);
+  EXPECT_EQ(Attr(6, 30), 8) << "shadow";
+  EXPECT_EQ(Attr(6, 46), 8);
+  EXPECT_TRUE(Console().Mouse().Visible()) << "the pointer shows while it waits";
+}
+
+TEST_F(HelpTest, EntriesAreFoundByTheirOffset) {
+  WriteFile("ringnote.hlp", kHelpFile);
+  ShowAndStop(25);
+  // "|Line A|Line B| ": W = 7, left 34, text from column 38, rows 1 to 6.
+  EXPECT_EQ(Cells(3, 38, 43), "Line A");
+  EXPECT_EQ(Cells(4, 38, 43), "Line B");
+  EXPECT_EQ(Cells(5, 38, 43), "      ");
+  EXPECT_EQ(Cells(6, 35, 35), "╚");
+}
+
+TEST_F(HelpTest, AnEntryWithoutItsEndMarkIsShownAsRead) {
+  WriteFile("ringnote.hlp", kHelpFile);
+  ShowAndStop(45);
+  EXPECT_EQ(Cells(3, 33, 48), "Unfinished entry");
+}
+
+TEST_F(HelpTest, AKeyOrAClickClosesTheWindowAndRestoresTheScreen) {
+  WriteFile("ringnote.hlp", kHelpFile);
+  std::string before = ScreenBytes();
+  for (const char* script : {"xy", "{Click 12 40}y"}) {
+    auto& console = Keys(script);
+    ShowHelp(15);
+    EXPECT_EQ(ScreenBytes(), before) << script;
+    EXPECT_EQ(console.PollKey(), "y") << script;
+    EXPECT_TRUE(console.Mouse().Visible());
+  }
+}
+
+TEST_F(HelpTest, TheHelpFileIsLookedForInThreePlaces) {
+  struct Case {
+    std::filesystem::path place;
+  } cases[] = {{"ringnote.hlp"}, {"../ringnote.hlp"}, {"../plugins/ringnote.hlp"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string line = "From place " + std::to_string(++n);
+    WriteFile(c.place, line + "\r\n**\r\n");
+    ShowAndStop(0);
+    EXPECT_NE(Row(3).find(line), std::string::npos) << c.place;
+    std::filesystem::remove(c.place);
+  }
+}
+
+TEST_F(HelpTest, TheCircuitFolderComesFirst) {
+  WriteFile("ringnote.hlp", "Circuit\r\n**\r\n");
+  WriteFile("../plugins/ringnote.hlp", "Plugins\r\n**\r\n");
+  ShowAndStop(0);
+  EXPECT_NE(Row(3).find("Circuit"), std::string::npos);
+}
+
+TEST_F(HelpTest, NothingIsShownWithoutAnEntry) {
+  std::string before = ScreenBytes();
+  struct Case {
+    const char* helpFile;
+    bool present;
+    long context;
+  } cases[] = {
+      {"ringnote.hlp", false, 0},    // no help file anywhere
+      {"", true, 0},                 // no help file named
+      {"ringnote.hlp", true, -1},    // no help for the control
+      {"ringnote.hlp", true, -7},
+      {"ringnote.hlp", true, 63},    // the end of the file
+      {"ringnote.hlp", true, 5000},  // past the end
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("ringnote.hlp");
+    if (c.present) WriteFile("ringnote.hlp", kHelpFile);
+    Help().currentHelpFile = c.helpFile;
+    auto& console = Keys("k");
+    ShowHelp(c.context);
+    EXPECT_EQ(ScreenBytes(), before) << c.context;
+    EXPECT_EQ(console.Pending(), 1u) << "nothing waits for input";
+  }
+  EXPECT_FALSE(std::filesystem::exists("tpcopy.11"));
+}
+
+TEST_F(HelpTest, LongTextsAreWrappedWithoutTheBlankLinesAround) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "help ";  // 100 characters
+  Keys("");
+  EXPECT_THROW(HelpWindow(text), platform::ScriptExhausted);
+  std::string expected = WrapText(text + " ", 56);
+  std::string firstLine = expected.substr(0, expected.find('|'));
+  EXPECT_NE(Row(2).find(firstLine), std::string::npos) << Row(2);
+  EXPECT_EQ(Row(2).find("║    "), std::string::npos) << "no empty first line";
+}
+
+TEST_F(HelpTest, AnEntryTooLongForTheScreenEndsTheProgram) {
+  std::string entry;
+  for (int i = 0; i < 23; ++i) entry += "Line " + std::to_string(i) + "\r\n";
+  WriteFile("ringnote.hlp", entry + "**\r\n");
+  Keys("x");
+  EXPECT_THROW(ShowHelp(0), FatalWindowError);
+}
+
+}  // namespace
+}  // namespace booktune::ui
