@@ -1,0 +1,63 @@
+// A small program of the toolkit on the real terminal console: a framed window with a
+// shadow on the blue screen, then it waits.
+//
+//   toolkit_demo            ends with status 0 on any key, 3 on a left click inside the window
+//   toolkit_demo --echo     shows the key code of every key on row 20; "q" ends it
+//   toolkit_demo --help-pointer   as the first, with the pointer shape "?" shown
+#include <cstring>
+#include <string>
+
+#include "platform/terminal_console.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+using namespace booktune;
+
+namespace {
+
+constexpr int kLeft = 20, kRight = 60, kTop = 8, kHeight = 7;
+
+void DrawDemo(const char* line) {
+  ui::SetColours(ui::kYellow, ui::kBlue);
+  ui::ClearScreen();
+  ui::DrawWindow(kLeft, kRight, kTop, kHeight, ui::kWhite, ui::kRed,
+                 std::string("Toolkit demo||") + line, ui::kWhite, true, "Demo");
+  ui::SetColours(ui::kYellow, ui::kBlue);
+  ui::ShowPointer();
+}
+
+int WaitForKeyOrClick() {
+  for (;;) {
+    if (!ui::Con().PollKey().empty()) return 0;
+    if (ui::ClickedInside(kTop, kLeft, kTop + kHeight - 1, kRight)) return 3;
+  }
+}
+
+int EchoKeys() {
+  for (;;) {
+    std::string key = ui::Con().PollKey();
+    if (key.empty()) continue;
+    ui::HidePointer();
+    ui::SetColours(ui::kYellow, ui::kBlue);
+    ui::Locate(20, 1);
+    ui::Print("Key code: " + std::to_string(ui::KeyCode(key)) + "          ");
+    ui::ShowPointer();
+    if (key == "q") return 0;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool echo = argc > 1 && std::strcmp(argv[1], "--echo") == 0;
+  bool helpPointer = argc > 1 && std::strcmp(argv[1], "--help-pointer") == 0;
+  platform::TerminalConsole console;
+  platform::SetActiveConsole(&console);
+  ui::InitScreen();
+  DrawDemo(echo ? "Type keys; q ends." : "Press any key.");
+  if (helpPointer) ui::SetPointerShape('?');
+  int status = echo ? EchoKeys() : WaitForKeyOrClick();
+  platform::SetActiveConsole(nullptr);
+  console.Shutdown();
+  return status;
+}
