@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "circuit/circuit_data.h"
+#include "circuit/circuit_test_files.h"
+#include "platform/file_error.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::circuit {
+namespace {
+
+using testing::CrLf;
+using testing::HeatFile;
+using testing::ReadFile;
+using testing::WriteFile;
+using testing::WrestlerRecordLines;
+
+class WriteWrestlerDatabaseTest : public testing::ToolkitTest {
+ protected:
+  // Two records as the simulation might have left them: a count without its blank, number
+  // lines with blanks behind, lines 4 to 18 with blanks and bytes above 127.
+  void SetUp() override {
+    testing::ToolkitTest::SetUp();
+    std::vector<std::string> lines = {"2"};
+    for (auto record : {WrestlerRecordLines("Sting", " 80 ", "100"),
+                        WrestlerRecordLines("Arn \x84nderson", "65", " -3")}) {
+      record[5] = "  spaced line  ";
+      record[9] = "";
+      lines.insert(lines.end(), record.begin(), record.end());
+    }
+    original_ = CrLf(lines);
+    WriteFile("circdb.dat", original_);
+    WriteFile("card.wht", HeatFile({4, 6}));
+    LoadWrestlerData();
+  }
+
+  // The expected file: the count as a number line, lines 2 and 3 as plain digits.
+  std::string Expected(int push1, int contract1, int push2, int contract2) const {
+    std::vector<std::string> lines = {" 2"};
+    auto one = WrestlerRecordLines("Sting", std::to_string(push1), std::to_string(contract1));
+    auto two = WrestlerRecordLines("Arn \x84nderson", std::to_string(push2), std::to_string(contract2));
+    for (auto* record : {&one, &two}) {
+      (*record)[5] = "  spaced line  ";
+      (*record)[9] = "";
+      lines.insert(lines.end(), record->begin(), record->end());
+    }
+    return CrLf(lines);
+  }
+
+  std::string original_;
+};
+
+TEST_F(WriteWrestlerDatabaseTest, WritesPushAndContractAndKeepsThePreviousDatabase) {
+  Circuit().WrestlerPush[1] = 55;
+  Circuit().WrestlerContract[2] = 999;
+  Circuit().WrestlerContract[1] = -12;
+  WriteWrestlerDatabase();
+  EXPECT_EQ(ReadFile("circdb.dat"), Expected(55, -12, 65, 999));
+  EXPECT_EQ(ReadFile("circdb.old"), original_);
+  EXPECT_FALSE(std::filesystem::exists("circdb.new"));
+}
+
+TEST_F(WriteWrestlerDatabaseTest, ReplacesAnEarlierBackup) {
+  WriteFile("circdb.old", "an earlier backup\r\n");
+  WriteWrestlerDatabase();
+  EXPECT_EQ(ReadFile("circdb.dat"), Expected(80, 100, 65, -3));
+  EXPECT_EQ(ReadFile("circdb.old"), original_);
+
+  // The next change keeps the state before it.
+  const std::string before = ReadFile("circdb.dat");
+  Circuit().WrestlerPush[2] = 1;
+  WriteWrestlerDatabase();
+  EXPECT_EQ(ReadFile("circdb.dat"), Expected(80, 100, 1, -3));
+  EXPECT_EQ(ReadFile("circdb.old"), before);
+}
+
+TEST_F(WriteWrestlerDatabaseTest, AStaleNewFileIsReplaced) {
+  WriteFile("circdb.new", "left from an interrupted run\r\n");
+  WriteWrestlerDatabase();
+  EXPECT_EQ(ReadFile("circdb.dat"), Expected(80, 100, 65, -3));
+  EXPECT_FALSE(std::filesystem::exists("circdb.new"));
+}
+
+TEST_F(WriteWrestlerDatabaseTest, ADatabaseThatEndsEarlyChangesNoFile) {
+  // The last line of the last record is missing.
+  const std::string shortened = original_.substr(0, original_.rfind("\r\n", original_.size() - 3) + 2);
+  WriteFile("circdb.dat", shortened);
+  WriteFile("circdb.old", "backup\r\n");
+  try {
+    WriteWrestlerDatabase();
+    FAIL() << "no error";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.Number(), 62);
+  }
+  EXPECT_EQ(ReadFile("circdb.dat"), shortened);
+  EXPECT_EQ(ReadFile("circdb.old"), "backup\r\n");
+  EXPECT_FALSE(std::filesystem::exists("circdb.new"));
+}
+
+TEST_F(WriteWrestlerDatabaseTest, RecordsBeyondTheTablesAreCopiedUnchanged) {
+  // The file gained a third record after the tables were loaded.
+  std::vector<std::string> lines = {" 3"};
+  for (auto record : {WrestlerRecordLines("Sting", "80", "100"), WrestlerRecordLines("Arn", "65", "-3"),
+                      WrestlerRecordLines("Vader", " 70", " 5")})
+    lines.insert(lines.end(), record.begin(), record.end());
+  WriteFile("circdb.dat", CrLf(lines));
+  Circuit().WrestlerPush[2] = 11;
+  WriteWrestlerDatabase();
+  lines[1 + 18 + 1] = "11";
+  EXPECT_EQ(ReadFile("circdb.dat"), CrLf(lines));
+}
+
+TEST_F(WriteWrestlerDatabaseTest, AMissingDatabaseIsError53) {
+  std::filesystem::remove("circdb.dat");
+  try {
+    WriteWrestlerDatabase();
+    FAIL() << "no error";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.Number(), 53);
+  }
+}
+
+}  // namespace
+}  // namespace booktune::circuit

@@ -1,0 +1,130 @@
+#include "shell/card_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "../../tools/circuit_generation.h"
+#include "circuit/circuit_data.h"
+#include "circuit/circuit_test_files.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::shell {
+namespace {
+
+using testing::CardFile;
+using testing::CardRecord;
+using testing::CrLf;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class CardCheckTest : public testing::ToolkitTest {
+ protected:
+  // Every family's file of chunk `ext` with `records` records.
+  void WriteChunk(const std::string& ext, int records) {
+    for (char family : std::string("srcft"))
+      WriteFile(std::string("card") + family + "a." + ext, CardFile(records));
+  }
+  int Check(int cards) {
+    circuit::Circuit().CardCount = cards;
+    return CheckCardFiles();
+  }
+};
+
+TEST_F(CardCheckTest, ThirtyCardsFillOneChunk) {
+  WriteChunk("001", 30);
+  EXPECT_EQ(Check(30), 0);
+  EXPECT_EQ(ReadFile("ringnote.txt"), "");
+  EXPECT_TRUE(std::filesystem::exists("ringnote.txt"));
+}
+
+TEST_F(CardCheckTest, ThirtyOneCardsNeedASecondChunkOfOne) {
+  WriteChunk("001", 30);
+  WriteChunk("002", 1);
+  EXPECT_EQ(Check(31), 0);
+  EXPECT_EQ(ReadFile("ringnote.txt"), "");
+
+  std::filesystem::remove("cardra.002");
+  EXPECT_EQ(Check(31), 1);
+  EXPECT_EQ(ReadFile("ringnote.txt"), CrLf({"cardra.002: 0 records instead of 1."}));
+}
+
+TEST_F(CardCheckTest, NoCardsNoCheckNoReport) {
+  EXPECT_EQ(Check(0), 0);
+  EXPECT_FALSE(std::filesystem::exists("ringnote.txt"));
+  WriteFile("ringnote.txt", "an earlier report\r\n");
+  EXPECT_EQ(Check(0), 0);
+  EXPECT_EQ(ReadFile("ringnote.txt"), "an earlier report\r\n");
+}
+
+TEST_F(CardCheckTest, ShortSurplusAndMissingFilesAreReportedInFamilyOrder) {
+  WriteChunk("001", 30);
+  WriteChunk("002", 5);
+  WriteFile("cardta.001", CardFile(31));                       // surplus
+  WriteFile("cardsa.001", CardFile(29) + " 2\r\ncard 30 1\r\n");  // last record lacks a line
+  std::filesystem::remove("cardfa.002");
+  WriteFile("cardca.002", CardFile(4));
+  WriteFile("ringnote.txt", "an earlier report that must go\r\n");
+  EXPECT_EQ(Check(35), 1);
+  EXPECT_EQ(ReadFile("ringnote.txt"), CrLf({
+                                          "cardsa.001: 29 records instead of 30.",
+                                          "cardta.001: 31 records instead of 30.",
+                                          "cardca.002: 4 records instead of 5.",
+                                          "cardfa.002: 0 records instead of 5.",
+                                      }));
+}
+
+TEST_F(CardCheckTest, ChunkNumbersAboveNineHundredNinetyNineKeepAllTheirDigits) {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Check(999 * 30 + 2), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  const std::string report = ReadFile("ringnote.txt");
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1000 * 5);
+  EXPECT_NE(report.find("cardfa.999: 0 records instead of 30.\r\n"), std::string::npos);
+  const std::string tail = CrLf({"cardsa.1000: 0 records instead of 2.", "cardra.1000: 0 records instead of 2.",
+                                 "cardca.1000: 0 records instead of 2.", "cardfa.1000: 0 records instead of 2.",
+                                 "cardta.1000: 0 records instead of 2."});
+  EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+}
+
+TEST_F(CardCheckTest, CountRecordsCountsCompleteRecordsOnly) {
+  struct Case {
+    const char* what;
+    std::string content;
+    int expected;
+  } cases[] = {
+      {"empty file", "", 0},
+      {"one record", CardRecord(2), 1},
+      {"last line missing", " 2\r\nline 1\r\n", 0},
+      {"empty records", " 0\r\n 0\r\n", 2},
+      {"a blank line reads as an empty record", CardRecord(1) + "\r\n", 2},
+      {"a negative count is a record without lines", "-3\r\n" + CardRecord(1), 2},
+      {"a count past the end", "2000000000\r\na\r\nb\r\n", 0},
+      {"LF line ends", " 1\nx\n 1\ny\n", 2},
+      {"no line end after the last line", " 1\r\nx", 1},
+  };
+  for (const auto& c : cases) {
+    WriteFile("cardsa.001", c.content);
+    EXPECT_EQ(CountRecords("cardsa.001"), c.expected) << c.what;
+  }
+  EXPECT_EQ(CountRecords("cardsa.002"), 0);  // missing
+}
+
+TEST_F(CardCheckTest, AGeneratedCircuitPassesTheCheck) {
+  for (int cards : {1, 30, 31, 100}) {
+    tools::CircuitOptions options;
+    options.out = MainFolder();
+    options.circuit = CircuitFolder().filename().string();
+    options.cards = cards;
+    options.wrestlers = 25;
+    tools::GenerateCircuit(options);
+    circuit::LoadCardList();
+    EXPECT_EQ(CheckCardFiles(), 0) << cards << " cards";
+    EXPECT_EQ(ReadFile("ringnote.txt"), "") << cards << " cards";
+  }
+}
+
+}  // namespace
+}  // namespace booktune::shell
