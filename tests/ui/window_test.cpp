@@ -206,7 +206,7 @@ TEST(WrapTextTest, FuzzTerminatesAndKeepsLineLengths) {
     std::string text;
     int pieceCount = int(random() % 120);
     for (int i = 0; i < pieceCount; ++i) text += pieces[random() % pieces.size()];
-    int width = 1 + int(random() % 80);
+    int width = int(random() % 82) - 1;  // -1 to 80
 
     std::string wrapped = WrapText(text, width);
 
