@@ -1,7 +1,8 @@
 // DOS file services on a POSIX file system. Names are given in DOS form (`..\zab.cnf`,
 // `plugins\ringmend\ringnote.hlp`, `card?a.*`), relative to the current directory or
-// absolute; "\" separates folders. An existing file is found whatever its letter case
-// (exact spelling first); a new file gets the spelling it was given.
+// absolute; "\" separates folders ("/" is taken as well). An existing file is found
+// whatever its letter case (exact spelling first); a new file gets the spelling it was
+// given. A drive letter ("C:\zab", "D:") stands for the root of the one file system.
 // Failures throw FileError unless a function says otherwise.
 #pragma once
 
@@ -21,11 +22,16 @@ bool FileExists(std::string_view dosName);
 
 // 8.3 wildcard matching: name (up to 8) and extension (up to 3) matched separately; "?"
 // matches one character or none at the end of a field, "*" the rest of its field;
-// case-blind. A pattern without "." matches names without an extension.
+// case-blind. A pattern without "." matches names without an extension. Names that do not
+// fit 8.3 (a name part over 8 or an extension over 3 characters, several dots, a leading
+// dot) match no pattern, as they would not exist for DOS; a pattern field longer than its
+// width matches nothing.
 bool WildcardMatch(std::string_view pattern, std::string_view fileName);
 bool HasWildcards(std::string_view name);
 
-// The target name of DOS `ren` for one source name and a template with wildcards.
+// The target name of DOS `ren` for one source name and a template with wildcards: each
+// position takes the template's character, or the source's where the template has "?"
+// (nothing where the source field has ended); "*" fills the rest of its field with "?".
 std::string RenameByTemplate(std::string_view sourceName, std::string_view templateName);
 
 // Folder part of a DOS name (up to and including the last "\"; ".\" when there is none),
@@ -38,12 +44,20 @@ DosPathParts SplitPath(std::string_view dosName);
 
 void DeleteFile(std::string_view dosName);                   // missing file: FileError 53
 bool DeleteFileIfExists(std::string_view dosName);           // never throws for a missing file
-int DeleteMatching(std::string_view dosPattern);             // returns how many were deleted
-void RenameFile(std::string_view from, std::string_view to); // DOS NAME: target must not exist
+// Returns how many files were deleted (0 when none matches); a missing folder is 76.
+int DeleteMatching(std::string_view dosPattern);
+// DOS NAME: the target must not exist in any letter case (58); a change of letter case only
+// is allowed. The target may lie in another folder.
+void RenameFile(std::string_view from, std::string_view to);
 // `ren` with wildcards: every file matching the source pattern is renamed by the template.
-// Returns how many were renamed; none matching is FileError 53.
+// Returns how many were renamed; none matching is FileError 53. All targets are checked
+// before the first rename: one that exists already or that two sources share is FileError
+// 58 and nothing is renamed. The template names no folder (52).
 int RenameMatching(std::string_view sourcePattern, std::string_view templateName);
-void CopyFile(std::string_view from, std::string_view to);   // target replaced safely
+// The target is replaced safely; a folder as the target (or a name ending in "\") receives
+// the file under its own name. A read-only target is FileError 70.
+void CopyFile(std::string_view from, std::string_view to);
+// An existing folder is FileError 75, as DOS reports it.
 void MakeFolder(std::string_view dosName);
 
 // Attribute probe: for an existing entry bit 0 = directory, bit 1 = read-only; -2 when the
@@ -56,7 +70,8 @@ int FileAttributeProbe(std::string_view dosName);
 std::vector<std::string> FindEntries(std::string_view directory, std::string_view pattern,
                                      bool directories);
 
-// The current directory in DOS form (folders joined by "\", no trailing "\").
+// The current directory in DOS form (folders joined by "\", no trailing "\"; the root is
+// "\").
 std::string CurrentDirectory();
 
 // Whole-file byte access.

@@ -88,8 +88,12 @@ std::string ReplaceTargetPath(std::string_view dosName) {
       std::free(real);
     }
   }
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw FileError(kPathFileAccessError, std::strerror(EISDIR), name);
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) throw FileError(kPathFileAccessError, std::strerror(EISDIR), name);
+    // A read-only file is not replaced, even where the folder would allow it (and for root).
+    if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+      throw FileError(kPermissionDenied, "the file is read-only", name);
+  }
   if (BaseOfPath(path).empty()) throw FileError(kBadFileName, "no file name given", name);
   return path;
 }

@@ -10,7 +10,7 @@
 namespace booktune::platform {
 
 // Where the new version goes: the resolved name, or the file a symbolic link points to.
-// A folder cannot be replaced (FileError 75).
+// A folder cannot be replaced (FileError 75), nor a read-only file (70).
 std::string ReplaceTargetPath(std::string_view dosName);
 
 // Creates the temporary for `targetPath` and returns its descriptor. Temporaries of the

@@ -24,7 +24,8 @@ class TextReader {
   // Next line, or FileError 62 (input past end of file) at the end.
   std::string ReadRequiredLine();
   bool AtEnd();
-  // Moves to a byte offset (for help entries); lines are read from there on.
+  // Moves to a byte offset (for help entries); lines are read from there on. An offset
+  // beyond the end reads as the end of the file; a negative one is FileError 63.
   void Seek(long offset);
   const std::string& Name() const { return name_; }
 
@@ -45,6 +46,8 @@ std::vector<std::string> ReadTextLines(std::string_view dosName);
 // same folder, and Commit() flushes it to disk (fsync), copies the old file's mode, renames
 // it over the target and flushes the folder, so that at every moment one complete version
 // exists. Destroyed without Commit(), the temporary is removed and the target is unchanged.
+// A read-only target is FileError 70; write errors (a full disk, a file-size limit) are
+// FileError 61 at Write() or at Commit(), never a silent success.
 class TextWriter {
  public:
   explicit TextWriter(std::string_view dosName);

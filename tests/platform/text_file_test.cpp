@@ -183,6 +183,14 @@ TEST_F(TextFileTest, CommitReplacesTheFileAndKeepsItsMode) {
   EXPECT_EQ(info.st_mode & 07777, 0644u & ~mask);
 }
 
+TEST_F(TextFileTest, ReadOnlyFileIsNotReplaced) {
+  WriteFile("card.wht", "old\r\n");
+  ::chmod("card.wht", 0444);
+  EXPECT_EQ(ErrorNumberOf([] { WriteTextLines("card.wht", {"new"}); }), 70);
+  EXPECT_EQ(ReadFile("card.wht"), "old\r\n");
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"card.wht"});
+}
+
 TEST_F(TextFileTest, WriterReplacesTheFileALinkPointsTo) {
   WriteFile("../real.cnf", "old\r\n");
   std::filesystem::create_symlink("../real.cnf", "zab.cnf");
