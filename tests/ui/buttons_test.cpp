@@ -699,7 +699,7 @@ class ButtonHelpTest : public ButtonsTest {
  protected:
   void SetUp() override {
     ButtonsTest::SetUp();
-    testing::WriteFile("ringnote.hlp", "First entry line\r\n**\r\nThe green button|help\r\n**\r\n");
+    testing::WriteFile("ringnote.hlp", "First entry line\r\n**\r\nThe green button\r\nchooses green.\r\n**\r\n");
     Help().currentHelpFile = "ringnote.hlp";
     Buttons().helpMode = true;
     AddThreeButtons();
@@ -710,9 +710,14 @@ class ButtonHelpTest : public ButtonsTest {
 TEST_F(ButtonHelpTest, HotKeyShowsTheButtonsHelpInsteadOfChoosingIt) {
   Keys("g");
   RunUntilScriptEnds([&] { ButtonInput(true, ""); });
-  std::string screen = Console().ScreenText();
-  EXPECT_NE(screen.find(" ZAB Helpora "), std::string::npos);
-  EXPECT_NE(screen.find("The green button|help"), std::string::npos);
+  // An empty line above and below the entry; the window starts on row 1, white on brown.
+  EXPECT_NE(Row(1).find(" ZAB Helpora "), std::string::npos);
+  EXPECT_NE(Row(3).find("The green button"), std::string::npos);
+  EXPECT_NE(Row(4).find("chooses green."), std::string::npos);
+  EXPECT_EQ(Console().ScreenText().find("First entry"), std::string::npos);
+  const size_t text = Console().Screen().RowChars(3).find("The green");
+  ASSERT_NE(text, std::string::npos);
+  EXPECT_EQ(Attr(3, int(text) + 1), 0x6F);
 }
 
 TEST_F(ButtonHelpTest, HelpClosesOnAnyInputAndNothingIsChosen) {
