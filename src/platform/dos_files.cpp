@@ -212,7 +212,7 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
     }
     ++renamed;
   }
-  if (renamed > 0) SyncFolderOf(JoinPath(folder, "x"), std::string(sourcePattern));
+  if (renamed > 0) SyncFolder(folder, std::string(sourcePattern));
   return renamed;
 }
 

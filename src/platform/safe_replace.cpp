@@ -138,7 +138,11 @@ void InstallTemporary(const std::string& tempPath, const std::string& targetPath
 }
 
 void SyncFolderOf(const std::string& path, const std::string& dosName) {
-  int fd = ::open(FolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  SyncFolder(FolderOfPath(path), dosName);
+}
+
+void SyncFolder(const std::string& folder, const std::string& dosName) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) ThrowFileError(errno, dosName);
   int result = ::fsync(fd);
   int error = errno;

@@ -24,7 +24,9 @@ void StartWriteback(int fd);
 void SyncTemporary(int fd, const std::string& targetPath, const std::string& dosName);
 void InstallTemporary(const std::string& tempPath, const std::string& targetPath,
                       const std::string& dosName);
+// Flushes the folder that holds `path` (or the folder itself), so that renames in it last.
 void SyncFolderOf(const std::string& path, const std::string& dosName);
+void SyncFolder(const std::string& folder, const std::string& dosName);
 std::string FolderOfPath(const std::string& path);
 
 // A file-size limit then gives EFBIG on write instead of ending the process.
