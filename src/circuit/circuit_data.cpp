@@ -6,16 +6,13 @@
 #include <utility>
 
 #include "circuit/number_lines.h"
+#include "lists/pick_list.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
 
 namespace booktune::circuit {
 
-const std::string& CircuitCancelEntry() {
-  static const std::string entry =
-      std::string(23, '\xC4') + " Cancel " + std::string(23, '\xC4');
-  return entry;
-}
+const std::string& CircuitCancelEntry() { return lists::CancelEntry(); }
 
 // ---------------------------------------------------------------------------------------
 // Card list

@@ -33,7 +33,8 @@ inline constexpr int kMaxCards = 999 * kCardsPerChunk;
 // Lines of one record of circdb.dat.
 inline constexpr int kWrestlerRecordLines = 18;
 
-// The closing entry of every pick list (23 x 196, " Cancel ", 23 x 196).
+// The closing entry of every pick list (23 x 196, " Cancel ", 23 x 196), as the pick list
+// has it.
 const std::string& CircuitCancelEntry();
 
 // Fills CardCount and CardList from card.inf and card.ovv; CardDatabaseCorrupt is 1 when
