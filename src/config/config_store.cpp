@@ -89,6 +89,58 @@ std::string StoredForm(std::string_view file, std::string_view plain, int modulu
   return std::string(plain);
 }
 
+// A key or value holding a line end or Ctrl+Z would split its line or end the file's text.
+void RefuseLineBreaks(std::string_view file, std::string_view key, std::string_view value) {
+  constexpr std::string_view kBreaks("\r\n\x1A", 3);
+  if (key.find_first_of(kBreaks) != std::string_view::npos ||
+      value.find_first_of(kBreaks) != std::string_view::npos)
+    throw UnstorableConfigLine(std::string(file), std::string(key) + "=" + std::string(value));
+}
+
+struct PlainLine {
+  std::string text;
+  bool copied = true;  // false for the appended line, which is stored plain
+};
+
+// Every line trimmed and in plain form, the key set on each line that has it, or appended.
+std::vector<PlainLine> ChangedLines(const std::vector<std::string>& lines, int modulus,
+                                    const std::string& target, std::string_view key,
+                                    std::string_view newValue) {
+  std::vector<PlainLine> plain;
+  plain.reserve(lines.size() + 1);
+  bool found = false;
+  for (const std::string& line : lines) {
+    std::string_view trimmed = TrimBlanks(line);
+    std::string text = BeginsWithMark(trimmed) ? *UnscrambleText(trimmed.substr(1), modulus)
+                                               : std::string(trimmed);
+    if (StartsWithTarget(text, target)) {
+      text = text.substr(0, target.size()) + std::string(newValue);
+      found = true;
+    }
+    plain.push_back({std::move(text), true});
+  }
+  if (!found) plain.push_back({std::string(key) + "=" + std::string(newValue), false});
+  return plain;
+}
+
+std::vector<std::string> StoredLines(std::string_view file, const std::vector<PlainLine>& plain,
+                                     int modulus, bool scramble) {
+  std::vector<std::string> stored;
+  stored.reserve(plain.size());
+  for (const PlainLine& line : plain)
+    stored.push_back(StoredForm(file, line.text, modulus, scramble && line.copied));
+  return stored;
+}
+
+// The written file must be read with the modulus it was written with; else its scrambled
+// lines would be taken for other text the next time.
+bool ReadsBackUnder(const std::vector<std::string>& stored, int modulus) {
+  std::vector<std::string_view> bodies;
+  for (const std::string& line : stored)
+    if (BeginsWithMark(line)) bodies.push_back(std::string_view(line).substr(1));
+  return bodies.empty() || LearnScrambleModulus(bodies) == modulus;
+}
+
 }  // namespace
 
 ConfigFileError::ConfigFileError(std::string fileName, const std::string& message)
@@ -142,32 +194,22 @@ std::string ReadConfigKey(std::string_view file, std::string_view key) {
 void WriteConfigKey(std::string_view file, std::string_view key, std::string_view value) {
   std::string_view newValue = TrimBlanks(value);
   std::string target = MatchTarget(key);
+  RefuseLineBreaks(file, key, newValue);
 
   CreateIfMissing(file);
   std::vector<std::string> lines = platform::ReadTextLines(file);
   int modulus = ModulusForWriting(file, lines);
-  bool scramble = ConfigStore().scrambleOnWrite;
+
+  std::vector<PlainLine> plain = ChangedLines(lines, modulus, target, key, newValue);
+
+  std::vector<std::string> stored =
+      StoredLines(file, plain, modulus, ConfigStore().scrambleOnWrite);
+  if (!ReadsBackUnder(stored, modulus)) stored = StoredLines(file, plain, modulus, false);
+  if (!ReadsBackUnder(stored, modulus))
+    throw UnstorableConfigLine(std::string(file), std::string(key) + "=" + std::string(newValue));
 
   std::string content;
-  bool found = false;
-  for (const std::string& line : lines) {
-    std::string_view trimmed = TrimBlanks(line);
-    std::string plain = BeginsWithMark(trimmed)
-                            ? *UnscrambleText(trimmed.substr(1), modulus)
-                            : std::string(trimmed);
-    if (StartsWithTarget(plain, target)) {
-      plain = plain.substr(0, target.size()) + std::string(newValue);
-      found = true;
-    }
-    content += StoredForm(file, plain, modulus, scramble);
-    content += "\r\n";
-  }
-
-  if (!found) {
-    content += StoredForm(file, std::string(key) + "=" + std::string(newValue), modulus, false);
-    content += "\r\n";
-  }
-
+  for (const std::string& line : stored) content += line + "\r\n";
   ReplaceThroughTemporary(file, kTemporaryName, content);
 }
 

@@ -294,5 +294,16 @@ TEST_F(ConfigStoreTest, LineThatMustBeScrambledButCannotIsRefused) {
   EXPECT_FALSE(std::filesystem::exists("temptemp.cnf"));
 }
 
+TEST_F(ConfigStoreTest, LineEndsInAKeyOrValueAreRefused) {
+  const std::string bytes = "k=1\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"k", "2\nInjected=1"}, {"k", "2\r"}, {"k", "2\x1A"}, {"a\nb", "1"}};
+  for (const auto& [key, value] : cases) {
+    WriteFile("zab.cnf", bytes);
+    EXPECT_THROW(WriteConfigKey("zab.cnf", key, value), UnstorableConfigLine) << value;
+    EXPECT_EQ(ReadFile("zab.cnf"), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace booktune::config
