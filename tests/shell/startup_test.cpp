@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "circuit/circuit_data.h"
+#include "platform/file_error.h"
+#include "platform/scripted_console.h"
+#include "shell/main_menu.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class StartUpTest : public testing::ToolkitTest {
+ protected:
+  // The smallest circuit the program starts on: no cards, two wrestlers.
+  void WriteSmallCircuit() {
+    WriteFile("card.inf", " 0\r\n");
+    WriteFile("card.ovv", "");
+    std::string db = " 2\r\n";
+    for (const char* name : {"Zed Zulu", "Al Able"}) {
+      db += std::string(name) + "\r\n 5\r\n 1\r\n";
+      for (int i = 4; i <= 18; ++i) db += "x\r\n";
+    }
+    WriteFile("circdb.dat", db);
+    WriteFile("card.wht", " 3\r\n 4\r\n");
+  }
+
+  // Runs the program until the key script is used up (the menu waiting for input).
+  void RunUntilScriptEnds(const char* commandLine) {
+    EXPECT_THROW(RunProgram(commandLine), platform::ScriptExhausted);
+  }
+};
+
+TEST_F(StartUpTest, ShowsTheBannerAndTheMenu) {
+  WriteSmallCircuit();
+  Keys("");
+  RunUntilScriptEnds("zab7 save 1");
+  std::string banner = "ZAB 7 Booktune - Build 4.108";
+  // 41 - 28/2 = 27: the banner starts at column 27 of a red bottom row.
+  EXPECT_EQ(Row(25), std::string(26, ' ') + banner + std::string(80 - 26 - 28, ' '));
+  for (int c = 1; c <= 80; ++c) ASSERT_EQ(Attr(25, c), 16 * 4 + 15) << c;
+  EXPECT_NE(Row(3).find("Please make your choice !"), std::string::npos);
+  EXPECT_NE(Row(5).find("Advanced Options 1"), std::string::npos);
+  EXPECT_NE(Row(19).find(" OK "), std::string::npos);
+  EXPECT_TRUE(fs::is_directory("save"));
+  EXPECT_EQ(ReadFile("../zab.ccn"), " 15 \r\n 9 \r\n 12 \r\n");
+  EXPECT_EQ(circuit::Circuit().WrestlerCount, 2);
+}
+
+TEST_F(StartUpTest, OkEndsWithAClearedLightGreyScreen) {
+  WriteSmallCircuit();
+  for (const char* keys : {"o", "{Alt+O}", "{Click 19 40}"}) {
+    Keys(keys);
+    RunProgram("zab7 save 1");
+    for (int r = 1; r <= 25; ++r) {
+      ASSERT_EQ(Row(r), std::string(80, ' ')) << keys << " row " << r;
+      for (int c = 1; c <= 80; ++c) ASSERT_EQ(Attr(r, c), 7) << keys;
+    }
+    EXPECT_EQ(Console().Pending(), 0u) << keys;
+  }
+}
+
+TEST_F(StartUpTest, AnEditorNotBuiltYetReturnsToTheMenu) {
+  WriteSmallCircuit();
+  Keys("2o");
+  RunProgram("zab7 save 1");
+  EXPECT_EQ(Console().Pending(), 0u);
+}
+
+TEST_F(StartUpTest, OneWordShowsTheUpdateMessage) {
+  for (const char* commandLine : {"", "single"}) {
+    Keys("");
+    RunUntilScriptEnds(commandLine);
+    std::string screen = Console().ScreenText();
+    EXPECT_NE(screen.find("Sorry but you need an updated version of ZAB 7."), std::string::npos);
+    Keys("{Enter}");
+    RunProgram(commandLine);
+    // The program ends without clearing the screen: the banner is still there.
+    EXPECT_NE(Row(25).find("ZAB 7 Booktune"), std::string::npos);
+  }
+}
+
+TEST_F(StartUpTest, InstallsTheHelpFileNextToTheSimulation) {
+  WriteSmallCircuit();
+  WriteFile("../plugins/ringmend/ringnote.hlp", "Help\r\n**\r\n");
+  Keys("o");
+  RunProgram("zab7 save 1");
+  EXPECT_EQ(ReadFile("../ringnote.hlp"), "Help\r\n**\r\n");
+}
+
+TEST_F(StartUpTest, AMissingCardInfStopsWithFileError53) {
+  WriteSmallCircuit();
+  fs::remove("card.inf");
+  Keys("");
+  try {
+    RunProgram("zab7 save 1");
+    FAIL() << "no error";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.Number(), 53);
+    EXPECT_NE(error.FileName().find("card.inf"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace booktune::shell
