@@ -1,0 +1,469 @@
+#include "ui/buttons.h"
+
+#include <string>
+#include <vector>
+
+#include "ui/buttons_fixture.h"
+#include "ui/screen.h"
+
+namespace booktune::ui {
+namespace {
+
+std::vector<std::string> MainMenuLabels() {
+  return {"",
+          "Ad&vanced Options 1",
+          "Advanced Optio&ns 2",
+          "Re&feree Options",
+          "Match Options &1",
+          "Match Options &2",
+          "DQ Option&s",
+          "Matc&h Times/Time Limits",
+          "Wr&estler Heat",
+          "&Contracts",
+          "&Pushes",
+          "&Injuries",
+          "R&atings",
+          "Co&mments",
+          "Interference &Queues",
+          "Change Circui&t Name",
+          "&Rename Title",
+          "&Delete Card",
+          "Bro&wse ZAB.CNF",
+          "~&OK"};
+}
+
+const std::string kMainMenuText =
+    std::string(19, ' ') + "Please make your choice !" + std::string(19, ' ');
+
+// ---- Button boxes ----
+
+TEST_F(ButtonsTest, MainMenuBoxLayout) {
+  std::vector<std::string> labels = MainMenuLabels();
+  Keys("");
+  RunUntilScriptEnds([&] { ChoiceBox(2, kMainMenuText, 19, labels, 1); });
+
+  const char* const expected[] = {
+      "                                                                                ",
+      "     ╔═══════════════════════════════════════════════════════════════════╗      ",
+      "     ║                     Please make your choice !                     ║      ",
+      "     ║                                                                   ║      ",
+      "     ║ ▄ Advanced Options 1   ▄ Advanced Options 2   ▄ Referee Options   ║      ",
+      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ║      ",
+      "     ║ ▄ Match Options 1        ▄ Match Options 2         ▄ DQ Options   ║      ",
+      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀         ▀▀▀▀▀▀▀▀▀▀▀▀   ║      ",
+      "     ║ ▄ Match Times/Time Limits      ▄ Wrestler Heat      ▄ Contracts   ║      ",
+      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀▀▀▀   ║      ",
+      "     ║ ▄ Pushes        ▄ Injuries        ▄ Ratings          ▄ Comments   ║      ",
+      "     ║ ▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀          ▀▀▀▀▀▀▀▀▀▀   ║      ",
+      "     ║ ▄ Interference Queues   ▄ Change Circuit Name    ▄ Rename Title   ║      ",
+      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ║      ",
+      "     ║ ▄ Delete Card                                  ▄ Browse ZAB.CNF   ║      ",
+      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀                                  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ║      ",
+      "     ║                                                                   ║      ",
+      "     ║                                                                   ║      ",
+      "     ║                               ▄ OK                                ║      ",
+      "     ║                               ▀▀▀▀                                ║      ",
+      "     ╚═══════════════════════════════════════════════════════════════════╝      ",
+      "                                                                                ",
+  };
+  for (int r = 1; r <= 22; ++r) EXPECT_EQ(Row(r), expected[r - 1]) << "row " << r;
+
+  // Window from column 5 (margin) to 75, 15 on 4, with its shadow left of and below it.
+  EXPECT_EQ(Attr(2, 5), 0x4F);
+  EXPECT_EQ(Attr(21, 75), 0x4F);
+  EXPECT_EQ(Attr(2, 4), 0x1E);
+  EXPECT_EQ(Attr(3, 3), 0x08);
+  EXPECT_EQ(Attr(22, 4), 0x08);
+  EXPECT_EQ(Attr(22, 73), 0x08);
+  EXPECT_EQ(Attr(22, 74), 0x1E);
+
+  // The first button has the focus: light grey background, hot key "v" in colour 12.
+  for (int c : {9, 10, 11, 13, 27, 28}) EXPECT_EQ(Attr(5, c), 0x7F) << c;
+  EXPECT_EQ(Attr(5, 12), 0x7C);
+  // The others: 15 on 9, hot key 12 on 9 ("n" of "Optio&ns", "O" of OK).
+  EXPECT_EQ(Attr(5, 33), 0x9F);
+  EXPECT_EQ(Attr(5, 47), 0x9C);
+  EXPECT_EQ(Attr(19, 39), 0x9F);
+  EXPECT_EQ(Attr(19, 40), 0x9C);
+  // Button shadows: black on the window's red.
+  EXPECT_EQ(Attr(5, 8), 0x40);
+  EXPECT_EQ(Attr(6, 8), 0x40);
+  EXPECT_EQ(Attr(6, 27), 0x40);
+  EXPECT_EQ(Attr(6, 28), 0x4F);
+  EXPECT_EQ(Attr(19, 38), 0x40);
+
+  const ButtonState& state = Buttons();
+  ASSERT_EQ(state.count, 19);
+  EXPECT_EQ(state.table[19].row, 19);
+  EXPECT_EQ(state.table[19].startColumn, 39);
+  EXPECT_EQ(state.table[19].endColumn, 42);
+  EXPECT_EQ(state.table[19].result, "o");
+  EXPECT_EQ(state.table[19].key2, -24);
+  EXPECT_EQ(labels, MainMenuLabels());
+}
+
+TEST_F(ButtonsTest, MainMenuChoicesAndScreenRestored) {
+  struct Case {
+    std::string script;
+    std::string result;
+    int chosen;
+  };
+  const Case cases[] = {
+      {"2", "2", 5},
+      {"{Alt+O}", "o", 19},
+      {"{Enter}", "v", 1},
+      {"{Shift+Tab}{Enter}", "o", 19},
+      {"{Esc}{Click 19 37}{Click 19 42}", "o", 19},
+      {"{Click 9 40}", "e", 8},
+  };
+  for (const Case& c : cases) {
+    FillScreenWithPattern();
+    const std::string before = ScreenBytes();
+    std::vector<std::string> labels = MainMenuLabels();
+    Keys(c.script);
+    Buttons().focused = 0;
+    EXPECT_EQ(ChoiceBox(2, kMainMenuText, 19, labels, 1), c.result) << c.script;
+    EXPECT_EQ(ChosenButton(), c.chosen) << c.script;
+    EXPECT_EQ(Buttons().count, 0) << c.script;
+    EXPECT_EQ(ScreenBytes(), before) << c.script;
+  }
+}
+
+TEST_F(ButtonsTest, SecondButtonOfARowTakesTheWholeRemainingWidth) {
+  // W = 26: A = 28, the two buttons need 11 + 6 and leave 11.
+  std::vector<std::string> labels{"", "&Cancel", "&OK"};
+  RunUntilScriptEnds([&] {
+    ButtonBox(0, "Do you want to go on now ?", 2, labels, {0, 99, 111},
+              {0, AltKeyCode('c'), AltKeyCode('o')}, {"", "c", "o"}, 1, 0);
+  });
+  // left = 24, top = NEAREST(12 - 6 / 2) = 9, button row 12.
+  EXPECT_EQ(Row(9), "                        ╔══════════════════════════════╗                        ");
+  EXPECT_EQ(Row(10), "                        ║  Do you want to go on now ?  ║                        ");
+  EXPECT_EQ(Row(12), "                        ║ ▄ Cancel              ▄ OK   ║                        ");
+  EXPECT_EQ(Row(13), "                        ║ ▀▀▀▀▀▀▀▀              ▀▀▀▀   ║                        ");
+  EXPECT_EQ(Row(14), "                        ╚══════════════════════════════╝                        ");
+  EXPECT_EQ(Console().Screen().CharAt(12, 27), 220);
+  EXPECT_EQ(Console().Screen().CharAt(12, 49), 220);  // 27 + 11 + 11
+  EXPECT_EQ(Buttons().table[2].endColumn, 24 + 28 + 1);
+}
+
+TEST_F(ButtonsTest, SingleButtonIsCentredWithHalvesToEven) {
+  // W = 18: A = 20, left = 28, the button starts at column 31 before it is moved.
+  struct Case {
+    std::string label;
+    int remaining;
+    int column;
+  };
+  const Case cases[] = {
+      {"&Go on there", 5, 33},  // NEAREST(2.5) = 2
+      {"&Continue", 7, 35},     // NEAREST(3.5) = 4
+      {"&Proceed", 8, 35},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> labels{"", c.label};
+    Keys("");
+    RunUntilScriptEnds(
+        [&] { ButtonBox(0, "Please wait for it", 1, labels, {0, 13}, {0, 0}, {"", "x"}, 0, 0); });
+    EXPECT_EQ(Console().Screen().CharAt(12, c.column), 220) << c.label;
+    EXPECT_EQ(Cells(12, c.column + 1, c.column + 2), " " + c.label.substr(1, 1)) << c.label;
+  }
+}
+
+TEST_F(ButtonsTest, ButtonWiderThanTheMessageWidensTheBox) {
+  // "Pick" gives W = 4 (A = 6); "Wrestler Heat" needs 17, so W grows to 15.
+  std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat"};
+  Keys("");
+  RunUntilScriptEnds([&] { ChoiceBox(0, "Pick", 2, labels, 1); });
+  // BW = 21, left = 29; "Contracts" (13) leaves 4 and is centred by 2; Heat fills its row.
+  EXPECT_EQ(Row(8), "                             ╔═══════════════════╗                              ");
+  EXPECT_EQ(Row(11), "                             ║   ▄ Contracts     ║                              ");
+  EXPECT_EQ(Row(13), "                             ║ ▄ Wrestler Heat   ║                              ");
+  EXPECT_EQ(Row(15), "                             ╚═══════════════════╝                              ");
+}
+
+TEST_F(ButtonsTest, ChoiceBoxResultsAndHotKeys) {
+  struct Case {
+    std::string script;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"E", "e"}, {"e", "e"}, {"{Alt+E}", "e"}, {"c", "c"}, {"{Alt+C}", "c"},
+      {"x{Esc}{Tab}{Enter}", "e"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat"};
+    Keys(c.script);
+    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, 1), c.result)
+        << c.script;
+  }
+}
+
+TEST_F(ButtonsTest, ChoiceBoxClickChoosesAButtonAndMissesDoNothing) {
+  // W = 38: left = 18; Contracts text from 22 to 32, Wrestler Heat from 45 to 59, row 12.
+  struct Case {
+    std::string script;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"{Click 12 22}", "c"},
+      {"{Click 12 32}", "c"},
+      {"{Click 12 59}", "e"},
+      {"{Click 12 33}{Click 12 21}{Click 13 25}{Click 12 44}{Click 12 60}{Click 12 50}", "e"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat"};
+    Keys(c.script);
+    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, 1), c.result)
+        << c.script;
+  }
+}
+
+TEST_F(ButtonsTest, LabelWithoutHotKeyReturnsNothingAndDoesNotEndTheBox) {
+  struct Case {
+    std::string script;
+    int chosen;
+  };
+  // "Plain" has the focus; Enter or a click on it gives "", then another button ends it.
+  const Case cases[] = {
+      {"p{Enter}g", 2},
+      {"{Click 12 25}{Tab}{Enter}", 2},
+      {"{Enter}{End}{Enter}", 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> labels{"", "Plain", "&Go"};
+    Keys(c.script);
+    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, 1), "g")
+        << c.script;
+    EXPECT_EQ(ChosenButton(), c.chosen);
+    EXPECT_EQ(Console().Pending(), 0u) << c.script;
+  }
+}
+
+TEST_F(ButtonsTest, ChoiceBoxNumericRestIsTheWholeRestInLowerCase) {
+  struct Case {
+    std::string label;
+    std::string script;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"&12 Rounds", "1", "12 rounds"},
+      {"&12 Rounds", "{Alt+1}", "12 rounds"},
+      {"Bout &3X", "3", "3x"},
+      {"&0 Falls", "0", "0"},
+      {"&007 Agent", "0", "007 agent"},
+      {"&Xy 12", "x", "x"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> labels{"", c.label, "&Quit"};
+    Keys(c.script);
+    EXPECT_EQ(ChoiceBox(0, "Which one ?", 2, labels, 1), c.result) << c.label;
+    EXPECT_EQ(ChosenButton(), 1) << c.label;
+  }
+}
+
+TEST_F(ButtonsTest, ChoiceBoxWithMinusOneCountsUpToTheLastNonEmptyLabel) {
+  std::vector<std::string> labels{"", "&Alpha", "&Beta", "", ""};
+  Keys("{End}{Enter}");
+  EXPECT_EQ(ChoiceBox(0, "Which one ?", -1, labels, 1), "b");
+  EXPECT_EQ(ChosenButton(), 2);
+}
+
+TEST_F(ButtonsTest, AskYesNo) {
+  struct Case {
+    std::string script;
+    int defaultButton;
+    std::string answer;
+    int focusAfter;
+  };
+  const Case cases[] = {
+      {"{Enter}", 2, "n", 2},
+      {"{Tab}{Enter}", 2, "y", 1},
+      {"Y", 2, "y", 2},
+      {"{Alt+Y}", 2, "y", 2},
+      {"{Enter}", 1, "y", 1},
+      {"{Esc}q{Right}{Enter}", 1, "n", 2},
+  };
+  for (const Case& c : cases) {
+    FillScreenWithPattern();
+    const std::string before = ScreenBytes();
+    Keys(c.script);
+    EXPECT_EQ(AskYesNo(0, "Are you sure ?", c.defaultButton), c.answer) << c.script;
+    EXPECT_EQ(Buttons().focused, c.focusAfter) << c.script;
+    EXPECT_EQ(ScreenBytes(), before) << c.script;
+  }
+}
+
+TEST_F(ButtonsTest, AskYesNoBoxShowsTheDefaultFocused) {
+  Keys("");
+  RunUntilScriptEnds([&] { AskYesNo(0, "Are you sure you would like to go on ?", 2); });
+  // W = 38: left = 18, A = 40; Yes at 21, No moved to 21 + 7 + 27 = 55; top 9, row 12.
+  EXPECT_EQ(Row(12), "                  ║ ▄ Yes                             ▄ No   ║                  ");
+  EXPECT_EQ(Attr(12, 23), 0x9C);
+  EXPECT_EQ(Attr(12, 56), 0x7F);
+  EXPECT_EQ(Attr(12, 57), 0x7C);
+}
+
+TEST_F(ButtonsTest, MessageBoxClosesOnEnterOAndAClickAndRestoresTheScreen) {
+  // "Card deleted." : W = 13, left = 30, top 9; OK at column 37, its text 38 to 41, row 12.
+  const std::string scripts[] = {"{Enter}", "O", "o", "{Click 12 38}", "{Click 12 36}{Tab}{Click 12 41}"};
+  for (const std::string& script : scripts) {
+    FillScreenWithPattern();
+    const std::string before = ScreenBytes();
+    Keys(script);
+    ShowMessage("Card deleted.");
+    EXPECT_EQ(ScreenBytes(), before) << script;
+    EXPECT_EQ(Console().Pending(), 0u) << script;
+    EXPECT_EQ(Buttons().count, 0);
+  }
+}
+
+TEST_F(ButtonsTest, MessageBoxLayout) {
+  Keys("{Alt+O}");
+  RunUntilScriptEnds([&] { ShowMessage("Card deleted."); });
+  EXPECT_EQ(Row(9), "                              ╔═════════════════╗                               ");
+  EXPECT_EQ(Row(10), "                              ║  Card deleted.  ║                               ");
+  EXPECT_EQ(Row(12), "                              ║     ▄ OK        ║                               ");
+  EXPECT_EQ(Row(14), "                              ╚═════════════════╝                               ");
+  EXPECT_EQ(Attr(12, 38), 0x9F);  // no button has the focus
+}
+
+TEST_F(ButtonsTest, MessageIsWrappedAtFiftyAndPlacedAtTheGivenTop) {
+  const std::string message =
+      "The card files of this circuit are damaged. Card deletion is not possible until they "
+      "are repaired.";
+  Keys("");
+  RunUntilScriptEnds([&] { MessageBoxAt(3, message); });
+  EXPECT_EQ(Cells(3, 1, 80).find("╔") != std::string::npos, true);
+  EXPECT_NE(Row(4).find("The card files"), std::string::npos);
+  EXPECT_NE(Row(5).find("are repaired."), std::string::npos);
+  EXPECT_EQ(Row(4).find("repaired"), std::string::npos);
+}
+
+TEST_F(ButtonsTest, SaveMinusOneDrawsOnlyTheButtons) {
+  std::vector<std::string> labels{"", "&Cancel", "&OK"};
+  Keys("");
+  const std::string before = Row(9) + Row(10);
+  RunUntilScriptEnds([&] {
+    ButtonBox(0, "Do you want to go on now ?", 2, labels, {0, 99, 111}, {0, 0, 0}, {"", "c", "o"},
+              -1, 0);
+  });
+  EXPECT_EQ(Row(9) + Row(10), before);
+  EXPECT_EQ(Cells(12, 27, 35), "▄ Cancel ");
+}
+
+TEST_F(ButtonsTest, EleventhRowCutsEveryLabelBeforeItsLastBlank) {
+  // A = 32 (W = 30): "Axx beta gamma" needs 18, so every label takes a row of its own and
+  // eleven rows would be needed; cut to "Axx beta" (12) two share a row: six rows.
+  const std::string message = "Choose one of these labels now";
+  std::vector<std::string> labels{""};
+  for (char letter = 'a'; letter <= 'k'; ++letter) labels.push_back(std::string("&") + letter + "xx beta gamma");
+  labels[3] = "&cxxbetagamma";  // no blank: stays
+  Keys("");
+  RunUntilScriptEnds([&] { ChoiceBox(0, message, 11, labels, 1); });
+
+  std::vector<std::string> expected{""};
+  for (char letter = 'a'; letter <= 'k'; ++letter) expected.push_back(std::string("&") + letter + "xx beta");
+  expected[3] = "&cxxbetagamma";
+  EXPECT_EQ(labels, expected);
+
+  // Rows: a b | c d | e f | g h | i j | k -> 6 rows, BH = 16, top = 4, rows 7 to 17.
+  EXPECT_NE(Row(7).find("axx beta"), std::string::npos);
+  EXPECT_NE(Row(7).find("bxx beta"), std::string::npos);
+  EXPECT_NE(Row(9).find("cxxbetagamma"), std::string::npos);
+  EXPECT_NE(Row(17).find("kxx beta"), std::string::npos);
+  EXPECT_NE(Row(19).find("╚"), std::string::npos);
+  EXPECT_EQ(Buttons().count, 11);
+}
+
+TEST_F(ButtonsTest, LabelsThatCannotShrinkStillGiveABox) {
+  // Twelve labels without blanks, one per row: the box grows past ten rows (and past the
+  // screen); it is drawn from row 1 and the buttons that fit on the screen work.
+  std::vector<std::string> labels{""};
+  for (char letter = 'a'; letter <= 'l'; ++letter) labels.push_back(std::string("&") + letter + "xxxxxxxxxxxxxxx");
+  const std::vector<std::string> original = labels;
+  Keys("c");
+  EXPECT_EQ(ChoiceBox(0, "Choose one of these labels now", 12, labels, 1), "c");
+  EXPECT_EQ(labels, original);
+  EXPECT_EQ(ChosenButton(), 3);
+}
+
+TEST_F(ButtonsTest, TallBoxStartsOnTheFirstRow) {
+  std::vector<std::string> labels{""};
+  for (char letter = 'a'; letter <= 'l'; ++letter) labels.push_back(std::string("&") + letter + "xxxxxxxxxxxxxxx");
+  Keys("");
+  RunUntilScriptEnds([&] { ChoiceBox(0, "Choose one of these labels now", 12, labels, 1); });
+  // BH = 2 * 12 + 3 + 1 = 28: top row 1, buttons on rows 4, 6, ..., 24; the last two
+  // rows would fall below the screen and are not added.
+  EXPECT_NE(Row(1).find("╔"), std::string::npos);
+  EXPECT_NE(Row(2).find("Choose one"), std::string::npos);
+  EXPECT_NE(Row(4).find("axxxxxxxxxxxxxxx"), std::string::npos);
+  EXPECT_NE(Row(24).find("kxxxxxxxxxxxxxxx"), std::string::npos);
+  EXPECT_EQ(Buttons().count, 11);
+}
+
+// ---- InputBox ----
+
+TEST_F(ButtonsTest, InputBoxLayout) {
+  Keys("");
+  RunUntilScriptEnds([&] { InputBox("Enter the new name of the title", 20, "Old", "Rename"); });
+  // Text + "||": W = 32, left = 21, right = 57; rows 10 to 14; field at column 31, row 13.
+  EXPECT_EQ(Row(10), "                     ╔═════════════ Rename ══════════════╗                      ");
+  EXPECT_EQ(Row(11), "                     ║  Enter the new name of the title  ║                      ");
+  EXPECT_EQ(Row(12), "                     ║                                   ║                      ");
+  EXPECT_EQ(Cells(13, 31, 34), "Old█");
+  EXPECT_EQ(Row(14), "                     ╚═══════════════════════════════════╝                      ");
+  EXPECT_EQ(Attr(13, 31), 0x4F);  // the field in 15 on 4
+  EXPECT_EQ(Attr(15, 21), 0x08);  // shadow
+}
+
+TEST_F(ButtonsTest, InputBoxPlacesTheFieldOnTheLastEmptyLine) {
+  struct Case {
+    std::string prompt;
+    int width;
+    int top;
+    int fieldRow;
+    int fieldColumn;
+  };
+  const Case cases[] = {
+      {"Name ?", 10, 10, 13, 36},
+      {"Line one|Line two", 7, 10, 14, 38},                  // NEAREST(9.5), NEAREST(13.5), NEAREST(37.5)
+      {"One|Two|Three", 30, 9, 14, 26},
+      {"One|Two|Three|Four", 25, 8, 14, 28},                 // NEAREST(8.5), NEAREST(14.5), NEAREST(28.5)
+  };
+  for (const Case& c : cases) {
+    SetColours(kYellow, kBlue);
+    ClearScreen();
+    Keys("");
+    RunUntilScriptEnds([&] { InputBox(c.prompt, c.width, "ab", ""); });
+    EXPECT_NE(Row(c.top).find("╔"), std::string::npos) << c.prompt;
+    EXPECT_EQ(Row(c.top - 1).find("╔"), std::string::npos) << c.prompt;
+    EXPECT_EQ(Cells(c.fieldRow, c.fieldColumn, c.fieldColumn + 2), "ab█") << c.prompt;
+  }
+}
+
+TEST_F(ButtonsTest, InputBoxWrapsALongPromptAt56) {
+  const std::string prompt =
+      "Please enter the number of cards that the wrestler stays out injured, from 0 to 99 :";
+  Keys("");
+  RunUntilScriptEnds([&] { InputBox(prompt, 2, "", ""); });
+  // Two lines: c = 1, top 10, field row 14.
+  EXPECT_NE(Row(11).find("Please enter the number of cards"), std::string::npos);
+  EXPECT_NE(Row(12).find("from 0 to 99 :"), std::string::npos);
+  EXPECT_EQ(Console().Screen().CharAt(14, 40), 219);
+}
+
+TEST_F(ButtonsTest, InputBoxReturnsTheTrimmedEditAndRestoresTheScreen) {
+  FillScreenWithPattern();
+  const std::string before = ScreenBytes();
+  const std::string value = "Old Title";
+  Keys("{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}  New  {Enter}");
+  EXPECT_EQ(InputBox("New name ?", 20, value, "Rename"), "Old   New");
+  EXPECT_EQ(value, "Old Title");
+  EXPECT_EQ(ScreenBytes(), before);
+
+  Keys("{Enter}");
+  EXPECT_EQ(InputBox("New name ?", 20, "  padded  ", ""), "padded");
+}
+
+}  // namespace
+}  // namespace booktune::ui
