@@ -342,12 +342,21 @@ void TerminalConsole::Present() {
     if (!noticeShown_) ShowSmallNotice();
     return;
   }
-  std::array<std::uint8_t, TextScreen::kBytes> frame;
-  std::memcpy(frame.data(), screen_.Bytes(), frame.size());
   bool shapedPointer = mousePresent_ && mouse_.Visible() && mouse_.Shape() >= 1 && mouse_.Shape() <= 254;
   UpdatePointerTracking(shapedPointer);
+  CellPosition at = mouse_.Position();
+  PointerCell pointer{shapedPointer, shapedPointer ? mouse_.Shape() : 0, shapedPointer ? at.row : 0,
+                      shapedPointer ? at.column : 0};
+  // Idle polls land here: nothing has changed since the last flush.
+  if (!fullRedraw_ && pointer == shownPointer_ &&
+      std::memcmp(screen_.Bytes(), shownScreen_.data(), shownScreen_.size()) == 0) {
+    return;
+  }
+  std::memcpy(shownScreen_.data(), screen_.Bytes(), shownScreen_.size());
+  shownPointer_ = pointer;
+
+  std::array<std::uint8_t, TextScreen::kBytes> frame = shownScreen_;
   if (shapedPointer) {
-    CellPosition at = mouse_.Position();
     if (TextScreen::OnScreen(at.row, at.column)) {
       int offset = TextScreen::Offset(at.row, at.column);
       std::uint8_t attr = frame[offset + 1];

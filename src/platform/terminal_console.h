@@ -85,8 +85,18 @@ class TerminalConsole : public Console {
     MouseEvent mouse;
   };
 
+  struct PointerCell {
+    bool shown = false;
+    int shape = 0;
+    int row = 0;
+    int column = 0;
+    bool operator==(const PointerCell&) const = default;
+  };
+
   TextScreen screen_;
-  std::array<std::uint8_t, TextScreen::kBytes> shown_{};
+  std::array<std::uint8_t, TextScreen::kBytes> shownScreen_{};  // the screen at the last flush
+  PointerCell shownPointer_;
+  std::array<std::uint8_t, TextScreen::kBytes> shown_{};        // what the terminal shows
   bool fullRedraw_ = true;
   bool shutdown_ = false;
   bool utf8_ = true;
