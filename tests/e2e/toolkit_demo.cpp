@@ -4,7 +4,10 @@
 //   toolkit_demo            ends with status 0 on any key, 3 on a left click inside the window
 //   toolkit_demo --echo     shows the key code of every key on row 20; "q" ends it
 //   toolkit_demo --help-pointer   as the first, with the pointer shape "?" shown
+//   toolkit_demo --fail     a key raises an error, reported after the console is gone (status 1)
+#include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "platform/terminal_console.h"
@@ -46,18 +49,27 @@ int EchoKeys() {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  bool echo = argc > 1 && std::strcmp(argv[1], "--echo") == 0;
-  bool helpPointer = argc > 1 && std::strcmp(argv[1], "--help-pointer") == 0;
+int Run(const std::string& mode) {
   platform::TerminalConsole console;
   platform::SetActiveConsole(&console);
   ui::InitScreen();
-  DrawDemo(echo ? "Type keys; q ends." : "Press any key.");
-  if (helpPointer) ui::SetPointerShape('?');
-  int status = echo ? EchoKeys() : WaitForKeyOrClick();
+  DrawDemo(mode == "--echo" ? "Type keys; q ends." : "Press any key.");
+  if (mode == "--help-pointer") ui::SetPointerShape('?');
+  int status = mode == "--echo" ? EchoKeys() : WaitForKeyOrClick();
+  if (mode == "--fail") throw std::runtime_error("Demo error 61: disk full");
   platform::SetActiveConsole(nullptr);
   console.Shutdown();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc > 1 ? argv[1] : "");
+  } catch (const std::exception& error) {
+    // The console is gone by now: the report goes to the restored terminal.
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
 }

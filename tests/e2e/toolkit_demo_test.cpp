@@ -137,6 +137,40 @@ TEST(ToolkitDemo, SmallTerminalShowsNoticeUntilItGrows) {
   EXPECT_EQ(run.WaitForExit().ShellStatus(), 0);
 }
 
+TEST(ToolkitDemo, ErrorReportComesAfterTheTerminalIsGivenBack) {
+  TerminalRun run(kDemo, {"--fail"});
+  ASSERT_TRUE(run.WaitForText("Press any key."));
+  run.Send("x");
+  EXPECT_EQ(run.WaitForExit().ShellStatus(), 1);
+  ExpectTerminalGivenBack(run);
+  size_t report = run.Output().find("Demo error 61: disk full");
+  ASSERT_NE(report, std::string::npos);
+  EXPECT_GT(report, run.Output().rfind(modes::kAltScreenOff));
+  EXPECT_TRUE(run.ScreenContains("Demo error 61: disk full")) << run.ScreenText();
+}
+
+TEST(ToolkitDemo, EightColourTerminalWithoutUtf8) {
+  TerminalOptions options;
+  options.environment = {"TERM=xterm", "LANG=C"};
+  TerminalRun run(kDemo, {}, options);
+  ASSERT_TRUE(run.WaitForText("Press any key.")) << run.ScreenText();
+  // Line-drawing characters stand in for the double frame.
+  EXPECT_EQ(run.CellText(8, 21), "┌");
+  EXPECT_EQ(run.CellText(8, 22), "─");
+  EXPECT_EQ(run.CellText(10, 21), "│");
+  // White (bright) on red: bold light grey; yellow on blue: bold brown.
+  EXPECT_EQ(run.Foreground(9, 30), 7);
+  EXPECT_TRUE(run.Bold(9, 30));
+  EXPECT_EQ(run.Background(9, 30), kAnsiRed);
+  EXPECT_EQ(run.Foreground(1, 1), 3);
+  EXPECT_TRUE(run.Bold(1, 1));
+  EXPECT_EQ(run.Background(1, 1), kAnsiBlue);
+  EXPECT_EQ(run.Foreground(10, 18), 0);  // dark grey shadow: bold black
+  run.Send("x");
+  EXPECT_EQ(run.WaitForExit().ShellStatus(), 0);
+  ExpectTerminalGivenBack(run);
+}
+
 struct SignalCase {
   int signal;
   int shellStatus;
