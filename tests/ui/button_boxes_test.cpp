@@ -333,10 +333,11 @@ TEST_F(ButtonsTest, MessageIsWrappedAtFiftyAndPlacedAtTheGivenTop) {
       "are repaired.";
   Keys("");
   RunUntilScriptEnds([&] { MessageBoxAt(3, message); });
-  EXPECT_EQ(Cells(3, 1, 80).find("╔") != std::string::npos, true);
-  EXPECT_NE(Row(4).find("The card files"), std::string::npos);
-  EXPECT_NE(Row(5).find("are repaired."), std::string::npos);
-  EXPECT_EQ(Row(4).find("repaired"), std::string::npos);
+  // At 50 the first line ends before "deletion"; at the box's own 65 it would not.
+  EXPECT_NE(Row(3).find("╔"), std::string::npos);
+  EXPECT_NE(Row(4).find("The card files of this circuit are damaged. Card"), std::string::npos);
+  EXPECT_EQ(Row(4).find("deletion"), std::string::npos);
+  EXPECT_NE(Row(5).find("deletion is not possible until they are repaired."), std::string::npos);
 }
 
 TEST_F(ButtonsTest, SaveMinusOneDrawsOnlyTheButtons) {

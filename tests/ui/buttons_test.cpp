@@ -63,6 +63,8 @@ TEST_F(ButtonsTest, FocusedButtonIsDrawnOnLightGrey) {
 TEST_F(ButtonsTest, ButtonWithBothKeysMinusOneIsDrawnButNotAdded) {
   AddButton(4, 4, "&Look", "l", -1, -1, -1);
   EXPECT_EQ(Cells(4, 4, 10), "▄ Look ");
+  EXPECT_EQ(Attr(4, 5), 0x9F);  // never drawn as the focused button
+  EXPECT_EQ(Attr(4, 6), 0x9C);
   EXPECT_EQ(Buttons().count, 0);
 }
 
