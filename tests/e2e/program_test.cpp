@@ -1,0 +1,120 @@
+// The whole program on a generated circuit, in an emulated xterm.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../../tools/circuit_generation.h"
+#include "e2e/vterm_harness.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kAnsiBlack = 0, kAnsiRed = 1, kAnsiBlue = 4, kAnsiYellow = 11,
+              kAnsiWhite = 15;
+
+std::string ProgramPath() {
+  const char* path = std::getenv("BOOKTUNE_BIN");
+  return path != nullptr ? path : BOOKTUNE_PATH;
+}
+
+class ProgramTest : public testing::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    tools::CircuitOptions options;
+    options.out = MainFolder();
+    options.circuit = "demo";
+    options.cards = 45;
+    options.wrestlers = 30;
+    circuit_ = tools::GenerateCircuit(options).circuitFolder;
+  }
+
+  std::unique_ptr<TerminalRun> Start(std::vector<std::string> arguments) {
+    TerminalOptions options;
+    options.workingDirectory = circuit_.string();
+    return std::make_unique<TerminalRun>(ProgramPath(), arguments, options);
+  }
+
+  static void ExpectTerminalGivenBack(const TerminalRun& run) {
+    EXPECT_FALSE(run.ModeOnAtEnd(modes::kMouseOn, modes::kMouseOff)) << "mouse reports left on";
+    EXPECT_FALSE(run.ModeOnAtEnd(modes::kDragOn, modes::kDragOff)) << "drag reports left on";
+    EXPECT_FALSE(run.AlternateScreen()) << "still on the alternate screen";
+    EXPECT_TRUE(run.CursorVisible()) << "cursor left hidden";
+  }
+
+  fs::path circuit_;
+};
+
+TEST_F(ProgramTest, ShowsTheBannerAndTheMenuAndEndsThroughOk) {
+  auto run = Start({"zab7", "save", "1"});
+  ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
+  run->WaitForQuiet();
+
+  // The banner: white on red across row 25, the text centred from column 27.
+  EXPECT_EQ(run->RowText(25), std::string(26, ' ') + "ZAB 7 Booktune - Build 4.108" + std::string(26, ' '));
+  for (int column : {1, 27, 54, 80}) {
+    EXPECT_EQ(run->Foreground(25, column), kAnsiWhite) << column;
+    EXPECT_EQ(run->Background(25, column), kAnsiRed) << column;
+  }
+  // The menu box: rows 2 to 21, frame on columns 6 and 74, its shadow left and below.
+  EXPECT_EQ(run->CellText(2, 6), "╔");
+  EXPECT_EQ(run->CellText(2, 74), "╗");
+  EXPECT_EQ(run->CellText(21, 6), "╚");
+  EXPECT_EQ(run->CellText(21, 74), "╝");
+  EXPECT_EQ(run->Background(2, 6), kAnsiRed);
+  EXPECT_EQ(run->Background(10, 3), kAnsiBlack);
+  EXPECT_EQ(run->Background(22, 40), kAnsiBlack);
+  EXPECT_EQ(run->Foreground(1, 1), kAnsiYellow);
+  EXPECT_EQ(run->Background(1, 1), kAnsiBlue);
+  EXPECT_NE(run->RowText(5).find("Advanced Options 1"), std::string::npos) << run->RowText(5);
+  EXPECT_NE(run->RowText(19).find(" OK "), std::string::npos) << run->RowText(19);
+  EXPECT_TRUE(fs::is_directory(circuit_ / "save"));
+
+  run->Send("o");
+  ExitStatus status = run->WaitForExit();
+  ASSERT_TRUE(status.finished);
+  EXPECT_EQ(status.ShellStatus(), 0);
+  ExpectTerminalGivenBack(*run);
+}
+
+TEST_F(ProgramTest, AClickOnOkEndsTheProgram) {
+  auto run = Start({"zab7", "save", "1"});
+  ASSERT_TRUE(run->WaitForText("Please make your choice !"));
+  run->WaitForQuiet();
+  run->Click(19, 40);
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
+  ExpectTerminalGivenBack(*run);
+}
+
+TEST_F(ProgramTest, AOneWordCommandLineShowsTheUpdateMessage) {
+  auto run = Start({"zab7"});
+  ASSERT_TRUE(run->WaitForText("Sorry but you need an updated version")) << run->ScreenText();
+  run->Send("\r");
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
+  ExpectTerminalGivenBack(*run);
+}
+
+TEST_F(ProgramTest, AMissingCardInfEndsWithTheErrorReport) {
+  fs::remove(circuit_ / "card.inf");
+  auto run = Start({"zab7", "save", "1"});
+  ExitStatus status = run->WaitForExit();
+  ASSERT_TRUE(status.finished);
+  EXPECT_EQ(status.ShellStatus(), 1);
+  EXPECT_TRUE(run->OutputContains("error 53 (File not found) on card.inf")) << run->Output();
+  ExpectTerminalGivenBack(*run);
+}
+
+TEST_F(ProgramTest, KeysModeRunsWithoutATerminalAndWritesTheLastScreen) {
+  testing::WriteFile(circuit_ / "keys.txt", "{Tab}{Enter}{Alt+O}");
+  auto run = Start({"--keys", "keys.txt", "--screen", "last.txt", "zab7", "save", "1"});
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
+  std::string last = testing::ReadFile(circuit_ / "last.txt");
+  for (size_t i = 0; i < 25; ++i) EXPECT_EQ(last.substr(i * 81, 81), std::string(80, ' ') + "\n");
+}
+
+}  // namespace
+}  // namespace booktune::e2e
