@@ -40,6 +40,16 @@ struct DialogLayout {
 // the record (a programming error, caught by the layouts' tests).
 DialogLayout ParseDialogLayout(std::string_view records);
 
+// A group of mutually exclusive check boxes, by focusable numbers. keepOne: closed by "|"
+// (the checked box cannot be unchecked by choosing it again); closed by "#" it can.
+struct CheckBoxGroup {
+  std::vector<int> members;
+  bool keepOne = false;
+};
+// Reads a groups text such as "#+2+3+#+4+5+#"; throws std::invalid_argument when it does
+// not parse.
+std::vector<CheckBoxGroup> ParseCheckBoxGroups(std::string_view groups);
+
 struct DialogState {
   static constexpr int kMaxControls = 60;
   std::array<std::string, kMaxControls + 1> values;  // DialogValues, entries 0 to 60
@@ -48,6 +58,9 @@ struct DialogState {
   // Current values of the focusable controls during a run (entries 1 to count); the
   // change handler reads and changes them.
   std::vector<std::string> current;
+  // The layout being run (its focusable controls are records 1 to focusableCount).
+  DialogLayout running;
+  int focusableCount = 0;
 };
 DialogState& Dialog();
 void ResetDialogState();
