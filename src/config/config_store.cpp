@@ -110,9 +110,13 @@ std::vector<PlainLine> ChangedLines(const std::vector<std::string>& lines, int m
   plain.reserve(lines.size() + 1);
   bool found = false;
   for (const std::string& line : lines) {
+    // Trimmed before the "_" test, and again after unscrambling, as the reader trims the
+    // plain form: else a scrambled line with blanks in its plain form would be found by
+    // the reader but not changed here.
     std::string_view trimmed = TrimBlanks(line);
-    std::string text = BeginsWithMark(trimmed) ? *UnscrambleText(trimmed.substr(1), modulus)
-                                               : std::string(trimmed);
+    std::string text = BeginsWithMark(trimmed)
+                           ? std::string(TrimBlanks(*UnscrambleText(trimmed.substr(1), modulus)))
+                           : std::string(trimmed);
     if (StartsWithTarget(text, target)) {
       text = text.substr(0, target.size()) + std::string(newValue);
       found = true;

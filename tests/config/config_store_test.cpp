@@ -155,6 +155,8 @@ TEST_F(ConfigStoreTest, WriteTable) {
       {"plain form beginning with _ stays scrambled", false, S("_k=1") + "\r\nx=2\r\n", "x", "3",
        Lines({S("_k=1"), "x=3"})},
       {"empty file", true, "", "k", "v", "k=v\r\n"},
+      {"blanks inside a scrambled line trimmed too", false, S("  k=1  ") + "\r\n", "k", "2",
+       "k=2\r\n"},
   };
   for (const Case& c : cases) {
     ConfigStore().scrambleOnWrite = c.scramble;

@@ -1,0 +1,67 @@
+#!/bin/sh
+# Builds the fuzz targets with clang++ and runs each for a while on a small seed corpus.
+#   fuzz/run_fuzz.sh [seconds]                 build in $FUZZ_BUILD_DIR (default build-fuzz)
+#   fuzz/run_fuzz.sh --built <folder> [seconds] run targets already built in <folder>
+# Corpora and findings are kept under <build folder>/corpus and <build folder>/findings.
+# Exits non-zero when any target finds a crash or a broken property.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+
+if [ "${1:-}" = "--built" ]; then
+  bin_dir=$2
+  seconds=${3:-60}
+else
+  seconds=${1:-60}
+  build_dir=${FUZZ_BUILD_DIR:-$source_dir/build-fuzz}
+  cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DBOOKTUNE_FUZZ=ON -DBOOKTUNE_TESTS=OFF >/dev/null
+  cmake --build "$build_dir" --target config_store_fuzz card_list_fuzz wrestler_data_fuzz \
+    count_records_fuzz colour_file_fuzz
+  bin_dir=$build_dir/fuzz
+fi
+
+corpus=$bin_dir/corpus
+findings=$bin_dir/findings
+mkdir -p "$findings"
+
+# seed <target> <name> <printf format> : one seed file from printf's escapes (\000 separates
+# the files of one input).
+seed() {
+  mkdir -p "$corpus/$1"
+  printf "$3" >"$corpus/$1/$2"
+}
+
+seed config_store_fuzz plain 'MatchLength=30\r\nTimeLimitTag=Time Limit\r\n\r\n\000MatchLength\000 45 '
+seed config_store_fuzz lower 'timelimittag=1\r\n  x = 2  \r\n\000TimeLimitTag\000Draw\000off'
+seed config_store_fuzz scrambled '_o>1\r\n_\r\n[Circuit]\r\n\000k\0002'
+seed config_store_fuzz blanks '  _o>1  \r\nk=1\nk=2\n\000K\000\000off'
+seed config_store_fuzz absent '\000NewKey\000value'
+seed card_list_fuzz two '2\r\n\000Card One\r\nCard Two\r\n'
+seed card_list_fuzz short '3\r\n\000Only\r\n'
+seed card_list_fuzz negative ' -4 \r\n\000'
+seed card_list_fuzz huge '99999999\r\n\000a\r\n'
+seed wrestler_data_fuzz one '1\r\nThe Giant\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n\00050\r\n\000The Giant\r\n3\r\n'
+seed wrestler_data_fuzz short '2\r\nA\r\n\000\000'
+seed count_records_fuzz records '2\r\na\r\nb\r\n0\r\n-1\r\n\r\n'
+seed count_records_fuzz cut '5\r\na\r\n'
+seed colour_file_fuzz defaults ' 15 \r\n 9 \r\n 12 \r\n'
+seed colour_file_fuzz odd '99\r\nx\r\n-3\r\n'
+
+status=0
+for target in config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz; do
+  mkdir -p "$corpus/$target"
+  echo "== $target: $seconds s"
+  if "$bin_dir/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+      -artifact_prefix="$findings/$target-" -print_final_stats=1 "$corpus/$target" \
+      >"$bin_dir/$target.log" 2>&1; then
+    grep -E 'stat::number_of_executed_units|stat::new_units_added' "$bin_dir/$target.log" || true
+    echo "   no finding"
+  else
+    status=1
+    tail -n 40 "$bin_dir/$target.log"
+    echo "   FINDING: see $findings and $bin_dir/$target.log"
+  fi
+done
+exit $status
