@@ -11,8 +11,12 @@ CardRecordRead ReadCardRecord(platform::TextReader& in, std::int32_t& lineCount,
   if (!in.ReadLine(line)) return CardRecordRead::kEnd;
   lineCount = ReadNumber(line);
   for (std::int32_t i = 1; i <= lineCount; ++i) {
+    if (!onLine) {
+      if (!in.SkipLine()) return CardRecordRead::kIncomplete;
+      continue;
+    }
     if (!in.ReadLine(line)) return CardRecordRead::kIncomplete;
-    if (onLine) onLine(line);
+    onLine(line);
   }
   return CardRecordRead::kComplete;
 }

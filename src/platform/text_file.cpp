@@ -90,6 +90,29 @@ bool TextReader::ReadLine(std::string& line) {
   }
 }
 
+bool TextReader::SkipLine() {
+  bool started = false;
+  for (;;) {
+    if (pos_ == end_ && !Fill()) return started;
+    const char* start = buffer_.data() + pos_;
+    size_t available = end_ - pos_;
+    const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+    size_t length = newline != nullptr ? size_t(newline - start) : available;
+    if (const void* stop = std::memchr(start, kCtrlZ, length)) {
+      sawCtrlZ_ = true;
+      pos_ = end_;
+      return started || stop != start;
+    }
+    if (newline == nullptr) {
+      pos_ = end_;
+      started = true;
+      continue;
+    }
+    pos_ += length + 1;
+    return true;
+  }
+}
+
 std::string TextReader::ReadRequiredLine() {
   std::string line;
   if (!ReadLine(line)) throw FileError(kInputPastEnd, DosErrorText(kInputPastEnd), name_);

@@ -21,6 +21,8 @@ class TextReader {
 
   // Next line without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
+  // Passes over the next line without copying it; false at the end of the file.
+  bool SkipLine();
   // Next line, or FileError 62 (input past end of file) at the end.
   std::string ReadRequiredLine();
   bool AtEnd();

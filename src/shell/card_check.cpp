@@ -1,20 +1,27 @@
 #include "shell/card_check.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "circuit/card_files.h"
 #include "circuit/circuit_data.h"
 #include "platform/dos_files.h"
+#include "platform/file_error.h"
 #include "platform/text_file.h"
 
 namespace booktune::shell {
 
 int CountRecords(std::string_view fileName) {
-  // 1. A missing file holds no records.
-  if (!platform::FileExists(fileName)) return 0;
+  // 1. A missing file holds no records (any error while opening counts as missing).
+  std::optional<platform::TextReader> file;
+  try {
+    file.emplace(fileName);
+  } catch (const platform::FileError&) {
+    return 0;
+  }
+  platform::TextReader& in = *file;
 
   // 2. Complete records up to the end of the file.
-  platform::TextReader in(fileName);
   int count = 0;
   std::int32_t lineCount = 0;
   while (circuit::ReadCardRecord(in, lineCount, nullptr) == circuit::CardRecordRead::kComplete)

@@ -119,6 +119,9 @@ int ProgramEntry(int argc, char** argv) {
   } catch (const ui::FatalWindowError& error) {
     report = "Booktune stopped: " + error.message;
     status = 1;
+  } catch (const platform::TerminalUnavailable& error) {
+    report = std::string("Booktune needs a terminal: ") + error.what();
+    status = 1;
   } catch (const platform::ScriptExhausted& error) {
     report = std::string("Booktune stopped: ") + error.what();
     status = 2;

@@ -67,6 +67,11 @@ TEST_F(TextFileTest, ReaderSplitsLinesTheDosWay) {
   for (const LineCase& c : cases) {
     WriteFile("lines.txt", c.bytes);
     EXPECT_EQ(ReadTextLines("lines.txt"), c.lines) << "bytes: " << ::testing::PrintToString(c.bytes);
+    // Skipping passes over exactly the lines that reading returns.
+    TextReader reader("lines.txt");
+    size_t skipped = 0;
+    while (reader.SkipLine()) ++skipped;
+    EXPECT_EQ(skipped, c.lines.size()) << "bytes: " << ::testing::PrintToString(c.bytes);
   }
 }
 

@@ -1,0 +1,114 @@
+// Start-up on a large generated circuit, from launch through the menu to OK, against cat of
+// every file of the circuit to /dev/null, alternated in one run. Also reports the peak
+// resident size of the program.
+//
+// Usage: startup_bench BOOKTUNE GENERATOR [rounds]
+// Limits: at most 1.5 times the time of cat; peak memory under 16 MB.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+  double seconds = 0;
+  long peakKilobytes = 0;
+  int status = 0;
+};
+
+Run Spawn(const std::vector<std::string>& args, const fs::path& cwd, const std::string& stdoutPath) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    FILE* out = std::freopen(stdoutPath.c_str(), "w", stdout);
+    (void)out;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Run run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peakKilobytes = usage.ru_maxrss;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s BOOKTUNE GENERATOR [rounds]\n", argv[0]);
+    return 2;
+  }
+  std::string booktune = fs::absolute(argv[1]).string();
+  std::string generator = fs::absolute(argv[2]).string();
+  int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
+
+  fs::path root = fs::temp_directory_path() / ("booktune-startup-bench-" + std::to_string(getpid()));
+  fs::path main = root / "main";
+  fs::path circuit = main / "big";
+  Run made = Spawn({generator, "--out", main.string(), "--circuit", "big", "--cards", "3000",
+                    "--wrestlers", "2000", "--seed", "1"},
+                   fs::current_path(), "/dev/null");
+  if (made.status != 0) {
+    std::fprintf(stderr, "the circuit generator failed (status %d)\n", made.status);
+    return 1;
+  }
+  std::ofstream(root / "ok.keys") << "o";
+
+  std::vector<std::string> cat = {"/bin/cat"};
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : fs::directory_iterator(circuit)) {
+    if (!entry.is_regular_file()) continue;
+    cat.push_back(entry.path().string());
+    bytes += entry.file_size();
+  }
+  std::vector<std::string> program = {booktune, "--keys", (root / "ok.keys").string(), "zab7", "save", "1"};
+
+  std::vector<double> programTimes, catTimes;
+  long peak = 0;
+  Spawn(program, circuit, "/dev/null");  // warm the page cache for both
+  Spawn(cat, circuit, "/dev/null");
+  for (int i = 0; i < rounds; ++i) {
+    Run p = Spawn(program, circuit, "/dev/null");
+    if (p.status != 0) {
+      std::fprintf(stderr, "booktune ended with status %d\n", p.status);
+      return 1;
+    }
+    programTimes.push_back(p.seconds);
+    peak = std::max(peak, p.peakKilobytes);
+    catTimes.push_back(Spawn(cat, circuit, "/dev/null").seconds);
+  }
+  fs::remove_all(root);
+
+  double ratio = Median(programTimes) / Median(catTimes);
+  std::printf("circuit: 3000 cards, 2000 wrestlers, %zu files, %.1f MB\n", cat.size() - 1, bytes / 1e6);
+  std::printf("start-up to OK: median %.2f ms; cat of all files: median %.2f ms; ratio %.2f (limit 1.5)\n",
+              Median(programTimes) * 1e3, Median(catTimes) * 1e3, ratio);
+  std::printf("peak resident size: %.1f MB (limit 16 MB)\n", peak / 1024.0);
+  bool ok = ratio <= 1.5 && peak < 16 * 1024;
+  std::printf("%s\n", ok ? "within the limits" : "LIMIT MISSED");
+  return ok ? 0 : 1;
+}
