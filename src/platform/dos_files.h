@@ -78,5 +78,8 @@ std::string CurrentDirectory();
 std::string ReadFileBytes(std::string_view dosName);
 // Writes all bytes by safe replace (see text_file.h).
 void WriteFileBytes(std::string_view dosName, std::string_view bytes);
+// Writes a scratch file that only this run reads back (screen save files): in place, with
+// no flush to disk, so that opening a box costs no disk wait.
+void WriteScratchFile(std::string_view dosName, std::string_view bytes);
 
 }  // namespace booktune::platform

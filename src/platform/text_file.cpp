@@ -217,6 +217,24 @@ void WriteFileBytes(std::string_view dosName, std::string_view bytes) {
   writer.Commit();
 }
 
+void WriteScratchFile(std::string_view dosName, std::string_view bytes) {
+  std::string name(dosName);
+  std::string path = ResolveDosPath(dosName).string();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowFileError(errno, name);
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      int error = written < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ThrowFileError(error, name);
+    }
+    bytes.remove_prefix(size_t(written));
+  }
+  if (::close(fd) != 0) ThrowFileError(errno, name);
+}
+
 // ---- Several files as one step --------------------------------------------------------
 
 struct FileBatch::Impl {

@@ -304,7 +304,7 @@ std::string SaveFileName(int slot) {
 
 void SaveScreen(int slot) {
   const std::uint8_t* bytes = Scr().Bytes();
-  platform::WriteFileBytes(
+  platform::WriteScratchFile(
       SaveFileName(slot),
       std::string_view(reinterpret_cast<const char*>(bytes), platform::TextScreen::kBytes));
 }
