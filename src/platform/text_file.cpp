@@ -63,6 +63,12 @@ bool TextReader::Fill() {
 
 bool TextReader::ReadLine(std::string& line) {
   line.clear();
+  return NextLine(&line);
+}
+
+bool TextReader::SkipLine() { return NextLine(nullptr); }
+
+bool TextReader::NextLine(std::string* line) {
   bool started = false;  // some byte of this line has been read
   for (;;) {
     if (pos_ == end_ && !Fill()) return started;
@@ -73,42 +79,19 @@ bool TextReader::ReadLine(std::string& line) {
     if (const void* stop = std::memchr(start, kCtrlZ, length)) {
       // DOS text mode: Ctrl+Z ends the text; what stands before it is the last line.
       size_t before = size_t(static_cast<const char*>(stop) - start);
-      line.append(start, before);
+      if (line) line->append(start, before);
       sawCtrlZ_ = true;
       pos_ = end_;
       return started || before > 0;
     }
-    line.append(start, length);
+    if (line) line->append(start, length);
     if (newline == nullptr) {
       pos_ = end_;
       started = true;
       continue;
     }
     pos_ += length + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-  }
-}
-
-bool TextReader::SkipLine() {
-  bool started = false;
-  for (;;) {
-    if (pos_ == end_ && !Fill()) return started;
-    const char* start = buffer_.data() + pos_;
-    size_t available = end_ - pos_;
-    const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
-    size_t length = newline != nullptr ? size_t(newline - start) : available;
-    if (const void* stop = std::memchr(start, kCtrlZ, length)) {
-      sawCtrlZ_ = true;
-      pos_ = end_;
-      return started || stop != start;
-    }
-    if (newline == nullptr) {
-      pos_ = end_;
-      started = true;
-      continue;
-    }
-    pos_ += length + 1;
+    if (line && !line->empty() && line->back() == '\r') line->pop_back();
     return true;
   }
 }

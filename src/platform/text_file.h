@@ -33,6 +33,7 @@ class TextReader {
 
  private:
   bool Fill();
+  bool NextLine(std::string* line);  // nullptr: pass over the line
   std::string name_;
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;

@@ -1,5 +1,10 @@
 #include "shell/error_report.h"
 
+#include "platform/key_script.h"
+#include "platform/scripted_console.h"
+#include "platform/terminal_console.h"
+#include "ui/window.h"
+
 namespace booktune::shell {
 
 std::string FileErrorReport(const platform::FileError& error) {
@@ -8,6 +13,27 @@ std::string FileErrorReport(const platform::FileError& error) {
   if (!error.FileName().empty()) report += " on " + error.FileName();
   if (!error.Reason().empty()) report += ": " + error.Reason();
   return report;
+}
+
+ProgramEnding EndingFor(const std::exception_ptr& error) {
+  const std::string stopped = "Booktune stopped: ";
+  try {
+    std::rethrow_exception(error);
+  } catch (const platform::FileError& e) {
+    return {1, FileErrorReport(e)};
+  } catch (const ui::FatalWindowError& e) {
+    return {1, stopped + e.message};
+  } catch (const platform::TerminalUnavailable& e) {
+    return {1, std::string("Booktune needs a terminal: ") + e.what()};
+  } catch (const platform::ScriptExhausted& e) {
+    return {2, stopped + e.what()};
+  } catch (const platform::KeyScriptError& e) {
+    return {2, stopped + e.what()};
+  } catch (const std::exception& e) {
+    return {1, stopped + e.what()};
+  } catch (...) {
+    return {1, stopped + "an unknown error"};
+  }
 }
 
 }  // namespace booktune::shell

@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "config/config_store.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/file_error.h"
-#include "platform/key_script.h"
 #include "platform/scripted_console.h"
 #include "platform/terminal_console.h"
 #include "shell/command_line.h"
 #include "shell/error_report.h"
 #include "shell/main_menu.h"
-#include "ui/window.h"
 
 namespace booktune::shell {
 namespace {
@@ -106,37 +102,20 @@ int ProgramEntry(int argc, char** argv) {
   // A file-size limit must give an error the report can name, not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
 
-  int status = 0;
-  std::string report;
+  ProgramEnding ending;
   std::unique_ptr<platform::Console> console;
   try {
     console = MakeConsole(options);
     platform::SetActiveConsole(console.get());
     RunProgram(options.hostText);
-  } catch (const platform::FileError& error) {
-    report = FileErrorReport(error);
-    status = 1;
-  } catch (const ui::FatalWindowError& error) {
-    report = "Booktune stopped: " + error.message;
-    status = 1;
-  } catch (const platform::TerminalUnavailable& error) {
-    report = std::string("Booktune needs a terminal: ") + error.what();
-    status = 1;
-  } catch (const platform::ScriptExhausted& error) {
-    report = std::string("Booktune stopped: ") + error.what();
-    status = 2;
-  } catch (const platform::KeyScriptError& error) {
-    report = std::string("Booktune stopped: ") + error.what();
-    status = 2;
-  } catch (const std::exception& error) {
-    report = std::string("Booktune stopped: ") + error.what();
-    status = 1;
+  } catch (...) {
+    ending = EndingFor(std::current_exception());
   }
   if (console && !options.screenFile.empty()) WriteScreenFile(options.screenFile, console->Screen());
   platform::SetActiveConsole(nullptr);
   console.reset();  // gives the terminal back before the report is printed
-  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  return status;
+  if (!ending.report.empty()) std::fprintf(stderr, "%s\n", ending.report.c_str());
+  return ending.status;
 }
 
 }  // namespace booktune::shell
