@@ -2,6 +2,7 @@
 # Builds the fuzz targets with clang++ and runs each for a while on a small seed corpus.
 #   fuzz/run_fuzz.sh [seconds]                 build in $FUZZ_BUILD_DIR (default build-fuzz)
 #   fuzz/run_fuzz.sh --built <folder> [seconds] run targets already built in <folder>
+# FUZZ_TARGETS (blank-separated) runs only those targets.
 # Corpora and findings are kept under <build folder>/corpus and <build folder>/findings.
 # Exits non-zero when any target finds a crash or a broken property.
 set -eu
@@ -22,6 +23,8 @@ else
   bin_dir=$build_dir/fuzz
 fi
 
+# The targets change their current directory: every path they get must be absolute.
+bin_dir=$(cd "$bin_dir" && pwd)
 corpus=$bin_dir/corpus
 findings=$bin_dir/findings
 mkdir -p "$findings"
@@ -50,7 +53,8 @@ seed colour_file_fuzz defaults ' 15 \r\n 9 \r\n 12 \r\n'
 seed colour_file_fuzz odd '99\r\nx\r\n-3\r\n'
 
 status=0
-for target in config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz; do
+all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz"
+for target in ${FUZZ_TARGETS:-$all_targets}; do
   mkdir -p "$corpus/$target"
   echo "== $target: $seconds s"
   if "$bin_dir/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
