@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,14 @@
 namespace booktune::fuzzing {
 
 namespace {
+
+std::filesystem::path g_root;
+
+void RemoveFolders() {
+  std::error_code ignored;
+  std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+  std::filesystem::remove_all(g_root, ignored);
+}
 
 std::filesystem::path MakeFolders() {
   std::string pattern = (std::filesystem::temp_directory_path() / "booktune-fuzz-XXXXXX").string();
@@ -22,7 +31,9 @@ std::filesystem::path MakeFolders() {
   std::filesystem::path circuit = std::filesystem::path(pattern) / "main" / "circuit";
   std::filesystem::create_directories(circuit);
   std::filesystem::current_path(circuit);
-  return std::filesystem::path(pattern);
+  g_root = pattern;
+  std::atexit(RemoveFolders);
+  return g_root;
 }
 
 void Empty(const std::filesystem::path& folder, const std::filesystem::path& keep) {
