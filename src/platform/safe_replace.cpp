@@ -117,6 +117,18 @@ int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
   }
 }
 
+int CreateNamedTemporary(const std::string& targetPath, std::string_view temporaryName,
+                         std::string& tempPath, const std::string& dosName) {
+  tempPath = JoinPath(FolderOfPath(targetPath), temporaryName);
+  int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    int error = errno;
+    tempPath.clear();
+    ThrowFileError(error, dosName);
+  }
+  return fd;
+}
+
 void StartWriteback(int fd) {
 #ifdef SYNC_FILE_RANGE_WRITE
   ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a hint; fsync follows

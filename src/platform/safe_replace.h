@@ -18,6 +18,10 @@ std::string ReplaceTargetPath(std::string_view dosName);
 int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
                           const std::string& dosName);
 
+// Creates (or empties) the temporary of a fixed name in the folder of `targetPath`.
+int CreateNamedTemporary(const std::string& targetPath, std::string_view temporaryName,
+                         std::string& tempPath, const std::string& dosName);
+
 // Starts writing the temporary's data out, so that several files are flushed together.
 void StartWriteback(int fd);
 // The old file's mode (and owner, when allowed) for the temporary, then fsync.

@@ -131,10 +131,13 @@ std::vector<std::string> ReadTextLines(std::string_view dosName) {
 
 // ---- Writing ------------------------------------------------------------------------
 
-TextWriter::TextWriter(std::string_view dosName) : name_(dosName) {
+TextWriter::TextWriter(std::string_view dosName) : TextWriter(dosName, std::string_view()) {}
+
+TextWriter::TextWriter(std::string_view dosName, std::string_view temporaryName) : name_(dosName) {
   IgnoreFileSizeSignal();
   targetPath_ = ReplaceTargetPath(dosName);
-  int fd = CreateTemporaryBeside(targetPath_, tempPath_, name_);
+  int fd = temporaryName.empty() ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
+                                 : CreateNamedTemporary(targetPath_, temporaryName, tempPath_, name_);
   file_ = ::fdopen(fd, "wb");
   if (file_ == nullptr) {
     int error = errno;

@@ -54,6 +54,9 @@ std::vector<std::string> ReadTextLines(std::string_view dosName);
 class TextWriter {
  public:
   explicit TextWriter(std::string_view dosName);
+  // The same, with the temporary under a fixed name in the target's folder (an earlier one
+  // of that name is replaced), for files the simulation's own tools replace that way.
+  TextWriter(std::string_view dosName, std::string_view temporaryName);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;

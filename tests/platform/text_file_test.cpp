@@ -266,3 +266,29 @@ TEST_F(TextFileTest, BatchWithoutCommitWritesNothing) {
 
 }  // namespace
 }  // namespace booktune::platform
+
+namespace booktune::platform {
+namespace {
+
+TEST_F(TextFileTest, WriterWithANamedTemporaryReplacesThroughIt) {
+  testing::WriteFile("../zab.cnf", "old\r\n");
+  testing::WriteFile("../temptemp.cnf", "left from an interrupted change\r\n");
+  {
+    TextWriter writer("..\\zab.cnf", "temptemp.cnf");
+    writer.WriteLine("new");
+    EXPECT_EQ(testing::ReadFile("../zab.cnf"), "old\r\n");
+    writer.Commit();
+  }
+  EXPECT_EQ(testing::ReadFile("../zab.cnf"), "new\r\n");
+  EXPECT_FALSE(std::filesystem::exists("../temptemp.cnf"));
+  EXPECT_FALSE(std::filesystem::exists("temptemp.cnf"));
+  {
+    TextWriter abandoned("..\\zab.cnf", "temptemp.cnf");
+    abandoned.WriteLine("never");
+  }
+  EXPECT_EQ(testing::ReadFile("../zab.cnf"), "new\r\n");
+  EXPECT_FALSE(std::filesystem::exists("../temptemp.cnf"));
+}
+
+}  // namespace
+}  // namespace booktune::platform
