@@ -297,5 +297,32 @@ TEST_F(PickListTest, WithoutAMouseClicksAreIgnored) {
   EXPECT_EQ(StandardPickList(items, 30, 0, ""), 31);
 }
 
+
+TEST_F(PickListTest, ChoosingTheCancelEntryConfirmsInEitherMode) {
+  struct Case {
+    const char* script;
+    int multi;
+  } cases[] = {
+      {"{Space}", 0},
+      {"{Click 6 20}", 1},                      // left click on the highlighted row
+      {"{Home}{Click 6 20}{Click 6 20}", 1},    // moved there first, then clicked again
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> items = Entries(4);
+    EXPECT_EQ(Standard(items, 4, c.script, c.multi), 5) << c.script;
+    if (c.multi) EXPECT_EQ(Marks(items), "00000") << c.script;
+  }
+}
+
+TEST_F(PickListTest, SearchKeepsThePageWhenTheEntryIsOnIt) {
+  // 40 entries and the cancel entry: the last page shows 22 to 41.
+  std::vector<std::string> items = Entries(40);
+  items[30] = "Needle";
+  StandardUntilIdle(items, 40, "sneedle{Enter}");
+  EXPECT_EQ(ScrollBars().slots[1].position, 22);
+  EXPECT_EQ(Cells(2, 14, 21), "Entry 22");
+  EXPECT_EQ(Attr(10, 14), kHighlight) << "entry 30 on window row 9";
+}
+
 }  // namespace
 }  // namespace booktune::lists

@@ -434,5 +434,33 @@ TEST_F(DialogTest, RunDialogRefusesALayoutThatDoesNotParse) {
   EXPECT_EQ(FieldEditing().inDialog, 0);
 }
 
+
+TEST_F(DialogTest, TabInTheOnlyInputFieldEditsItAgain) {
+  constexpr std::string_view layout =
+      "10,70,3,15,3,\"oc\",\"\",ringnote.hlp\n"
+      "5,12,\"&Number\",3,\"\",-1\n"
+      "12,40,\"&Cancel\",-1,\"\",-1\n"
+      "12,55,\"&OK\",-1,\"\",-1\n";
+  DialogValues()[1] = "1";
+  Keys("n2{Tab}3{Enter}o");
+  RunDialog(layout, 0);
+  EXPECT_EQ(DialogValues()[1], "123");
+}
+
+TEST_F(DialogTest, WithOneButtonEnterChoosesNothing) {
+  constexpr std::string_view layout =
+      "10,70,3,15,2,\"o\",\"\",ringnote.hlp\n"
+      "5,12,\"&Number\",3,\"\",-1\n"
+      "12,55,\"&OK\",-1,\"\",-1\n";
+  DialogValues()[1] = "1";
+  DialogValues()[0] = "";
+  Keys("{Enter}{Tab}{Enter}");
+  EXPECT_THROW(RunDialog(layout, 2), platform::ScriptExhausted);
+  EXPECT_EQ(DialogValues()[0], "") << "no button has the focus";
+  Keys("{Enter}o");
+  EXPECT_EQ(RunDialog(layout, 2), 0);
+  EXPECT_EQ(DialogValues()[0], "o");
+}
+
 }  // namespace
 }  // namespace booktune::ui
