@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/keys.h"
 #include "ui/field_edit.h"
@@ -127,7 +128,8 @@ int ButtonNeed(std::string_view label) {
 Placement PlaceButtons(BoxLayout& layout, int n, const std::vector<std::string>& labels,
                        bool limitRows) {
   layout.boxWidth = layout.width + 6;
-  layout.left = (80 - layout.boxWidth) / 2;
+  // Rounded down, also for a box wider than the screen.
+  layout.left = int(std::floor((80 - layout.boxWidth) / 2.0));
   const int usable = layout.boxWidth - 4;
   layout.rows.clear();
   auto startRow = [&](bool emptyRowFirst) {

@@ -181,6 +181,18 @@ TEST_F(ButtonsTest, ButtonWiderThanTheMessageWidensTheBox) {
   EXPECT_EQ(Row(15), "                             ╚═══════════════════╝                              ");
 }
 
+TEST_F(ButtonsTest, BoxWiderThanTheScreenRoundsItsLeftColumnDown) {
+  // A 77-character label needs 81 columns: W grows to 79, BW = 85 and
+  // left = floor(-5 / 2) = -3, so the button is added at column 0 and its label starts
+  // at column 2.
+  std::vector<std::string> labels{"", "&A" + std::string(76, 'b')};
+  Keys("");
+  RunUntilScriptEnds([&] { ChoiceBox(5, "x", 1, labels, 0); });
+  EXPECT_EQ(Row(8), " A" + std::string(76, 'b') + "  ");
+  EXPECT_EQ(Buttons().table[1].startColumn, 1);
+  EXPECT_EQ(Buttons().table[1].endColumn, 79);
+}
+
 TEST_F(ButtonsTest, ChoiceBoxResultsAndHotKeys) {
   struct Case {
     std::string script;
