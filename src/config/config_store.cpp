@@ -72,18 +72,25 @@ int ModulusForWriting(std::string_view file, const std::vector<std::string>& lin
   return ModulusOrRefuse(file, bodies);
 }
 
+// Which of the lines that may be scrambled are: all of them; only ordinary settings and
+// blank lines (when an unusual line, scrambled, would make the file read under another
+// modulus); or none.
+enum class Scrambling { kAll, kOrdinaryOnly, kNone };
+
 // How a copied or changed line is stored. A plain form that begins with "_" can only be
 // stored scrambled (plain, it would be read as a scrambled line). Otherwise a line is
 // scrambled only while ScrambleOnWrite is on, and only when it is the kind of line the
 // modulus is learned from and every character can be shifted safely; else it stays plain,
 // so that the file can always be read back.
 std::string StoredForm(std::string_view file, std::string_view plain, int modulus,
-                       bool scramble) {
+                       Scrambling scrambling) {
   if (BeginsWithMark(plain)) {
     if (!CanScrambleSafely(plain, modulus) || !IsPlainConfigLine(plain))
       throw UnstorableConfigLine(std::string(file), plain);
     return ScrambleText(plain, modulus);
   }
+  bool scramble = scrambling == Scrambling::kAll ||
+                  (scrambling == Scrambling::kOrdinaryOnly && IsOrdinarySetting(plain));
   if (scramble && IsPlainConfigLine(plain) && CanScrambleSafely(plain, modulus))
     return ScrambleText(plain, modulus);
   return std::string(plain);
@@ -128,11 +135,12 @@ std::vector<PlainLine> ChangedLines(const std::vector<std::string>& lines, int m
 }
 
 std::vector<std::string> StoredLines(std::string_view file, const std::vector<PlainLine>& plain,
-                                     int modulus, bool scramble) {
+                                     int modulus, Scrambling scrambling) {
   std::vector<std::string> stored;
   stored.reserve(plain.size());
   for (const PlainLine& line : plain)
-    stored.push_back(StoredForm(file, line.text, modulus, scramble && line.copied));
+    stored.push_back(
+        StoredForm(file, line.text, modulus, line.copied ? scrambling : Scrambling::kNone));
   return stored;
 }
 
@@ -206,10 +214,16 @@ void WriteConfigKey(std::string_view file, std::string_view key, std::string_vie
 
   std::vector<PlainLine> plain = ChangedLines(lines, modulus, target, key, newValue);
 
-  std::vector<std::string> stored =
-      StoredLines(file, plain, modulus, ConfigStore().scrambleOnWrite);
-  if (!ReadsBackUnder(stored, modulus)) stored = StoredLines(file, plain, modulus, false);
-  if (!ReadsBackUnder(stored, modulus))
+  // The first of the ways to store the lines that reads back under the file's modulus.
+  std::vector<std::string> stored;
+  bool readsBack = false;
+  for (Scrambling scrambling : {Scrambling::kAll, Scrambling::kOrdinaryOnly, Scrambling::kNone}) {
+    if (!ConfigStore().scrambleOnWrite) scrambling = Scrambling::kNone;
+    stored = StoredLines(file, plain, modulus, scrambling);
+    readsBack = ReadsBackUnder(stored, modulus);
+    if (readsBack || scrambling == Scrambling::kNone) break;
+  }
+  if (!readsBack)
     throw UnstorableConfigLine(std::string(file), std::string(key) + "=" + std::string(newValue));
 
   std::string content;

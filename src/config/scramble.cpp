@@ -38,19 +38,6 @@ std::optional<std::vector<std::string>> ReadingUnder(
   return reading;
 }
 
-// A line as the settings write them: a key of letters, digits, "_", "-", "." and blanks, and
-// a value of ASCII characters.
-bool IsOrdinarySetting(std::string_view line) {
-  size_t equals = line.find('=');
-  for (size_t k = 0; k < line.size(); ++k) {
-    auto c = static_cast<unsigned char>(line[k]);
-    bool ordinary = k < equals ? IsAsciiLetterOrDigit(c) || c == '_' || c == '-' || c == '.' || c == ' '
-                               : IsAsciiPrintable(c);
-    if (!ordinary) return false;
-  }
-  return true;
-}
-
 bool AllOrdinarySettings(const std::vector<std::string>& reading) {
   for (const std::string& line : reading)
     if (!IsOrdinarySetting(line)) return false;
@@ -121,6 +108,17 @@ bool IsPlainConfigLine(std::string_view line) {
     if (IsControlCode(static_cast<unsigned char>(c))) return false;
   size_t equals = line.find('=');
   return equals != std::string_view::npos && equals >= 1;
+}
+
+bool IsOrdinarySetting(std::string_view line) {
+  size_t equals = line.find('=');
+  for (size_t k = 0; k < line.size(); ++k) {
+    auto c = static_cast<unsigned char>(line[k]);
+    bool ordinary = k < equals ? IsAsciiLetterOrDigit(c) || c == '_' || c == '-' || c == '.' || c == ' '
+                               : IsAsciiPrintable(c);
+    if (!ordinary) return false;
+  }
+  return true;
 }
 
 std::optional<int> LearnScrambleModulus(const std::vector<std::string_view>& bodies) {

@@ -33,6 +33,11 @@ std::optional<std::string> UnscrambleText(std::string_view body, int modulus);
 // "=" and a value, without control characters (below 32, or 127).
 bool IsPlainConfigLine(std::string_view line);
 
+// A line as the settings write them: a key of letters, digits, "_", "-", "." and blanks, and
+// a value of ASCII characters. Such lines, scrambled under the default modulus, always read
+// back under it.
+bool IsOrdinarySetting(std::string_view line);
+
 // The modulus under which every body (text after the leading "_") unscrambles to a plain
 // configuration line; nullopt when none does. Bodies read alike under several moduli when
 // their shifts never reach the smaller ones, and short lines often read as some text under

@@ -187,6 +187,30 @@ TEST_F(ConfigStoreTest, ReaderAndWriterDifferOnBlanksBeforeTheMark) {
   EXPECT_EQ(ReadConfigKey("zab.cnf", "k"), "1");
 }
 
+// A short file whose one unusual line would, scrambled, make the file read under another
+// modulus: that line stays plain, and the ordinary lines (the blank one here) are still
+// stored scrambled.
+TEST_F(ConfigStoreTest, AnUnusualLineStaysPlainAndTheOrdinaryLinesAreStillScrambled) {
+  ConfigStore().scrambleOnWrite = true;
+  const std::string unusual = "sqr=\xC0\x9D$p\xAB";
+  {
+    std::vector<std::string> all = {S(unusual), S("")};
+    std::vector<std::string_view> bodies;
+    for (const std::string& line : all) bodies.push_back(std::string_view(line).substr(1));
+    ASSERT_NE(LearnScrambleModulus(bodies), kDefault);
+  }
+  WriteFile("zab.cnf", Lines({unusual, ""}));
+  WriteConfigKey("zab.cnf", "sqr", "\xC0\x9D$p\xAB");
+  EXPECT_EQ(ReadFile("zab.cnf"), Lines({unusual, "_"}));
+  WriteConfigKey("zab.cnf", "MaskSeed", "5");
+  EXPECT_EQ(ReadFile("zab.cnf"), Lines({unusual, "_", "MaskSeed=5"}));
+  // With a setting more, the file scrambled whole reads under the default again.
+  WriteConfigKey("zab.cnf", "MaskSeed", "6");
+  EXPECT_EQ(ReadFile("zab.cnf"), Lines({S(unusual), "_", S("MaskSeed=6")}));
+  EXPECT_EQ(ReadConfigKey("zab.cnf", "sqr"), "\xC0\x9D$p\xAB");
+  EXPECT_EQ(ReadConfigKey("zab.cnf", "MaskSeed"), "6");
+}
+
 TEST_F(ConfigStoreTest, WritingAMissingFileCreatesIt) {
   WriteConfigKey("zab.cnf", "StrictPushes", "1");
   EXPECT_EQ(ReadFile("zab.cnf"), "StrictPushes=1\r\n");
