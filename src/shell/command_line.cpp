@@ -33,16 +33,18 @@ long NumericValue(std::string_view text) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  long long value = 0;
+  // A value beyond the range of long is held at its limit.
+  long value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-    if (value > LONG_MAX) {
+    const int digit = c - '0';
+    if (value > (LONG_MAX - digit) / 10) {
       value = LONG_MAX;
       break;
     }
+    value = value * 10 + digit;
   }
-  return negative ? -static_cast<long>(value) : static_cast<long>(value);
+  return negative ? -value : value;
 }
 
 HostCommandLine SplitCommandLine(std::string_view text) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "shell/command_line.h"
 
 namespace booktune::shell {
@@ -43,6 +45,8 @@ TEST(CommandLine, SplitsTheHostsWords) {
       {"zab7 save x", "zab7", "save", 0},
       {"zab7 save -4", "zab7", "save", -4},
       {"zab7  save", "zab7", "", 0},  // the second blank follows at once: the folder is empty
+      {"zab7 save 99999999999999999999999", "zab7", "save", LONG_MAX},  // held at the limit
+      {"zab7 save -99999999999999999999999", "zab7", "save", -LONG_MAX},
   };
   for (const Case& c : cases) {
     HostCommandLine line = SplitCommandLine(c.text);
