@@ -4,6 +4,7 @@
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
 #include "platform/dos_files.h"
+#include "platform/safe_replace.h"
 #include "platform/text_file.h"
 
 namespace booktune::circuit {
@@ -47,6 +48,8 @@ void WriteWrestlerDatabase() {
   platform::DeleteFileIfExists("circdb.old");
   platform::RenameFile("circdb.dat", "circdb.old");
   platform::RenameFile("circdb.new", "circdb.dat");
+  // The renames last only once the folder is on disk too.
+  platform::SyncFolder(".", "circdb.dat");
 }
 
 }  // namespace booktune::circuit
