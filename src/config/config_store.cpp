@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <optional>
 
-#include "config/replace_through_temporary.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
 
@@ -226,9 +225,9 @@ void WriteConfigKey(std::string_view file, std::string_view key, std::string_vie
   if (!readsBack)
     throw UnstorableConfigLine(std::string(file), std::string(key) + "=" + std::string(newValue));
 
-  std::string content;
-  for (const std::string& line : stored) content += line + "\r\n";
-  ReplaceThroughTemporary(file, kTemporaryName, content);
+  platform::TextWriter out(file, kTemporaryName);
+  for (const std::string& line : stored) out.WriteLine(line);
+  out.Commit();
 }
 
 }  // namespace booktune::config
