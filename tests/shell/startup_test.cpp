@@ -52,6 +52,30 @@ TEST_F(StartUpTest, ShowsTheBannerAndTheMenu) {
   EXPECT_EQ(circuit::Circuit().WrestlerCount, 2);
 }
 
+TEST_F(StartUpTest, CardDatabaseIsCorruptWhenTheOverviewIsShortOrACardFileIsWrong) {
+  struct Case {
+    const char* overview;
+    bool cardFilesRight;
+    int corrupt;
+  } cases[] = {
+      {"First Show\r\n", true, 0},
+      {"", true, 1},
+      {"First Show\r\n", false, 1},
+  };
+  for (const Case& c : cases) {
+    WriteSmallCircuit();
+    WriteFile("card.inf", " 1\r\n");
+    WriteFile("card.ovv", c.overview);
+    for (char family : std::string_view("srcft")) {
+      WriteFile(std::string("card") + family + "a.001", c.cardFilesRight ? " 1\r\nx\r\n" : "");
+    }
+    Keys("o");
+    RunProgram("zab7 save 1");
+    EXPECT_EQ(circuit::Circuit().CardDatabaseCorrupt, c.corrupt)
+        << "overview '" << c.overview << "', card files right " << c.cardFilesRight;
+  }
+}
+
 TEST_F(StartUpTest, OkEndsWithAClearedLightGreyScreen) {
   WriteSmallCircuit();
   for (const char* keys : {"o", "{Alt+O}", "{Click 19 40}"}) {
