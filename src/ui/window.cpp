@@ -223,6 +223,12 @@ int HardBreak(WrapBuffer& buffer, int pos, int e) {
   return at;
 }
 
+// e: the asked width less one, or a third of the text up to 66 when that is wider. It
+// never goes below 2, where a cut word could no longer move the wrap on.
+int WorkingWidth(int width, int length) {
+  return std::max(2, Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
+}
+
 struct Wrapped {
   std::string text;
   int lastLineLength = 0;
@@ -232,7 +238,7 @@ struct Wrapped {
 Wrapped WrapOnce(std::string_view text, int width) {
   WrapBuffer buffer = MarkBreakPoints(text);
   int length = buffer.Length();
-  int e = std::max(2, Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
+  int e = WorkingWidth(width, length);
 
   Wrapped result;
   int pos = 0;
@@ -252,17 +258,13 @@ Wrapped WrapOnce(std::string_view text, int width) {
       pos = HardBreak(buffer, pos, e);
       ++result.hardBreaks;
     }
-    e = std::max(e, 2);
+    e = std::max(e, 2);  // refusals narrow e, but a hard break needs at least 2
   }
   result.text = UnmarkBreakPoints(buffer);
   size_t lastBar = result.text.rfind('|');
   result.lastLineLength =
       int(lastBar == std::string::npos ? result.text.size() : result.text.size() - lastBar - 1);
   return result;
-}
-
-int WorkingWidth(int width, int length) {
-  return std::max(2, Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
 }
 
 }  // namespace

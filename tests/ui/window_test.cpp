@@ -170,6 +170,8 @@ TEST(WrapTextTest, Cases) {
       {"Do you want to delete it ?", 26, "Do you want to delete|it ?"},
       {"Do you want to delete it !", 26, "Do you want to delete|it !"},
       {"Do you want to delete it -", 26, "Do you want to delete|it -"},
+      // A refusal narrows the rest of the pass, not only its own line.
+      {"Is it so ? Yes it is so now", 10, "Is it|so ?|Yes it|is so|now"},
       // Separators already in the text are breaks of their own.
       {"abc|defghij klm", 8, "abc|defghi|j klm"},
       // "/\" is a break point; unused break points come back as "/\".
