@@ -189,6 +189,16 @@ TEST_F(ButtonsTest, ClicksChooseTheButtonUnderThePress) {
   }
 }
 
+TEST_F(ButtonsTest, TheLeftButtonIsNotedBeforeTheKeyIsRead) {
+  // The poll that brings the press is answered with nothing; the next call finds the
+  // button down and chooses by the press cell.
+  AddThreeButtons();
+  Keys("{Click 10 22}");
+  EXPECT_EQ(ButtonInput(true, ""), "");
+  EXPECT_EQ(ButtonInput(false, ""), "g");
+  EXPECT_EQ(ChosenButton(), 2);
+}
+
 // ---- ShowButtonPressed ----
 
 TEST_F(ButtonsTest, ShowButtonPressedGivesTheHitButtonItsBackgroundBack) {
