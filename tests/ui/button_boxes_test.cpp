@@ -352,6 +352,37 @@ TEST_F(ButtonsTest, MessageIsWrappedAtFiftyAndPlacedAtTheGivenTop) {
   EXPECT_NE(Row(5).find("deletion is not possible until they are repaired."), std::string::npos);
 }
 
+TEST_F(ButtonsTest, LongMessageIsWrappedWiderUpToSeventySeven) {
+  struct Case {
+    std::string word;
+    int words;
+    int perLine;  // words on the first line
+    int left;     // the window's left column
+  };
+  const Case cases[] = {
+      // 23 separators at 65 to 71 and 22 at 72; 73 gives 20: nine words a line, W = 72.
+      {"wordy7x", 185, 9, 1},
+      // 23 separators at every width up to 77 (78 would give 19, but is not tried): six
+      // words a line, W = 66.
+      {"abcdefghij", 140, 6, 4},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    std::string firstLine;
+    for (int i = 0; i < c.words; ++i) message += (i ? " " : "") + c.word;
+    for (int i = 0; i < c.perLine; ++i) firstLine += (i ? " " : "") + c.word;
+    std::vector<std::string> labels{"", "&OK"};
+    SetColours(kYellow, kBlue);
+    ClearScreen();
+    Keys("");
+    RunUntilScriptEnds(
+        [&] { ButtonBox(0, message, 1, labels, {0, 13}, {0, 0}, {"", "x"}, 0, 0); });
+    // Taller than the screen: the box starts on row 1.
+    EXPECT_EQ(Row(1).find("╔"), size_t(c.left)) << c.word;
+    EXPECT_EQ(Cells(2, c.left + 4, c.left + 4 + int(firstLine.size())), firstLine + " ") << c.word;
+  }
+}
+
 TEST_F(ButtonsTest, SaveMinusOneDrawsOnlyTheButtons) {
   std::vector<std::string> labels{"", "&Cancel", "&OK"};
   Keys("");
