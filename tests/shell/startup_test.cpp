@@ -102,6 +102,7 @@ TEST_F(StartUpTest, OneWordShowsTheUpdateMessage) {
     RunUntilScriptEnds(commandLine);
     std::string screen = Console().ScreenText();
     EXPECT_NE(screen.find("Sorry but you need an updated version of ZAB 7."), std::string::npos);
+    EXPECT_NE(screen.find("You can get it from the ZAB Homepage."), std::string::npos);
     Keys("{Enter}");
     RunProgram(commandLine);
     // The program ends without clearing the screen: the banner is still there.

@@ -199,6 +199,19 @@ TEST_F(ButtonsTest, TheLeftButtonIsNotedBeforeTheKeyIsRead) {
   EXPECT_EQ(ChosenButton(), 2);
 }
 
+TEST_F(ButtonsTest, WaitForButtonShowsThePointerOnlyWhileItWaits) {
+  AddThreeButtons();
+  Keys("");
+  EXPECT_THROW(WaitForButton(), platform::ScriptExhausted);
+  EXPECT_TRUE(Console().Mouse().Visible());
+
+  // A click: the result comes after the release, with the pointer hidden again.
+  Keys("{Click 10 32}");
+  EXPECT_EQ(WaitForButton(), "b");
+  EXPECT_FALSE(Console().Mouse().Visible());
+  EXPECT_FALSE(Console().Mouse().AnyDown());
+}
+
 // ---- ShowButtonPressed ----
 
 TEST_F(ButtonsTest, ShowButtonPressedGivesTheHitButtonItsBackgroundBack) {
