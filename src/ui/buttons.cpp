@@ -212,22 +212,6 @@ std::string WrapMessage(std::string_view text) {
   return wrapped;
 }
 
-// W as a fitted window measures it: length + 1 for a line followed by a separator,
-// length for the last line.
-int WidestLine(std::string_view text) {
-  int widest = 0;
-  size_t start = 0;
-  for (;;) {
-    const size_t bar = text.find('|', start);
-    if (bar == std::string_view::npos) {
-      widest = std::max(widest, int(text.size() - start));
-      return widest;
-    }
-    widest = std::max(widest, int(bar - start) + 1);
-    start = bar + 1;
-  }
-}
-
 // True when the text begins with digits whose number is not 0.
 bool StartsWithNonZeroNumber(std::string_view text) {
   for (char ch : text) {
@@ -342,7 +326,7 @@ std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::st
   const int lines = CountSeparators(message) + 1;
   const int height = lines + 2;  // H
 
-  BoxLayout layout = LayOutButtons(WidestLine(message), n, labels);
+  BoxLayout layout = LayOutButtons(WindowTextWidth(message), n, labels);
   for (ButtonRow& row : layout.rows) SpreadButtons(row);
 
   const int boxHeight = 2 * int(layout.rows.size()) + height + 1;

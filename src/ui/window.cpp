@@ -102,14 +102,19 @@ void DrawWindow(int left, int right, int top, int height, int frameForeground,
   SetColours(kYellow, kBlue);
 }
 
-void FitWindow(int top, int frameForeground, int frameBackground, std::string_view text,
-               int textForeground, bool shadow, std::string_view title) {
+int WindowTextWidth(std::string_view text) {
   std::vector<std::string_view> lines = SplitLines(text);
   int width = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     int length = int(lines[i].size()) + (i + 1 < lines.size() ? 1 : 0);
     width = std::max(width, length);
   }
+  return width;
+}
+
+void FitWindow(int top, int frameForeground, int frameBackground, std::string_view text,
+               int textForeground, bool shadow, std::string_view title) {
+  int width = WindowTextWidth(text);
   int left = int(std::floor((80.0 - (width + 5)) / 2.0));
   int right = left + width + 4;
   int height = CountSeparators(text) + 3;

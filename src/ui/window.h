@@ -32,6 +32,10 @@ void SaveScreen(int slot);
 // A slot never saved leaves the screen as it is.
 void RestoreScreen(int slot);
 
+// The width a window needs for a text: the longest line, counting one more for every line
+// that a separator follows (the last line may thus lose its final character).
+int WindowTextWidth(std::string_view text);
+
 // Counts occurrences of "|" (the line separator).
 int CountSeparators(std::string_view text);
 // NEAREST: the nearest integer, halves to the even neighbour.
