@@ -1,0 +1,116 @@
+// The toolkit's boxes, dialog and pick list as a person uses them, in an emulated xterm.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../../tools/circuit_generation.h"
+#include "e2e/vterm_harness.h"
+
+namespace booktune::e2e {
+namespace {
+
+constexpr int kAnsiCyan = 6, kAnsiRed = 1, kAnsiWhite = 15;
+
+// The names the tour shows, sorted as its pick list has them.
+std::vector<std::string> TourNames() {
+  tools::generation::Random random(7);
+  std::vector<std::string> names = tools::generation::WrestlerNames(300, random);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ToolkitTour : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run_ = std::make_unique<TerminalRun>(TOOLKIT_TOUR_PATH, std::vector<std::string>{});
+    ASSERT_TRUE(run_->WaitForText("Booktune toolkit tour")) << run_->ScreenText();
+    run_->WaitForQuiet();
+  }
+  void TearDown() override {
+    run_->Send("q");
+    EXPECT_EQ(run_->WaitForExit().ShellStatus(), 0);
+  }
+  void ClickAndSettle(int row, int column) {
+    run_->Click(row, column);
+    run_->WaitForQuiet();
+  }
+  bool Highlighted(int row) const {
+    for (int column = 14; column <= 67; ++column) {
+      if (run_->Background(row, column) != kAnsiCyan || run_->Foreground(row, column) != kAnsiWhite) return false;
+    }
+    return run_->Background(row, 13) == kAnsiRed && run_->Background(row, 68) == kAnsiRed;
+  }
+  std::unique_ptr<TerminalRun> run_;
+};
+
+TEST_F(ToolkitTour, PickListWithSearchScrollBarAndMouse) {
+  const std::vector<std::string> names = TourNames();
+  run_->Send("p");
+  ASSERT_TRUE(run_->WaitForText("Please Select A Wrestler"));
+  run_->WaitForQuiet();
+  // It opens on the cancel entry, on the last of 20 entry rows.
+  EXPECT_NE(run_->RowText(21).find(" Cancel "), std::string::npos) << run_->ScreenText();
+  EXPECT_TRUE(Highlighted(21));
+
+  // A search in lower case finds the first name, far up the list.
+  std::string wanted = names[0];
+  std::string lower = wanted;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  run_->Send("s");
+  ASSERT_TRUE(run_->WaitForText("What string do you want to search for ?"));
+  run_->Send(lower + "\r");
+  ASSERT_TRUE(run_->WaitForTextGone("What string do you want to search for ?"));
+  run_->WaitForQuiet();
+  EXPECT_NE(run_->RowText(2).find(wanted), std::string::npos) << run_->ScreenText();
+  EXPECT_TRUE(Highlighted(2));
+
+  // The scroll bar's down arrow moves the page by one entry; the highlight keeps its row.
+  ClickAndSettle(21, 69);
+  EXPECT_NE(run_->RowText(2).find(names[1]), std::string::npos) << run_->ScreenText();
+
+  // A click moves the highlight, a second click on it confirms.
+  ClickAndSettle(5, 30);
+  EXPECT_TRUE(Highlighted(5));
+  ClickAndSettle(5, 30);
+  ASSERT_TRUE(run_->WaitForText("Pick list: " + names[4])) << run_->ScreenText();
+}
+
+TEST_F(ToolkitTour, CommentsDialogByMouseAndKeys) {
+  run_->Send("c");
+  ASSERT_TRUE(run_->WaitForText("Enter Comments For Every Match"));
+  run_->WaitForQuiet();
+  EXPECT_NE(run_->RowText(7).find("[X]"), std::string::npos);
+  EXPECT_NE(run_->RowText(11).find("[■]"), std::string::npos);
+  ClickAndSettle(9, 30);  // the second box's label
+  EXPECT_NE(run_->RowText(9).find("[X]"), std::string::npos) << run_->RowText(9);
+  run_->Send("e");        // the first box by its hot key
+  run_->Send(keys::Alt('i'));  // the locked third box does not change
+  run_->WaitForQuiet();
+  EXPECT_NE(run_->RowText(7).find("[ ]"), std::string::npos) << run_->RowText(7);
+  EXPECT_NE(run_->RowText(11).find("[■]"), std::string::npos);
+  ClickAndSettle(14, 58);  // OK
+  ASSERT_TRUE(run_->WaitForText("Comments dialog: closed by \"o\"; boxes 0 1 2")) << run_->ScreenText();
+}
+
+TEST_F(ToolkitTour, MenuBoxYesNoAndInputBox) {
+  run_->Send("m");
+  ASSERT_TRUE(run_->WaitForText("Please make your choice !"));
+  run_->WaitForQuiet();
+  run_->Send(std::string(keys::kTab) + std::string(keys::kDown) + "\r");  // focus 1 -> 2 -> 3
+  ASSERT_TRUE(run_->WaitForText("Main menu box: chose \"f\", button 3")) << run_->ScreenText();
+
+  run_->Send("y");
+  ASSERT_TRUE(run_->WaitForText("more than one wrestler ?"));
+  run_->Send("\r");  // No has the focus
+  ASSERT_TRUE(run_->WaitForText("Yes/No: \"n\""));
+
+  run_->Send("i");
+  ASSERT_TRUE(run_->WaitForText("Please enter the new name of the title:"));
+  run_->Send(std::string(keys::kCtrlBackspace) + "  Tag Team  \r");
+  ASSERT_TRUE(run_->WaitForText("Input box: \"Tag Team\"")) << run_->ScreenText();
+}
+
+}  // namespace
+}  // namespace booktune::e2e
