@@ -14,29 +14,13 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/cp437.h"
+
 namespace booktune::e2e {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void AppendUtf8(std::string& out, uint32_t ch) {
-  if (ch < 0x80) {
-    out += char(ch);
-  } else if (ch < 0x800) {
-    out += char(0xC0 | (ch >> 6));
-    out += char(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += char(0xE0 | (ch >> 12));
-    out += char(0x80 | ((ch >> 6) & 0x3F));
-    out += char(0x80 | (ch & 0x3F));
-  } else {
-    out += char(0xF0 | (ch >> 18));
-    out += char(0x80 | ((ch >> 12) & 0x3F));
-    out += char(0x80 | ((ch >> 6) & 0x3F));
-    out += char(0x80 | (ch & 0x3F));
-  }
-}
 
 void PutEnvironment(const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
@@ -267,7 +251,7 @@ std::string TerminalRun::CellText(int row, int column) const {
   std::string out;
   if (row < 1 || row > rows_ || column < 1 || column > columns_) return out;
   VTermScreenCell cell = impl_->Cell(row, column);
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) AppendUtf8(out, cell.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) platform::AppendUtf8(out, cell.chars[i]);
   return out.empty() ? " " : out;
 }
 

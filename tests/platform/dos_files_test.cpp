@@ -20,13 +20,7 @@ using testing::ReadFile;
 using testing::WriteFile;
 using Names = std::vector<std::string>;
 
-Names FolderNames(const std::filesystem::path& folder = ".") {
-  Names names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::FolderNames;
 
 int ErrorNumberOf(const std::function<void()>& action) {
   try {

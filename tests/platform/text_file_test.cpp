@@ -21,17 +21,9 @@ using testing::ReadFile;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
-class TextFileTest : public testing::ToolkitTest {
- protected:
-  // Names in the current folder, sorted, hidden ones included.
-  static std::vector<std::string> FolderNames(const std::filesystem::path& folder = ".") {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
+using testing::FolderNames;
+
+class TextFileTest : public testing::ToolkitTest {};
 
 int ErrorNumberOf(const std::function<void()>& action) {
   try {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scripted_console.h"
 
@@ -42,5 +43,7 @@ class ToolkitTest : public ::testing::Test {
 // File helpers (POSIX paths, relative to the current directory or absolute).
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// Names in a folder, sorted, hidden ones included.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder = ".");
 
 }  // namespace booktune::testing
