@@ -354,7 +354,11 @@ KeyDecoder::Step KeyDecoder::DecodeUtf8() {
   pending_.erase(0, length);
   if (used != int(length)) return Step::kDone;
   int byte = UnicodeToCp437(ch);
-  if (byte > 0) EmitKey(std::string(1, char(byte)));
+  if (byte > 0) {
+    EmitKey(std::string(1, char(byte)));
+  } else {
+    ++refused_;
+  }
   return Step::kDone;
 }
 

@@ -17,6 +17,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/console.h"
 
@@ -59,6 +60,8 @@ class KeyDecoder {
   bool Pending() const { return !pending_.empty(); }
 
   bool HasInput() const { return !ready_.empty(); }
+  // Typed characters that code page 437 cannot hold, dropped since the last call.
+  int TakeRefusedCharacters() { return std::exchange(refused_, 0); }
   DecodedInput Take();  // the oldest decoded input; call only when HasInput()
   std::deque<DecodedInput>& Ready() { return ready_; }
 
@@ -77,6 +80,7 @@ class KeyDecoder {
   KeyDecoderOptions options_;
   std::string pending_;
   bool discarding_ = false;
+  int refused_ = 0;
   std::deque<DecodedInput> ready_;
 };
 

@@ -419,6 +419,8 @@ void TerminalConsole::ReadInput(int timeoutMs) {
     decoder_.Timeout();
   }
   while (decoder_.HasInput()) Enqueue(decoder_.Take());
+  // A character the program's code page cannot hold is refused with the error click.
+  if (decoder_.TakeRefusedCharacters() > 0) Beep(1000, 11);
 }
 
 void TerminalConsole::Enqueue(const DecodedInput& input) {

@@ -90,6 +90,17 @@ TEST_F(ProgramTest, AClickOnOkEndsTheProgram) {
   ExpectTerminalGivenBack(*run);
 }
 
+TEST_F(ProgramTest, ACharacterCodePage437LacksIsRefusedWithTheBell) {
+  auto run = Start({"zab7", "save", "1"});
+  ASSERT_TRUE(run->WaitForText("Please make your choice !"));
+  run->WaitForQuiet();
+  EXPECT_FALSE(run->OutputContains("\a"));
+  run->Send("\xe2\x82\xac");  // the euro sign
+  EXPECT_TRUE(run->WaitUntil([&] { return run->OutputContains("\a"); })) << "no bell";
+  run->Send("o");
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
+}
+
 TEST_F(ProgramTest, AOneWordCommandLineShowsTheUpdateMessage) {
   auto run = Start({"zab7"});
   ASSERT_TRUE(run->WaitForText("Sorry but you need an updated version")) << run->ScreenText();

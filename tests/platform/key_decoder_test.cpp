@@ -217,3 +217,20 @@ TEST(KeyDecoder, LoneEscWaitsForTimeout) {
 
 }  // namespace
 }  // namespace booktune::platform
+
+namespace booktune::platform {
+namespace {
+
+TEST(KeyDecoder, CountsTypedCharactersThatCodePage437CannotHold) {
+  KeyDecoder decoder;
+  decoder.Feed("\xe2\x82\xac" "a\xc3\xa9\xf0\x9f\x98\x80");  // euro sign, a, e acute, emoji
+  decoder.Timeout();
+  EXPECT_EQ(decoder.TakeRefusedCharacters(), 2);
+  EXPECT_EQ(decoder.TakeRefusedCharacters(), 0);
+  decoder.Feed("\xc3" "a");  // broken UTF-8 is noise, not a refused character
+  decoder.Timeout();
+  EXPECT_EQ(decoder.TakeRefusedCharacters(), 0);
+}
+
+}  // namespace
+}  // namespace booktune::platform
