@@ -167,6 +167,9 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::Shutdown() {
   if (shutdown_) return;
+  // The program's last screen is shown before the terminal is given back: where the
+  // terminal has no alternate screen, it is what stays in view.
+  Present();
   shutdown_ = true;
   if (g_shutdownAtExit == this) g_shutdownAtExit = nullptr;
   WriteTerminal(std::string(kMouseOff) + kMetaSendsEscapeOff);

@@ -33,9 +33,11 @@ class ProgramTest : public testing::ToolkitTest {
     circuit_ = tools::GenerateCircuit(options).circuitFolder;
   }
 
-  std::unique_ptr<TerminalRun> Start(std::vector<std::string> arguments) {
+  std::unique_ptr<TerminalRun> Start(std::vector<std::string> arguments,
+                                     std::vector<std::string> environment = {}) {
     TerminalOptions options;
     options.workingDirectory = circuit_.string();
+    options.environment = std::move(environment);
     return std::make_unique<TerminalRun>(ProgramPath(), arguments, options);
   }
 
@@ -79,6 +81,17 @@ TEST_F(ProgramTest, ShowsTheBannerAndTheMenuAndEndsThroughOk) {
   ASSERT_TRUE(status.finished);
   EXPECT_EQ(status.ShellStatus(), 0);
   ExpectTerminalGivenBack(*run);
+}
+
+TEST_F(ProgramTest, WithoutAnAlternateScreenOkLeavesTheClearedScreenInView) {
+  auto run = Start({"zab7", "save", "1"}, {"TERM=linux"});
+  ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
+  run->WaitForQuiet();
+  run->Send("o");
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
+  EXPECT_FALSE(run->ScreenContains("Please make your choice !")) << run->ScreenText();
+  EXPECT_FALSE(run->ScreenContains("ZAB 7 Booktune")) << run->ScreenText();
+  EXPECT_EQ(run->Background(3, 40), kAnsiBlack);
 }
 
 TEST_F(ProgramTest, AClickOnOkEndsTheProgram) {
