@@ -224,7 +224,7 @@ std::string WaitForKey(List& list) {
   while (true) {
     std::string key = ui::Con().PollKey();
     if (!key.empty()) return key;
-    if (!ui::Con().MousePresent()) continue;
+    if (!ui::MousePresent()) continue;
     key = MouseStep(list);
     if (!key.empty()) return key;
   }

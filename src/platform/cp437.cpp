@@ -111,22 +111,4 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8, bool* complete) {
-  std::string out;
-  if (complete) *complete = true;
-  while (!utf8.empty()) {
-    char32_t ch = 0;
-    int used = DecodeUtf8(utf8, ch);
-    int byte = used > 0 ? UnicodeToCp437(ch) : -1;
-    if (used > 0 && ch < 0x20) byte = int(ch);
-    if (byte < 0) {
-      if (complete) *complete = false;
-      byte = '?';
-    }
-    out += char(byte);
-    utf8.remove_prefix(used > 0 ? used : 1);
-  }
-  return out;
-}
-
 }  // namespace booktune::platform

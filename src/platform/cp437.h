@@ -16,9 +16,6 @@ int UnicodeToCp437(char32_t ch);
 char Cp437AsciiLookAlike(std::uint8_t byte);
 
 std::string Cp437ToUtf8(std::string_view bytes);
-// Converts UTF-8 text to CP437; characters CP437 lacks (and broken UTF-8) become '?' and
-// clear *complete when given.
-std::string Utf8ToCp437(std::string_view utf8, bool* complete = nullptr);
 
 // Decodes one UTF-8 character from the front of text; returns the bytes used (0 when the
 // text does not start with a complete, valid sequence).

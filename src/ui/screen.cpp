@@ -17,8 +17,8 @@ platform::TextScreen& Scr() { return platform::ActiveConsole().Screen(); }
 // Start-up and the colour file
 
 void InitScreen() {
-  // A terminal always shows bright backgrounds; there is no blinking to switch off.
-  Screen().mousePresent = Con().MousePresent();
+  // A terminal always shows bright backgrounds; there is no blinking to switch off, and the
+  // console has found the mouse (or not) when it was made.
 }
 
 namespace {
@@ -100,40 +100,38 @@ int ClickedInside(int top, int left, int bottom, int right) {
 // ---------------------------------------------------------------------------------------
 // Mouse driver
 
-namespace {
-bool HaveMouse() { return Con().MousePresent(); }
-}  // namespace
+bool MousePresent() { return Con().MousePresent(); }
 
 void ShowPointer() {
-  if (HaveMouse()) Con().Mouse().SetVisible(true);
+  if (MousePresent()) Con().Mouse().SetVisible(true);
 }
 
 void HidePointer() {
-  if (HaveMouse()) Con().Mouse().SetVisible(false);
+  if (MousePresent()) Con().Mouse().SetVisible(false);
 }
 
-bool LeftButtonDown() { return HaveMouse() && Con().Mouse().Down(platform::MouseButton::kLeft); }
+bool LeftButtonDown() { return MousePresent() && Con().Mouse().Down(platform::MouseButton::kLeft); }
 
 bool RightButtonDown() {
-  return HaveMouse() && Con().Mouse().Down(platform::MouseButton::kRight);
+  return MousePresent() && Con().Mouse().Down(platform::MouseButton::kRight);
 }
 
 platform::ButtonPress LastPress(platform::MouseButton button) {
-  if (!HaveMouse()) return {};
+  if (!MousePresent()) return {};
   return Con().Mouse().TakePress(button);
 }
 
 platform::CellPosition PointerPosition() {
-  if (!HaveMouse()) return {};
+  if (!MousePresent()) return {};
   return Con().Mouse().Position();
 }
 
 void WaitForMouseRelease() {
-  if (HaveMouse()) Con().WaitForRelease();
+  if (MousePresent()) Con().WaitForRelease();
 }
 
 void SetPointerShape(int character) {
-  if (HaveMouse()) Con().Mouse().SetShape(character);
+  if (MousePresent()) Con().Mouse().SetShape(character);
 }
 
 // ---------------------------------------------------------------------------------------

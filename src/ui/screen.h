@@ -18,7 +18,6 @@ enum Colour : int {
 };
 
 struct ScreenState {
-  bool mousePresent = false;
   int buttonForeground = 15;
   int buttonBackground = 9;
   int hotKeyColour = 12;
@@ -30,8 +29,10 @@ void ResetScreenState();
 platform::Console& Con();
 platform::TextScreen& Scr();
 
-// Detects the mouse (MousePresent) and switches to bright backgrounds.
+// Switches to bright backgrounds (a terminal always shows them). Whether a mouse is present
+// is the console's answer, asked through MousePresent().
 void InitScreen();
+bool MousePresent();
 // Reads the three colours; a missing file is first created with the defaults 15, 9, 12.
 void LoadColourFile(std::string_view dosPath);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,13 @@ class ToolkitTour : public ::testing::Test {
     run_->Send("q");
     EXPECT_EQ(run_->WaitForExit().ShellStatus(), 0);
   }
-  void ClickAndSettle(int row, int column) {
+  // Clicks, then waits until what the click should bring about shows.
+  bool ClickUntil(int row, int column, const std::function<bool()>& shown) {
     run_->Click(row, column);
-    run_->WaitForQuiet();
+    return run_->WaitUntil(shown);
+  }
+  bool RowHas(int row, const std::string& text) const {
+    return run_->RowText(row).find(text) != std::string::npos;
   }
   bool Highlighted(int row) const {
     for (int column = 14; column <= 67; ++column) {
@@ -67,13 +72,12 @@ TEST_F(ToolkitTour, PickListWithSearchScrollBarAndMouse) {
   EXPECT_TRUE(Highlighted(2));
 
   // The scroll bar's down arrow moves the page by one entry; the highlight keeps its row.
-  ClickAndSettle(21, 69);
-  EXPECT_NE(run_->RowText(2).find(names[1]), std::string::npos) << run_->ScreenText();
+  EXPECT_TRUE(ClickUntil(21, 69, [&] { return RowHas(2, names[1]); })) << run_->ScreenText();
 
   // A click moves the highlight, a second click on it confirms.
-  ClickAndSettle(5, 30);
-  EXPECT_TRUE(Highlighted(5));
-  ClickAndSettle(5, 30);
+  EXPECT_TRUE(ClickUntil(5, 30, [&] { return Highlighted(5); })) << run_->ScreenText();
+  run_->WaitForQuiet();
+  run_->Click(5, 30);
   ASSERT_TRUE(run_->WaitForText("Pick list: " + names[4])) << run_->ScreenText();
 }
 
@@ -83,14 +87,14 @@ TEST_F(ToolkitTour, CommentsDialogByMouseAndKeys) {
   run_->WaitForQuiet();
   EXPECT_NE(run_->RowText(7).find("[X]"), std::string::npos);
   EXPECT_NE(run_->RowText(11).find("[■]"), std::string::npos);
-  ClickAndSettle(9, 30);  // the second box's label
-  EXPECT_NE(run_->RowText(9).find("[X]"), std::string::npos) << run_->RowText(9);
-  run_->Send("e");        // the first box by its hot key
+  // The second box by a click on its label.
+  EXPECT_TRUE(ClickUntil(9, 30, [&] { return RowHas(9, "[X]"); })) << run_->RowText(9);
   run_->Send(keys::Alt('i'));  // the locked third box does not change
+  run_->Send("e");             // the first box by its hot key
+  EXPECT_TRUE(run_->WaitUntil([&] { return RowHas(7, "[ ]"); })) << run_->RowText(7);
+  EXPECT_TRUE(RowHas(11, "[■]"));
   run_->WaitForQuiet();
-  EXPECT_NE(run_->RowText(7).find("[ ]"), std::string::npos) << run_->RowText(7);
-  EXPECT_NE(run_->RowText(11).find("[■]"), std::string::npos);
-  ClickAndSettle(14, 58);  // OK
+  run_->Click(14, 58);  // OK
   ASSERT_TRUE(run_->WaitForText("Comments dialog: closed by \"o\"; boxes 0 1 2")) << run_->ScreenText();
 }
 

@@ -219,12 +219,18 @@ bool TerminalRun::WaitUntil(const std::function<bool()>& condition, std::chrono:
   }
 }
 
+// A text can show before the rest of the frame that brings it has arrived: once it shows,
+// the rest of that burst of output is read too.
 bool TerminalRun::WaitForText(std::string_view utf8, std::chrono::milliseconds timeout) {
-  return WaitUntil([&] { return ScreenContains(utf8); }, timeout);
+  if (!WaitUntil([&] { return ScreenContains(utf8); }, timeout)) return false;
+  WaitForQuiet(kFrameSettle, 1000ms);
+  return true;
 }
 
 bool TerminalRun::WaitForTextGone(std::string_view utf8, std::chrono::milliseconds timeout) {
-  return WaitUntil([&] { return !ScreenContains(utf8); }, timeout);
+  if (!WaitUntil([&] { return !ScreenContains(utf8); }, timeout)) return false;
+  WaitForQuiet(kFrameSettle, 1000ms);
+  return true;
 }
 
 void TerminalRun::WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {

@@ -29,6 +29,9 @@ namespace booktune::e2e {
 
 using namespace std::chrono_literals;
 
+// How long output must pause before a frame counts as complete.
+inline constexpr std::chrono::milliseconds kFrameSettle = 30ms;
+
 struct TerminalOptions {
   int rows = 25;
   int columns = 80;
@@ -69,6 +72,7 @@ class TerminalRun {
   void Kill(int signal);
 
   // --- waiting (each reads the program's output meanwhile) ---
+  // Waits for the text, then for the rest of the output burst that brought it.
   bool WaitForText(std::string_view utf8, std::chrono::milliseconds timeout = 5000ms);
   bool WaitForTextGone(std::string_view utf8, std::chrono::milliseconds timeout = 5000ms);
   bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms);

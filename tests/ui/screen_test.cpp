@@ -108,13 +108,13 @@ TEST_F(ScreenTest, ColourFileValuesAreReadAndBadOnesFallBackToDefaults) {
 // ---------------------------------------------------------------------------------------
 // Start-up, error click, mouse
 
-TEST_F(ScreenTest, InitScreenTakesMousePresenceFromTheConsole) {
+TEST_F(ScreenTest, MousePresenceIsTheConsoles) {
   Keys("", true);
   InitScreen();
-  EXPECT_TRUE(Screen().mousePresent);
+  EXPECT_TRUE(MousePresent());
   Keys("", false);
   InitScreen();
-  EXPECT_FALSE(Screen().mousePresent);
+  EXPECT_FALSE(MousePresent());
 }
 
 TEST_F(ScreenTest, ErrorClickBeepsWithoutWaiting) {
