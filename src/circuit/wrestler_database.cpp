@@ -4,7 +4,6 @@
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
 #include "platform/dos_files.h"
-#include "platform/safe_replace.h"
 #include "platform/text_file.h"
 
 namespace booktune::circuit {
@@ -23,16 +22,14 @@ std::string RecordNumberLine(const std::vector<int>& table, int r, const std::st
 void WriteWrestlerDatabase() {
   const CircuitTables& tables = Circuit();
   {
-    // 1. The current database in, the new one out. circdb.new is complete and on disk
-    //    (Commit flushes it) before anything is renamed.
+    // circdb.new is complete and on disk before the current database becomes circdb.old.
     platform::TextReader database("circdb.dat");
-    platform::TextWriter fresh("circdb.new");
+    platform::TextWriter fresh("circdb.dat", {.temporaryName = "circdb.new", .backupName = "circdb.old"});
 
-    // 2. The count.
     const std::int32_t count = ReadNumber(database.ReadRequiredLine());
     fresh.WriteLine(NumberLine(count));
 
-    // 3. Every record, with push and contract code from the tables.
+    // Every record, with push and contract code from the tables.
     for (std::int32_t r = 1; r <= count; ++r) {
       fresh.WriteLine(database.ReadRequiredLine());
       fresh.WriteLine(RecordNumberLine(tables.WrestlerPush, r, database.ReadRequiredLine()));
@@ -41,15 +38,10 @@ void WriteWrestlerDatabase() {
         fresh.WriteLine(database.ReadRequiredLine());
     }
 
-    // 4. A database that ends before its count throws above and leaves every file as it
-    //    was; only a complete new database is put in place.
+    // A database that ends before its count throws above and leaves every file as it
+    // was; only a complete new database is put in place.
     fresh.Commit();
   }
-  platform::DeleteFileIfExists("circdb.old");
-  platform::RenameFile("circdb.dat", "circdb.old");
-  platform::RenameFile("circdb.new", "circdb.dat");
-  // The renames last only once the folder is on disk too.
-  platform::SyncFolder(".", "circdb.dat");
 }
 
 }  // namespace booktune::circuit

@@ -225,7 +225,7 @@ void WriteConfigKey(std::string_view file, std::string_view key, std::string_vie
   if (!readsBack)
     throw UnstorableConfigLine(std::string(file), std::string(key) + "=" + std::string(newValue));
 
-  platform::TextWriter out(file, kTemporaryName);
+  platform::TextWriter out(file, {.temporaryName = kTemporaryName});
   for (const std::string& line : stored) out.WriteLine(line);
   out.Commit();
 }

@@ -326,4 +326,9 @@ std::string ReadFileBytes(std::string_view dosName) {
   return bytes;
 }
 
+void FlushFolderOf(std::string_view dosName) {
+  std::string path = ResolveDosPath(dosName).string();
+  SyncFolderOf(path, std::string(dosName));
+}
+
 }  // namespace booktune::platform

@@ -54,6 +54,9 @@ void RenameFile(std::string_view from, std::string_view to);
 // before the first rename: one that exists already or that two sources share is FileError
 // 58 and nothing is renamed. The template names no folder (52).
 int RenameMatching(std::string_view sourcePattern, std::string_view templateName);
+// Flushes the folder that holds the file `dosName` names (it need not exist), so that
+// renames and deletions made in it last through a crash.
+void FlushFolderOf(std::string_view dosName);
 // The target is replaced safely; a folder as the target (or a name ending in "\") receives
 // the file under its own name. A read-only target is FileError 70.
 void CopyFile(std::string_view from, std::string_view to);

@@ -144,6 +144,20 @@ void SyncTemporary(int fd, const std::string& targetPath, const std::string& dos
   if (::fsync(fd) != 0) ThrowFileError(errno, dosName);
 }
 
+void KeepAsBackup(const std::string& targetPath, std::string_view backupName,
+                  const std::string& dosName) {
+  struct stat info;
+  if (::lstat(targetPath.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    ThrowFileError(errno, dosName);
+  }
+  std::string folder = FolderOfPath(targetPath);
+  std::string spelling = FindCaseBlind(folder, backupName);
+  std::string backupPath = JoinPath(folder, spelling.empty() ? backupName : std::string_view(spelling));
+  if (::unlink(backupPath.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, std::string(backupName));
+  if (::rename(targetPath.c_str(), backupPath.c_str()) != 0) ThrowFileError(errno, dosName);
+}
+
 void InstallTemporary(const std::string& tempPath, const std::string& targetPath,
                       const std::string& dosName) {
   if (::rename(tempPath.c_str(), targetPath.c_str()) != 0) ThrowFileError(errno, dosName);

@@ -26,6 +26,10 @@ int CreateNamedTemporary(const std::string& targetPath, std::string_view tempora
 void StartWriteback(int fd);
 // The old file's mode (and owner, when allowed) for the temporary, then fsync.
 void SyncTemporary(int fd, const std::string& targetPath, const std::string& dosName);
+// The current file at `targetPath` (if any) becomes `backupName` in the same folder; an
+// earlier backup of that name is deleted first.
+void KeepAsBackup(const std::string& targetPath, std::string_view backupName,
+                  const std::string& dosName);
 void InstallTemporary(const std::string& tempPath, const std::string& targetPath,
                       const std::string& dosName);
 // Flushes the folder that holds `path` (or the folder itself), so that renames in it last.

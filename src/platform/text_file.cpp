@@ -131,13 +131,15 @@ std::vector<std::string> ReadTextLines(std::string_view dosName) {
 
 // ---- Writing ------------------------------------------------------------------------
 
-TextWriter::TextWriter(std::string_view dosName) : TextWriter(dosName, std::string_view()) {}
+TextWriter::TextWriter(std::string_view dosName) : TextWriter(dosName, ReplaceOptions{}) {}
 
-TextWriter::TextWriter(std::string_view dosName, std::string_view temporaryName) : name_(dosName) {
+TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options)
+    : name_(dosName), backupName_(options.backupName) {
   IgnoreFileSizeSignal();
   targetPath_ = ReplaceTargetPath(dosName);
-  int fd = temporaryName.empty() ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
-                                 : CreateNamedTemporary(targetPath_, temporaryName, tempPath_, name_);
+  int fd = options.temporaryName.empty()
+               ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
+               : CreateNamedTemporary(targetPath_, options.temporaryName, tempPath_, name_);
   file_ = ::fdopen(fd, "wb");
   if (file_ == nullptr) {
     int error = errno;
@@ -181,6 +183,7 @@ void TextWriter::FinishFile() {
 }
 
 void TextWriter::Install() {
+  if (!backupName_.empty()) KeepAsBackup(targetPath_, backupName_, name_);
   InstallTemporary(tempPath_, targetPath_, name_);
   committed_ = true;
 }
@@ -231,9 +234,9 @@ struct FileBatch::Impl {
 FileBatch::FileBatch() : impl_(std::make_unique<Impl>()) {}
 FileBatch::~FileBatch() = default;
 
-TextWriter& FileBatch::Open(std::string_view dosName) {
+TextWriter& FileBatch::Open(std::string_view dosName, const ReplaceOptions& options) {
   if (impl_->committed) throw std::logic_error("file batch already committed");
-  impl_->writers.push_back(std::make_unique<TextWriter>(dosName));
+  impl_->writers.push_back(std::make_unique<TextWriter>(dosName, options));
   return *impl_->writers.back();
 }
 

@@ -45,6 +45,17 @@ class TextReader {
 // All lines of a text file.
 std::vector<std::string> ReadTextLines(std::string_view dosName);
 
+// How a new version of a file takes the old one's place.
+struct ReplaceOptions {
+  // The new version is written under this name beside the target ("circdb.new"), an
+  // earlier file of that name replaced; empty: under a hidden name of its own.
+  std::string_view temporaryName = {};
+  // The old version is kept under this name beside the target ("circdb.old"): an earlier
+  // backup is deleted, the current file renamed to it, then the new one put in place. A
+  // target that does not exist yet leaves the earlier backup as it was. Empty: no backup.
+  std::string_view backupName = {};
+};
+
 // Writes a new version of a file by safe replace: the text goes to a temporary file in the
 // same folder, and Commit() flushes it to disk (fsync), copies the old file's mode, renames
 // it over the target and flushes the folder, so that at every moment one complete version
@@ -54,9 +65,9 @@ std::vector<std::string> ReadTextLines(std::string_view dosName);
 class TextWriter {
  public:
   explicit TextWriter(std::string_view dosName);
-  // The same, with the temporary under a fixed name in the target's folder (an earlier one
-  // of that name is replaced), for files the simulation's own tools replace that way.
-  TextWriter(std::string_view dosName, std::string_view temporaryName);
+  // The same, with a fixed temporary name and a backup as `options` say. A failure before
+  // the renames of Commit() leaves the current file and the backup as they were.
+  TextWriter(std::string_view dosName, const ReplaceOptions& options);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
@@ -69,10 +80,11 @@ class TextWriter {
   friend class FileBatch;
   void StartFlush();   // hands the buffered text to the system and starts writing it out
   void FinishFile();   // everything on disk, the old file's mode given, file closed
-  void Install();      // renamed over the target
+  void Install();      // renamed over the target, the old version kept as the backup
   std::string name_;
   std::string targetPath_;
   std::string tempPath_;
+  std::string backupName_;
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   bool committed_ = false;
@@ -82,12 +94,14 @@ class TextWriter {
 void WriteTextLines(std::string_view dosName, const std::vector<std::string>& lines);
 
 // Several files written as one step: each is written under a temporary name; Commit()
-// flushes them all, renames them in order, and flushes each folder once.
+// flushes them all together, then puts them in place in the order they were opened (each
+// with its backup, where its options name one), and flushes each folder once. Destroyed
+// without Commit(), every temporary is removed and every target is unchanged.
 class FileBatch {
  public:
   FileBatch();
   ~FileBatch();
-  TextWriter& Open(std::string_view dosName);
+  TextWriter& Open(std::string_view dosName, const ReplaceOptions& options = {});
   void Commit();
 
  private:

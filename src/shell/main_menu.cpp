@@ -46,7 +46,8 @@ void CreateFolder(const std::string& folder) {
   }
 }
 
-// Steps 1 to 13; false when the program ends after the update message.
+// Everything before the main menu: screen, colours, banner, help file, command line and
+// the circuit tables. False when the program ends after the update message.
 bool StartUp(std::string_view commandLine) {
   ResetProgramState();
   ui::InitScreen();
@@ -87,29 +88,6 @@ void EndProgram() {
 }
 
 }  // namespace
-
-std::vector<std::string> MainMenuLabels() {
-  return {"",
-          "Ad&vanced Options 1",
-          "Advanced Optio&ns 2",
-          "Re&feree Options",
-          "Match Options &1",
-          "Match Options &2",
-          "DQ Option&s",
-          "Matc&h Times/Time Limits",
-          "Wr&estler Heat",
-          "&Contracts",
-          "&Pushes",
-          "&Injuries",
-          "R&atings",
-          "Co&mments",
-          "Interference &Queues",
-          "Change Circui&t Name",
-          "&Rename Title",
-          "&Delete Card",
-          "Bro&wse ZAB.CNF",
-          "~&OK"};
-}
 
 void RunProgram(std::string_view commandLine) {
   for (;;) {

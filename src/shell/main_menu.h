@@ -7,16 +7,16 @@
 
 namespace booktune::shell {
 
-// The 19 labels of the main menu, indexed 1 to 19.
+// The 19 labels of the main menu, indexed 1 to 19 (the table in menu_table.cpp).
 std::vector<std::string> MainMenuLabels();
 
-// The editor behind menu button n (1 to 18), or nullptr while that editor is not part of
-// the program.
+// The editor behind menu button n (1 to 18), or nullptr for OK and for an editor that is
+// not part of the program yet.
 using Editor = void (*)();
 Editor EditorFor(int button);
 
-// Start-up steps 1 to 14 and the main menu loop, started over after an editor asks for a
-// restart. commandLine is the host's text after the program's name. Returns when the user
+// Start-up and the main menu loop, started over from the beginning after an editor asks
+// for a fresh start. commandLine is the host's text after the program's name. Returns when the user
 // leaves through OK (the screen cleared in light grey on black) or after the update
 // message.
 void RunProgram(std::string_view commandLine);

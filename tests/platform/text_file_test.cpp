@@ -266,7 +266,7 @@ TEST_F(TextFileTest, WriterWithANamedTemporaryReplacesThroughIt) {
   testing::WriteFile("../zab.cnf", "old\r\n");
   testing::WriteFile("../temptemp.cnf", "left from an interrupted change\r\n");
   {
-    TextWriter writer("..\\zab.cnf", "temptemp.cnf");
+    TextWriter writer("..\\zab.cnf", {.temporaryName = "temptemp.cnf"});
     writer.WriteLine("new");
     EXPECT_EQ(testing::ReadFile("../zab.cnf"), "old\r\n");
     writer.Commit();
@@ -275,11 +275,59 @@ TEST_F(TextFileTest, WriterWithANamedTemporaryReplacesThroughIt) {
   EXPECT_FALSE(std::filesystem::exists("../temptemp.cnf"));
   EXPECT_FALSE(std::filesystem::exists("temptemp.cnf"));
   {
-    TextWriter abandoned("..\\zab.cnf", "temptemp.cnf");
+    TextWriter abandoned("..\\zab.cnf", {.temporaryName = "temptemp.cnf"});
     abandoned.WriteLine("never");
   }
   EXPECT_EQ(testing::ReadFile("../zab.cnf"), "new\r\n");
   EXPECT_FALSE(std::filesystem::exists("../temptemp.cnf"));
+}
+
+}  // namespace
+}  // namespace booktune::platform
+
+namespace booktune::platform {
+namespace {
+
+TEST_F(TextFileTest, ReplaceWithBackupKeepsTheOldVersionUnderTheBackupName) {
+  testing::WriteFile("circdb.dat", "current\r\n");
+  testing::WriteFile("circdb.old", "older\r\n");
+  {
+    TextWriter writer("circdb.dat", {.temporaryName = "circdb.new", .backupName = "circdb.old"});
+    writer.WriteLine("fresh");
+    EXPECT_EQ(testing::ReadFile("circdb.new"), "") << "nothing is visible before Commit";
+    writer.Commit();
+  }
+  EXPECT_EQ(testing::ReadFile("circdb.dat"), "fresh\r\n");
+  EXPECT_EQ(testing::ReadFile("circdb.old"), "current\r\n");
+  EXPECT_FALSE(std::filesystem::exists("circdb.new"));
+}
+
+TEST_F(TextFileTest, ReplaceWithBackupAbandonedLeavesCurrentAndBackup) {
+  testing::WriteFile("circdb.dat", "current\r\n");
+  testing::WriteFile("circdb.old", "older\r\n");
+  {
+    TextWriter writer("circdb.dat", {.temporaryName = "circdb.new", .backupName = "circdb.old"});
+    writer.WriteLine("half");
+  }
+  EXPECT_EQ(testing::ReadFile("circdb.dat"), "current\r\n");
+  EXPECT_EQ(testing::ReadFile("circdb.old"), "older\r\n");
+  EXPECT_FALSE(std::filesystem::exists("circdb.new"));
+}
+
+TEST_F(TextFileTest, BatchWithBackupsFlushesAllThenKeepsEachBackup) {
+  testing::WriteFile("cardsa.001", "s1\r\n");
+  testing::WriteFile("cardsao.001", "stale\r\n");
+  {
+    FileBatch batch;
+    batch.Open("cardsa.001", {.temporaryName = "cardsan.001", .backupName = "cardsao.001"}).WriteLine("n1");
+    batch.Open("cardsa.002", {.temporaryName = "cardsan.002", .backupName = "cardsao.002"}).WriteLine("n2");
+    batch.Commit();
+  }
+  EXPECT_EQ(testing::ReadFile("cardsa.001"), "n1\r\n");
+  EXPECT_EQ(testing::ReadFile("cardsao.001"), "s1\r\n");
+  EXPECT_EQ(testing::ReadFile("cardsa.002"), "n2\r\n");
+  EXPECT_FALSE(std::filesystem::exists("cardsao.002")) << "no old version, no backup";
+  EXPECT_FALSE(std::filesystem::exists("cardsan.001"));
 }
 
 }  // namespace

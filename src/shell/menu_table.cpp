@@ -1,0 +1,50 @@
+// The main menu: each button's label and the editor it runs. An editor joins the program
+// by its line here.
+#include <array>
+
+#include "shell/main_menu.h"
+
+namespace booktune::shell {
+namespace {
+
+struct MenuEntry {
+  const char* label;
+  Editor editor;  // nullptr: the OK button, which ends the program
+};
+
+// Buttons 1 to 19, in menu order. The "~" of the last label puts OK on a row of its own.
+constexpr std::array<MenuEntry, 19> kMainMenu = {{
+    {"Ad&vanced Options 1", nullptr},
+    {"Advanced Optio&ns 2", nullptr},
+    {"Re&feree Options", nullptr},
+    {"Match Options &1", nullptr},
+    {"Match Options &2", nullptr},
+    {"DQ Option&s", nullptr},
+    {"Matc&h Times/Time Limits", nullptr},
+    {"Wr&estler Heat", nullptr},
+    {"&Contracts", nullptr},
+    {"&Pushes", nullptr},
+    {"&Injuries", nullptr},
+    {"R&atings", nullptr},
+    {"Co&mments", nullptr},
+    {"Interference &Queues", nullptr},
+    {"Change Circui&t Name", nullptr},
+    {"&Rename Title", nullptr},
+    {"&Delete Card", nullptr},
+    {"Bro&wse ZAB.CNF", nullptr},
+    {"~&OK", nullptr},
+}};
+
+}  // namespace
+
+std::vector<std::string> MainMenuLabels() {
+  std::vector<std::string> labels{""};  // buttons are numbered from 1
+  for (const MenuEntry& entry : kMainMenu) labels.emplace_back(entry.label);
+  return labels;
+}
+
+Editor EditorFor(int button) {
+  return button >= 1 && button <= int(kMainMenu.size()) ? kMainMenu[button - 1].editor : nullptr;
+}
+
+}  // namespace booktune::shell

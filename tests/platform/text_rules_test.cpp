@@ -1,0 +1,74 @@
+#include "platform/text_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdint>
+#include <limits>
+
+namespace booktune::platform {
+namespace {
+
+TEST(TextRulesTest, CaseChangesOnlyAsciiLettersWhateverTheLocale) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  const std::string mixed = "Ad&Vanced \x80\x9a\xa5 Z@[`{";
+  EXPECT_EQ(AsciiLower(mixed), "ad&vanced \x80\x9a\xa5 z@[`{");
+  EXPECT_EQ(AsciiUpper(mixed), "AD&VANCED \x80\x9a\xa5 Z@[`{");
+  std::setlocale(LC_ALL, "C");
+}
+
+TEST(TextRulesTest, TrimTakesSpacesOnly) {
+  EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+  EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");
+  EXPECT_EQ(TrimBlanks("   "), "");
+  EXPECT_EQ(TrimLeadingBlanks("  a "), "a ");
+  EXPECT_EQ(TrimTrailingBlanks("  a "), "  a");
+}
+
+TEST(TextRulesTest, HotKeyLetterAndShownLabel) {
+  struct Case {
+    const char* label;
+    char letter;
+    const char* shown;
+  } cases[] = {
+      {"Ad&vanced Options 1", 'v', "Advanced Options 1"},
+      {"Match Options &2", '2', "Match Options 2"},
+      {"&OK", 'o', "OK"},
+      {"~&OK", 'o', "~OK"},
+      {"No key", '\0', "No key"},
+      {"Trailing&", '\0', "Trailing"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HotKeyLetter(c.label), c.letter) << c.label;
+    EXPECT_EQ(LabelText(c.label), c.shown) << c.label;
+  }
+}
+
+TEST(TextRulesTest, ValReadsTheLeadingNumber) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    const char* text;
+    std::int32_t value;
+  } cases[] = {
+      {"", 0},           {"   ", 0},       {"42", 42},          {"  42", 42},
+      {"\t-7", -7},      {"+8", 8},        {"12abc", 12},       {"1.5", 1},
+      {"abc", 0},        {"- 5", 0},       {"999", 999},        {"2147483647", kMax},
+      {"2147483648", kMax}, {"-2147483648", kMin}, {"-99999999999999999999", kMin},
+      {"0000000000000000000000012", 12},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Val(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TextRulesTest, DecimalValReadsAFraction) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"1.5", 1.5}, {" -.25", -0.25}, {"2.5x", 2.5}, {"3", 3}, {"x", 0}, {"7.", 7}, {"1e3", 1},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(DecimalVal(c.text), c.value) << '"' << c.text << '"';
+}
+
+}  // namespace
+}  // namespace booktune::platform
