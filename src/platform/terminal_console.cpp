@@ -281,14 +281,16 @@ void TerminalConsole::ShowSmallNotice() {
 
 void TerminalConsole::WaitWhileTooSmall() {
   ServiceResize();
+  bool waited = false;
   while (!shutdown_ && TooSmall()) {
+    waited = true;
     if (!noticeShown_) ShowSmallNotice();
     ReadInput(kPollMilliseconds * 4);
     queue_.clear();  // the user cannot see what the keys would do
     leftHeld_ = rightHeld_ = false;
     ServiceResize();
   }
-  if (mouse_.AnyDown() && queue_.empty()) {
+  if (waited && mouse_.AnyDown()) {
     // Releases made while the notice was up are lost: the buttons count as up again.
     mouse_.Apply({MouseEvent::Kind::kRelease, MouseButton::kLeft, mouse_.Position().row, mouse_.Position().column});
     mouse_.Apply({MouseEvent::Kind::kRelease, MouseButton::kRight, mouse_.Position().row, mouse_.Position().column});

@@ -103,6 +103,17 @@ TEST_F(ProgramTest, AClickOnOkEndsTheProgram) {
   ExpectTerminalGivenBack(*run);
 }
 
+TEST_F(ProgramTest, APressHeldOnOkEndsTheProgramOnlyAtTheRelease) {
+  auto run = Start({"zab7", "save", "1"});
+  ASSERT_TRUE(run->WaitForText("Please make your choice !"));
+  run->WaitForQuiet();
+  run->Press(19, 40);
+  EXPECT_FALSE(run->WaitForExit(700ms).finished) << "a held button counted as released";
+  run->Release(19, 40);
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
+  ExpectTerminalGivenBack(*run);
+}
+
 TEST_F(ProgramTest, ACharacterCodePage437LacksIsRefusedWithTheBell) {
   auto run = Start({"zab7", "save", "1"});
   ASSERT_TRUE(run->WaitForText("Please make your choice !"));

@@ -81,6 +81,34 @@ TEST_F(ToolkitTour, PickListWithSearchScrollBarAndMouse) {
   ASSERT_TRUE(run_->WaitForText("Pick list: " + names[4])) << run_->ScreenText();
 }
 
+TEST_F(ToolkitTour, AHeldScrollBarArrowKeepsScrollingUntilTheRelease) {
+  const std::vector<std::string> names = TourNames();
+  run_->Send("p");
+  ASSERT_TRUE(run_->WaitForText("Please Select A Wrestler"));
+  run_->WaitForQuiet();
+  // The list opens at its end; the entry on the first row tells how far it has scrolled.
+  auto firstShown = [&] {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (run_->RowText(2).find(names[i]) != std::string::npos) return int(i);
+    }
+    return -1;
+  };
+  const int start = firstShown();
+  ASSERT_GT(start, 40) << run_->ScreenText();
+
+  run_->Press(2, 69);  // the up arrow, held
+  EXPECT_TRUE(run_->WaitUntil([&] { int now = firstShown(); return now >= 0 && now <= start - 10; }, 3000ms))
+      << "held for a while, the list moved only to entry " << firstShown() << " from " << start;
+  run_->Release(2, 69);
+  run_->WaitForQuiet(200ms);
+  const int atRelease = firstShown();
+  run_->WaitForQuiet(400ms);
+  EXPECT_EQ(firstShown(), atRelease) << "the list went on scrolling after the release";
+  EXPECT_GT(atRelease, 0);
+  run_->Send(std::string(keys::kEnd) + "\r");
+  ASSERT_TRUE(run_->WaitForText("Pick list: cancelled")) << run_->ScreenText();
+}
+
 TEST_F(ToolkitTour, CommentsDialogByMouseAndKeys) {
   run_->Send("c");
   ASSERT_TRUE(run_->WaitForText("Enter Comments For Every Match"));
