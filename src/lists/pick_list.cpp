@@ -2,6 +2,7 @@
 #include "lists/pick_list.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "lists/scroll_bar.h"
@@ -189,8 +190,20 @@ void AskAndSearch(List& list) {
 
 // --- mouse -------------------------------------------------------------------------------
 
+// A wheel step moves the highlight three entries, as three presses of Up or Down would.
+constexpr int kWheelEntries = 3;
+
+void Wheel(List& list, int steps) {
+  for (int i = 0; i < std::abs(steps) * kWheelEntries; ++i) steps > 0 ? MoveDown(list) : MoveUp(list);
+  Redraw(list);
+}
+
 // One mouse step between keyboard polls; returns a key it supplies ("\r" or " "), or "".
 std::string MouseStep(List& list) {
+  if (int steps = ui::TakeWheelSteps(); steps != 0) {
+    Wheel(list, steps);
+    return "";
+  }
   if (list.bar != 0 && ScrollBarClick(list.bar) == 1) {
     int position = ScrollBarPosition(list.bar);
     if (position != list.top) {
@@ -238,6 +251,7 @@ void Open(List& list, int start, std::string_view title) {
   }
   ui::HidePointer();
   ui::SaveScreen(kSaveSlot);
+  ui::TakeWheelSteps();  // steps turned before the list opened scroll nothing
 
   ui::DrawWindow(list.L, list.L + list.W - 1, list.T, list.H, list.foreground, list.background, "",
                  list.foreground, true, title);

@@ -7,6 +7,10 @@ namespace booktune::platform {
 void MouseDriver::Apply(const MouseEvent& event) {
   position_ = {event.row, event.column};
   if (event.kind == MouseEvent::Kind::kMove) return;
+  if (event.kind == MouseEvent::Kind::kWheelUp || event.kind == MouseEvent::Kind::kWheelDown) {
+    wheel_ += event.kind == MouseEvent::Kind::kWheelDown ? 1 : -1;
+    return;
+  }
   bool& down = event.button == MouseButton::kLeft ? leftDown_ : rightDown_;
   if (event.kind == MouseEvent::Kind::kRelease) {
     down = false;
@@ -32,6 +36,12 @@ ButtonPress MouseDriver::TakePress(MouseButton button) {
 
 ButtonPress MouseDriver::PeekPress(MouseButton button) const {
   return button == MouseButton::kLeft ? leftPress_ : rightPress_;
+}
+
+int MouseDriver::TakeWheel() {
+  int steps = wheel_;
+  wheel_ = 0;
+  return steps;
 }
 
 namespace {

@@ -24,7 +24,8 @@ struct ButtonPress {
 
 // One change of the mouse driver's state, as a terminal (or a script) reports it.
 struct MouseEvent {
-  enum class Kind { kPress, kRelease, kMove } kind = Kind::kMove;
+  // kWheelUp, kWheelDown: one step of the wheel with the pointer at the cell.
+  enum class Kind { kPress, kRelease, kMove, kWheelUp, kWheelDown } kind = Kind::kMove;
   MouseButton button = MouseButton::kLeft;  // for kPress and kRelease
   int row = 1;
   int column = 1;
@@ -39,6 +40,9 @@ class MouseDriver {
   bool AnyDown() const { return leftDown_ || rightDown_; }
   ButtonPress TakePress(MouseButton button);  // resets that button's press count
   ButtonPress PeekPress(MouseButton button) const;
+  // Wheel steps since the last query (down positive, up negative), then 0. The DOS driver
+  // had no wheel: only the lists that scroll ask for it, everything else leaves it alone.
+  int TakeWheel();
   CellPosition Position() const { return position_; }
   void SetVisible(bool visible) { visible_ = visible; }
   bool Visible() const { return visible_; }
@@ -53,6 +57,7 @@ class MouseDriver {
   bool rightDown_ = false;
   ButtonPress leftPress_;
   ButtonPress rightPress_;
+  int wheel_ = 0;
   CellPosition position_{1, 1};
   bool visible_ = false;
   int shape_ = 0;

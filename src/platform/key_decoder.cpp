@@ -138,6 +138,15 @@ void KeyDecoder::EmitKey(std::string key) {
   ready_.push_back(std::move(input));
 }
 
+// Buttons 4 and 5 (code 64 and 65) are the wheel turned up and down; 66 and 67 (a wheel
+// tilted sideways) and the extra buttons from code 128 on mean nothing here.
+void KeyDecoder::EmitWheel(int code, MouseReport report) {
+  if ((code & 128) || (code & 3) > 1) return;
+  report.kind = MouseReport::Kind::kWheel;
+  report.wheel = (code & 1) ? 1 : -1;
+  EmitMouse(report);
+}
+
 void KeyDecoder::EmitMouse(const MouseReport& report) {
   DecodedInput input;
   input.kind = DecodedInput::Kind::kMouse;
@@ -271,11 +280,14 @@ KeyDecoder::Step KeyDecoder::DecodeCsi() {
   if (sgrMouse) {
     if ((last != 'M' && last != 'm') || numbers.size() != 3) return Step::kDone;
     int code = numbers[0];
-    if (code & 64) return Step::kDone;  // wheel
     MouseReport report;
     report.column = numbers[1];
     report.row = numbers[2];
     if (report.row < 1 || report.column < 1) return Step::kDone;
+    if (code & (64 | 128)) {
+      if (last == 'M') EmitWheel(code, report);
+      return Step::kDone;
+    }
     int button = code & 3;
     report.button = button == 3 ? -1 : button;
     if (last == 'm') report.kind = MouseReport::Kind::kRelease;
@@ -319,10 +331,14 @@ void KeyDecoder::DecodeX10Mouse() {
   int code = static_cast<unsigned char>(pending_[3]) - 32;
   int column = static_cast<unsigned char>(pending_[4]) - 32;
   int row = static_cast<unsigned char>(pending_[5]) - 32;
-  if (code < 0 || (code & 64) || row < 1 || column < 1) return;
+  if (code < 0 || row < 1 || column < 1) return;
   MouseReport report;
   report.row = row;
   report.column = column;
+  if (code & (64 | 128)) {
+    EmitWheel(code, report);
+    return;
+  }
   int button = code & 3;
   report.button = button == 3 ? -1 : button;
   if (code & 32) report.kind = MouseReport::Kind::kMove;

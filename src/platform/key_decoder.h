@@ -10,7 +10,8 @@
 // Understood: xterm, tmux/screen, rxvt and the Linux console forms of the cursor and
 // editing keys (CSI, SS3 and "\E[n~"), modifiers (;2 Shift, ;3 Alt, ;5 Ctrl), F1 to F12,
 // ESC-prefixed Alt, optionally the 8-bit meta byte (only when the input is not UTF-8),
-// SGR (1006) and X10 (1000) mouse reports.
+// SGR (1006) and X10 (1000) mouse reports, the vertical wheel included (horizontal wheel
+// reports are dropped).
 #pragma once
 
 #include <cstdint>
@@ -25,11 +26,12 @@ namespace booktune::platform {
 
 // One decoded mouse report, before the console maps it onto the mouse driver.
 struct MouseReport {
-  enum class Kind { kPress, kRelease, kMove } kind = Kind::kMove;
+  enum class Kind { kPress, kRelease, kMove, kWheel } kind = Kind::kMove;
   // 0 left, 1 middle, 2 right; -1 when the terminal does not say (X10 release).
   int button = -1;
   int row = 1;  // 1-based cell
   int column = 1;
+  int wheel = 0;  // kWheel: -1 one step up (towards the start), +1 one step down
 };
 
 struct DecodedInput {
@@ -76,6 +78,7 @@ class KeyDecoder {
   void DecodeX10Mouse();
   void EmitKey(std::string key);
   void EmitMouse(const MouseReport& report);
+  void EmitWheel(int code, MouseReport report);
 
   KeyDecoderOptions options_;
   std::string pending_;

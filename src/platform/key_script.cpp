@@ -115,6 +115,9 @@ void ParseBraced(std::string_view inner, std::vector<ScriptEvent>& out) {
   } else if (word == "move") {
     need(2);
     out.push_back(Mouse(K::kMove, MouseButton::kLeft, n[0], n[1]));
+  } else if (word == "wheelup" || word == "wheeldown") {
+    need(2);
+    out.push_back(Mouse(word == "wheelup" ? K::kWheelUp : K::kWheelDown, MouseButton::kLeft, n[0], n[1]));
   } else if (word == "wait") {
     need(1);
     ScriptEvent e;

@@ -12,6 +12,7 @@
 //   {RightClick 5 38}
 //   {Press 5 38} {Release} {RightPress 5 38} {RightRelease}   press/release separately
 //   {Move 5 38}      pointer moves there
+//   {WheelUp 5 38} {WheelDown 5 38}   one step of the wheel with the pointer there
 //   {Wait 500}       no input for 500 ms (the scripted clock runs on)
 //
 // Names are case-blind; numbers may be separated by blanks or commas.

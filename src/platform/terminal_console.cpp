@@ -454,6 +454,10 @@ void TerminalConsole::EnqueueMouse(const MouseReport& report) {
       event.kind = MouseEvent::Kind::kMove;
       push(event);
       return;
+    case MouseReport::Kind::kWheel:
+      event.kind = report.wheel > 0 ? MouseEvent::Kind::kWheelDown : MouseEvent::Kind::kWheelUp;
+      push(event);
+      return;
     case MouseReport::Kind::kPress:
       if (report.button == 1) {  // the middle button only moves the pointer
         event.kind = MouseEvent::Kind::kMove;

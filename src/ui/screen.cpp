@@ -126,6 +126,8 @@ platform::CellPosition PointerPosition() {
   return Con().Mouse().Position();
 }
 
+int TakeWheelSteps() { return MousePresent() ? Con().Mouse().TakeWheel() : 0; }
+
 void WaitForMouseRelease() {
   if (MousePresent()) Con().WaitForRelease();
 }

@@ -60,6 +60,8 @@ bool LeftButtonDown();
 bool RightButtonDown();
 platform::ButtonPress LastPress(platform::MouseButton button = platform::MouseButton::kLeft);
 platform::CellPosition PointerPosition();
+// Wheel steps since the last call (down positive, up negative); 0 without a mouse.
+int TakeWheelSteps();
 void WaitForMouseRelease();
 void SetPointerShape(int character);
 

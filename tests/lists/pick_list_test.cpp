@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
 #include "support/toolkit_test.h"
+#include "ui/window.h"
 
 namespace booktune::lists {
 namespace {
@@ -289,6 +290,49 @@ TEST_F(PickListTest, AHeldPressStepsTwentyTimesASecond) {
   int steps = 101 - result;
   EXPECT_GE(steps, 10);
   EXPECT_LE(steps, 11);
+}
+
+TEST_F(PickListTest, AWheelStepMovesThreeEntriesAndTheScrollBarFollows) {
+  struct Case {
+    const char* script;
+    int result;
+  } cases[] = {
+      {"{WheelUp 10 30}{Enter}", 48},                  // from the cancel entry, 51
+      {"{WheelUp 10 30}{WheelUp 10 30}{Enter}", 45},
+      {"{WheelDown 10 30}{Enter}", 51},                // at the end already
+      {"{Home}{WheelDown 3 3}{Enter}", 4},             // anywhere on the screen
+      {"{Home}{WheelUp 10 30}{Enter}", 1},
+      {"{PgUp}{PgUp}{WheelDown 10 30}{WheelUp 10 30}{Up}{Enter}", 10},
+  };
+  for (const Case& c : cases) {
+    ResetScrollBarState();
+    std::vector<std::string> items = Entries(50);
+    EXPECT_EQ(Standard(items, 50, c.script), c.result) << c.script;
+  }
+
+  // From entry 1, twelve steps down move the page: the highlight stays on the last row,
+  // entry 37, the page starts at 18 and the thumb is drawn below the top of the track.
+  ResetScrollBarState();
+  std::vector<std::string> items = Entries(50);
+  std::string script = "{Home}";
+  for (int i = 0; i < 12; ++i) script += "{WheelDown 10 30}";
+  StandardUntilIdle(items, 50, script);
+  EXPECT_EQ(Cells(2, 14, 22), "Entry 18 ");
+  EXPECT_EQ(Attr(21, 14), kHighlight);
+  EXPECT_EQ(Cells(21, 14, 22), "Entry 37 ");
+  int thumbRow = 0;
+  for (int r = 3; r <= 20; ++r) {
+    if (Attr(r, 69) == 16 * 3) thumbRow = r;
+  }
+  EXPECT_EQ(thumbRow, 2 + ui::Nearest(18.0 / 32 * 18));
+}
+
+TEST_F(PickListTest, WheelStepsBeforeTheListOpensScrollNothing) {
+  std::vector<std::string> items = Entries(30);
+  Keys("{WheelUp 5 5}{WheelUp 5 5}{Enter}");
+  Console().PollKey();
+  Console().PollKey();
+  EXPECT_EQ(StandardPickList(items, 30, 0, ""), 31);
 }
 
 TEST_F(PickListTest, WithoutAMouseClicksAreIgnored) {

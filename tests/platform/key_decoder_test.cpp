@@ -31,6 +31,11 @@ std::string Show(const std::deque<DecodedInput>& inputs) {
     if (in.kind == DecodedInput::Kind::kKey) {
       out += Show(in.key);
     } else {
+      if (in.mouse.kind == MouseReport::Kind::kWheel) {
+        out += "[wheel " + std::to_string(in.mouse.wheel) + " " + std::to_string(in.mouse.row) +
+               "," + std::to_string(in.mouse.column) + "]";
+        continue;
+      }
       const char* kind = in.mouse.kind == MouseReport::Kind::kPress     ? "press"
                          : in.mouse.kind == MouseReport::Kind::kRelease ? "release"
                                                                         : "move";
@@ -176,7 +181,14 @@ TEST(KeyDecoder, MouseReports) {
       {"SGR right press", "\x1b[<2;1;25M", "[press 2 25,1]"},
       {"SGR drag with the left button", "\x1b[<32;40;6M", "[move 0 6,40]"},
       {"SGR motion without buttons", "\x1b[<35;41;7M", "[move -1 7,41]"},
-      {"SGR wheel dropped", "\x1b[<64;10;10M", ""},
+      {"SGR wheel up", "\x1b[<64;10;12M", "[wheel -1 12,10]"},
+      {"SGR wheel down", "\x1b[<65;10;12M", "[wheel 1 12,10]"},
+      {"SGR wheel down with Ctrl", "\x1b[<81;3;4M", "[wheel 1 4,3]"},
+      {"SGR wheel tilted sideways dropped", "\x1b[<66;10;10M\x1b[<67;10;10M", ""},
+      {"SGR extra buttons dropped", "\x1b[<128;10;10M\x1b[<129;10;10M", ""},
+      {"SGR wheel 'release' dropped", "\x1b[<65;10;10m", ""},
+      {"X10 wheel up", "\x1b[M" "\x60\x46\x25", "[wheel -1 5,38]"},
+      {"X10 wheel down", "\x1b[M" "\x61\x46\x25", "[wheel 1 5,38]"},
       {"SGR large coordinates", "\x1b[<0;200;120M", "[press 0 120,200]"},
       {"SGR click read in one go", "\x1b[<0;3;4M\x1b[<0;3;4m",
        "[press 0 4,3] [release 0 4,3]"},

@@ -31,7 +31,7 @@ TEST(KeyScript, ParsesTextNamedKeysAndMouse) {
 }
 
 TEST(KeyScript, RejectsBadScripts) {
-  for (const char* bad : {"{Nope}", "{Click 1}", "{Alt+?}", "{Enter", "{Code 300}", "{Wait x}"}) {
+  for (const char* bad : {"{Nope}", "{Click 1}", "{WheelDown 3}", "{Alt+?}", "{Enter", "{Code 300}", "{Wait x}"}) {
     EXPECT_THROW(ParseKeyScript(bad), KeyScriptError) << bad;
   }
 }
@@ -46,6 +46,19 @@ TEST(ScriptedConsole, QuickClickIsSeenDownOnTheNextPoll) {
   EXPECT_EQ(press.count, 1);
   EXPECT_EQ(console.PollKey(), "");  // release applied
   EXPECT_FALSE(console.Mouse().Down(MouseButton::kLeft));
+  EXPECT_EQ(console.PollKey(), "x");
+}
+
+TEST(ScriptedConsole, WheelStepsAddUpUntilTaken) {
+  ScriptedConsole console("{WheelDown 7 20}{WheelDown 7 21}{WheelUp 3 4}{WheelDown 9 9}x");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(console.PollKey(), "");
+  EXPECT_EQ(console.Mouse().TakeWheel(), 1);
+  EXPECT_EQ(console.Mouse().Position().row, 3);
+  EXPECT_EQ(console.Mouse().TakeWheel(), 0);
+  EXPECT_EQ(console.PollKey(), "");
+  EXPECT_EQ(console.Mouse().TakeWheel(), 1);
+  EXPECT_FALSE(console.Mouse().AnyDown());
+  EXPECT_EQ(console.Mouse().TakePress(MouseButton::kLeft).count, 0);
   EXPECT_EQ(console.PollKey(), "x");
 }
 
