@@ -2,6 +2,7 @@
 // by its line here.
 #include <array>
 
+#include "settings/advanced_options2.h"
 #include "shell/main_menu.h"
 
 namespace booktune::shell {
@@ -15,7 +16,7 @@ struct MenuEntry {
 // Buttons 1 to 19, in menu order. The "~" of the last label puts OK on a row of its own.
 constexpr std::array<MenuEntry, 19> kMainMenu = {{
     {"Ad&vanced Options 1", nullptr},
-    {"Advanced Optio&ns 2", nullptr},
+    {"Advanced Optio&ns 2", settings::AdvancedOptions2},
     {"Re&feree Options", nullptr},
     {"Match Options &1", nullptr},
     {"Match Options &2", nullptr},
