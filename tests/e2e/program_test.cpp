@@ -144,7 +144,7 @@ TEST_F(ProgramTest, AMissingCardInfEndsWithTheErrorReport) {
 }
 
 TEST_F(ProgramTest, KeysModeRunsWithoutATerminalAndWritesTheLastScreen) {
-  testing::WriteFile(circuit_ / "keys.txt", "{Tab}{Enter}{Alt+O}");
+  testing::WriteFile(circuit_ / "keys.txt", "{Tab}{Enter}{Alt+C}{Alt+O}");
   auto run = Start({"--keys", "keys.txt", "--screen", "last.txt", "zab7", "save", "1"});
   EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
   std::string last = testing::ReadFile(circuit_ / "last.txt");
