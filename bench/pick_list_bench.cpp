@@ -47,7 +47,7 @@ double TimeOneRun(std::vector<std::string>& items, int n, const std::string& scr
   ScriptedConsole console(script, false);
   booktune::platform::SetActiveConsole(&console);
   auto start = std::chrono::steady_clock::now();
-  int chosen = booktune::lists::PickList(1, 10, 22, 60, items, n + 1, 1, 15, 4, 0, "Benchmark");
+  int chosen = booktune::lists::PickList(items, n + 1, {.title = "Benchmark"});
   auto end = std::chrono::steady_clock::now();
   booktune::platform::SetActiveConsole(nullptr);
   if (chosen < 1) std::abort();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "lists/scroll_bar.h"
+#include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "ui/buttons.h"
 #include "ui/screen.h"
@@ -18,9 +19,10 @@ namespace {
 constexpr char kSeparatorChar = '\xC4';
 constexpr char kMarked = '\x01';
 constexpr char kUnmarked = '\x00';
-constexpr int kSaveSlot = 9;
-constexpr int kHighlight = 63;        // bright white on cyan
-constexpr int kMarkedHighlight = 62;  // yellow on cyan
+namespace scan = platform::scan;
+
+constexpr std::uint8_t kHighlight = ui::Attribute(ui::kWhite, ui::kCyan);
+constexpr std::uint8_t kMarkedHighlight = ui::Attribute(ui::kYellow, ui::kCyan);
 
 // Everything one call of the list works on. The items stay in the caller's array.
 struct List {
@@ -51,18 +53,18 @@ void DrawEntryRow(const List& list, int i) {
   platform::TextScreen& scr = ui::Scr();
   int e = list.top + i - 1;
   int r = list.T + i;
-  int windowAttr = 16 * list.background + list.foreground;
+  std::uint8_t windowAttr = ui::Attribute(list.foreground, list.background);
   int textForeground = list.multi ? (list.IsMarked(e) ? ui::kYellow : ui::kWhite) : list.foreground;
-  int textAttr = 16 * list.background + textForeground;
+  std::uint8_t textAttr = ui::Attribute(textForeground, list.background);
   if (e == list.Highlighted()) textAttr = list.IsMarked(e) ? kMarkedHighlight : kHighlight;
 
-  scr.SetCell(r, list.L + 2, ' ', std::uint8_t(windowAttr));
-  scr.SetCell(r, list.L + 3, ' ', std::uint8_t(windowAttr));
+  scr.SetCell(r, list.L + 2, ' ', windowAttr);
+  scr.SetCell(r, list.L + 3, ' ', windowAttr);
   const std::string& text = list.Entry(e);
   int cells = list.W - 6;
   for (int k = 0; k < cells; ++k) {
     char ch = k < int(text.size()) ? text[k] : ' ';
-    scr.SetCell(r, list.L + 4 + k, std::uint8_t(ch), std::uint8_t(textAttr));
+    scr.SetCell(r, list.L + 4 + k, std::uint8_t(ch), textAttr);
   }
 }
 
@@ -250,11 +252,16 @@ void Open(List& list, int start, std::string_view title) {
     list.items[0].resize(size_t(list.last), kUnmarked);
   }
   ui::HidePointer();
-  ui::SaveScreen(kSaveSlot);
+  ui::SaveScreen(ui::SaveSlot::kPickList);
   ui::TakeWheelSteps();  // steps turned before the list opened scroll nothing
 
-  ui::DrawWindow(list.L, list.L + list.W - 1, list.T, list.H, list.foreground, list.background, "",
-                 list.foreground, true, title);
+  ui::DrawWindow({.left = list.L, .right = list.L + list.W - 1, .top = list.T, .height = list.H},
+                 "",
+                 {.frameForeground = list.foreground,
+                  .frameBackground = list.background,
+                  .textForeground = list.foreground,
+                  .shadow = ui::Shadow::kCast,
+                  .title = title});
   list.top = std::max(1, std::min(list.LastTop(), start));
   list.row = start - list.top + 1;
 
@@ -272,13 +279,14 @@ bool ActOnKey(List& list, const std::string& key) {
   if (key.size() != 1) return false;
   int e = list.Highlighted();
   bool separator = list.IsSeparator(e);
-  switch (key[0]) {
-    case 'H': MoveUp(list); break;
-    case 'P': MoveDown(list); break;
-    case 'I': PageUp(list); break;
-    case 'Q': PageDown(list); break;
-    case 'G': list.top = 1; list.row = 1; break;
-    case 'O': list.top = list.LastTop(); list.row = list.V; break;
+  const unsigned char k = static_cast<unsigned char>(key[0]);
+  switch (k) {
+    case scan::kUp: MoveUp(list); break;
+    case scan::kDown: MoveDown(list); break;
+    case scan::kPgUp: PageUp(list); break;
+    case scan::kPgDn: PageDown(list); break;
+    case scan::kHome: list.top = 1; list.row = 1; break;
+    case scan::kEnd: list.top = list.LastTop(); list.row = list.V; break;
     case 's': AskAndSearch(list); break;
     case 'n': Search(list); break;
     case ' ':
@@ -288,10 +296,10 @@ bool ActOnKey(List& list, const std::string& key) {
         ShowMarkCounter(list);
       }
       break;
-    case 'M':
-    case 'K':
+    case scan::kRight:
+    case scan::kLeft:
       if (list.multi && !separator) {
-        SetMark(list, e, key[0] == 'M');
+        SetMark(list, e, k == scan::kRight);
         ShowMarkCounter(list);
         MoveDown(list);
       }
@@ -300,11 +308,12 @@ bool ActOnKey(List& list, const std::string& key) {
     case '-': if (list.multi) MarkToEnd(list, false); break;
     default: return false;
   }
-  if (std::string_view(" +-GKMOHPIQ").find(key[0]) != std::string_view::npos) Redraw(list);
+  if (k != 's' && k != 'n') Redraw(list);
   return false;
 }
 
-// NUL + scan code becomes the scan-code character alone.
+// NUL + scan code becomes the scan-code character alone: a plain "H" thus moves up as the
+// Up key does.
 std::string Reduced(std::string key) {
   if (key.size() == 2 && key[0] == '\0') return key.substr(1);
   return key;
@@ -317,24 +326,26 @@ const std::string& CancelEntry() {
   return entry;
 }
 
-int PickList(int top, int left, int height, int width, std::vector<std::string>& items, int last,
-             int start, int foreground, int background, int multi, std::string_view title) {
+int PickList(std::vector<std::string>& items, int last, const PickListOptions& options) {
   if (last < 1 || int(items.size()) <= last) {
     throw std::invalid_argument("PickList: the item array must hold entries 1 to last");
   }
-  if (height < 3 || width < 7) throw std::invalid_argument("PickList: window too small");
-  int H = std::min(height, last + 2);
-  List list{items, top, left, width, H, H - 2, last, foreground, background, multi != 0, 1, 1, 0, -1, {}};
-  start = std::clamp(start, 1, last);
+  if (options.height < 3 || options.width < 7) {
+    throw std::invalid_argument("PickList: window too small");
+  }
+  const int H = std::min(options.height, last + 2);
+  List list{items, options.top, options.left, options.width, H, H - 2, last,
+            options.foreground, options.background, options.selection == Selection::kMultiple,
+            1, 1, 0, -1, {}};
 
-  Open(list, start, title);
+  Open(list, std::clamp(options.start, 1, last), options.title);
   while (true) {
     std::string key = Reduced(WaitForKey(list));
     if (ActOnKey(list, key)) break;
   }
 
   ui::HidePointer();
-  ui::RestoreScreen(kSaveSlot);
+  ui::RestoreScreen(ui::SaveSlot::kPickList);
   ScrollBarRelease(list.bar);
   return list.Highlighted();
 }
@@ -342,7 +353,10 @@ int PickList(int top, int left, int height, int width, std::vector<std::string>&
 int StandardPickList(std::vector<std::string>& items, int n, int multi, std::string_view title) {
   if (int(items.size()) < n + 2) items.resize(size_t(n) + 2);
   items[size_t(n) + 1] = CancelEntry();
-  return PickList(1, 10, 22, 60, items, n + 1, n + 1, ui::kWhite, ui::kRed, multi, title);
+  return PickList(items, n + 1,
+                  {.start = n + 1,
+                   .selection = multi != 0 ? Selection::kMultiple : Selection::kSingle,
+                   .title = title});
 }
 
 }  // namespace booktune::lists

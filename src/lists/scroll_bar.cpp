@@ -90,9 +90,9 @@ int ScrollBarCreate(int row, int column, int length, int maximum, int minimum, i
     bar.colourA = colourA;
     bar.colourB = colourB;
     bar.cellOffset = platform::TextScreen::Offset(row, column);
-    bar.trackAttribute = colourB * 16 + colourA;
-    bar.arrowAttribute = colourA * 16;
-    bar.thumbAttribute = thumbColour * 16;
+    bar.trackAttribute = ui::Attribute(colourA, colourB);
+    bar.arrowAttribute = ui::Attribute(ui::kBlack, colourA);
+    bar.thumbAttribute = ui::Attribute(ui::kBlack, thumbColour);
     bar.bottomRow = row + length - 1;
     Draw(bar);
     return slot;

@@ -5,31 +5,62 @@
 #include <string>
 #include <string_view>
 
-namespace booktune::platform::keys {
+namespace booktune::platform {
+
+// Scan codes of the extended keys the toolkit acts on. Where a key string is cut down to
+// its scan-code character, Up is "H", Down "P", PgUp "I", PgDn "Q", Home "G", End "O",
+// Left "K" and Right "M".
+namespace scan {
+inline constexpr unsigned char kShiftTab = 15;
+inline constexpr unsigned char kHome = 71;
+inline constexpr unsigned char kUp = 72;
+inline constexpr unsigned char kPgUp = 73;
+inline constexpr unsigned char kLeft = 75;
+inline constexpr unsigned char kRight = 77;
+inline constexpr unsigned char kEnd = 79;
+inline constexpr unsigned char kDown = 80;
+inline constexpr unsigned char kPgDn = 81;
+inline constexpr unsigned char kInsert = 82;
+inline constexpr unsigned char kDelete = 83;
+inline constexpr unsigned char kCtrlLeft = 115;
+inline constexpr unsigned char kCtrlRight = 116;
+inline constexpr unsigned char kCtrlDelete = 147;
+}  // namespace scan
+
+namespace keys {
 
 inline std::string Extended(unsigned char scanCode) { return std::string(1, '\0') + char(scanCode); }
 
+// Character codes of the ordinary keys the toolkit acts on.
+inline constexpr unsigned char kEnterCode = 13;
+inline constexpr unsigned char kCtrlEnterCode = 10;
+inline constexpr unsigned char kTabCode = 9;
+inline constexpr unsigned char kEscCode = 27;
+inline constexpr unsigned char kBackspaceCode = 8;
+inline constexpr unsigned char kCtrlBackspaceCode = 127;
+inline constexpr unsigned char kCtrlCCode = 3;
+
 inline const std::string kNone;
-inline const std::string kEnter = "\r";
-inline const std::string kCtrlEnter = "\n";
-inline const std::string kTab = "\t";
-inline const std::string kEsc = "\x1b";
-inline const std::string kBackspace = "\x08";
-inline const std::string kCtrlBackspace = "\x7f";
-inline const std::string kCtrlC = "\x03";
-inline const std::string kShiftTab = Extended(15);
-inline const std::string kHome = Extended(71);
-inline const std::string kUp = Extended(72);
-inline const std::string kPgUp = Extended(73);
-inline const std::string kLeft = Extended(75);
-inline const std::string kRight = Extended(77);
-inline const std::string kEnd = Extended(79);
-inline const std::string kDown = Extended(80);
-inline const std::string kPgDn = Extended(81);
-inline const std::string kDelete = Extended(83);
-inline const std::string kCtrlLeft = Extended(115);
-inline const std::string kCtrlRight = Extended(116);
-inline const std::string kCtrlDelete = Extended(147);
+inline const std::string kEnter(1, char(kEnterCode));
+inline const std::string kCtrlEnter(1, char(kCtrlEnterCode));
+inline const std::string kTab(1, char(kTabCode));
+inline const std::string kEsc(1, char(kEscCode));
+inline const std::string kBackspace(1, char(kBackspaceCode));
+inline const std::string kCtrlBackspace(1, char(kCtrlBackspaceCode));
+inline const std::string kCtrlC(1, char(kCtrlCCode));
+inline const std::string kShiftTab = Extended(scan::kShiftTab);
+inline const std::string kHome = Extended(scan::kHome);
+inline const std::string kUp = Extended(scan::kUp);
+inline const std::string kPgUp = Extended(scan::kPgUp);
+inline const std::string kLeft = Extended(scan::kLeft);
+inline const std::string kRight = Extended(scan::kRight);
+inline const std::string kEnd = Extended(scan::kEnd);
+inline const std::string kDown = Extended(scan::kDown);
+inline const std::string kPgDn = Extended(scan::kPgDn);
+inline const std::string kDelete = Extended(scan::kDelete);
+inline const std::string kCtrlLeft = Extended(scan::kCtrlLeft);
+inline const std::string kCtrlRight = Extended(scan::kCtrlRight);
+inline const std::string kCtrlDelete = Extended(scan::kCtrlDelete);
 
 // Scan code of the key that carries a letter or digit (what Alt+key sends as its extended
 // code): q..p 16-25, a..l 30-38, z..m 44-50, 1..9 120-128, 0 129; 0 for any other character.
@@ -38,4 +69,5 @@ int AltScanCode(char c);
 // Alt plus the key carrying c, as a key string; "" when c is no letter or digit.
 std::string AltKey(char c);
 
-}  // namespace booktune::platform::keys
+}  // namespace keys
+}  // namespace booktune::platform

@@ -19,14 +19,14 @@ constexpr std::string_view kUpdateMessage =
 
 void DrawBanner() {
   std::string banner = BannerText();
-  int start = ui::Nearest(41 - banner.size() / 2.0);
-  ui::Locate(25, 1);
+  int start = ui::Nearest(ui::kCentreColumn - banner.size() / 2.0);
+  ui::Locate(ui::kBannerRow, 1);
   ui::SetColours(ui::kWhite, ui::kRed);
   ui::Print(std::string(start - 1, ' '));
   ui::Print(banner);
-  ui::Print(std::string(80 - (start - 1 + banner.size()), ' '));
+  ui::Print(std::string(ui::kScreenColumns - (start - 1 + banner.size()), ' '));
   ui::Locate(1, 1);
-  ui::SetColours(ui::kYellow, ui::kBlue);
+  ui::SetColours(ui::kDefaultForeground, ui::kDefaultBackground);
 }
 
 // The plug-in's help file goes next to the simulation; a failure is of no consequence.
@@ -54,7 +54,7 @@ bool StartUp(std::string_view commandLine) {
   config::ConfigStore().scrambleOnWrite = true;
   ui::ClearButtons();
   ui::LoadColourFile("..\\zab.ccn");
-  ui::SetColours(ui::kYellow, ui::kBlue);
+  ui::SetColours(ui::kDefaultForeground, ui::kDefaultBackground);
   ui::ClearScreen();
   DrawBanner();
   InstallHelpFile();

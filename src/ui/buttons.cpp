@@ -17,8 +17,10 @@ namespace {
 namespace keys = platform::keys;
 
 constexpr int kFocusBackground = kLightGrey;
-constexpr int kLastButtonRow = 24;
+constexpr int kLastButtonRow = kLastWindowRow;
 constexpr int kMaxButtonRows = 10;
+// A box whose top is 0 is centred on this row.
+constexpr int kMiddleRow = 12;
 
 std::string WithoutAmpersands(std::string_view label) {
   std::string cleaned;
@@ -39,9 +41,6 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// The bell of the PC speaker.
-void Bell() { Con().Beep(800, 250); }
-
 bool HasFocusedButton() {
   const ButtonState& state = Buttons();
   return state.focused >= 1 && state.focused <= state.count;
@@ -53,7 +52,7 @@ void SetButtonBackground(int i, int background) {
   const Button& button = Buttons().table[i];
   platform::TextScreen& screen = Scr();
   for (int c = button.startColumn; c <= button.endColumn; ++c) {
-    screen.SetAttr(button.row, c, std::uint8_t((screen.AttrAt(button.row, c) & 15) + 16 * background));
+    screen.SetAttr(button.row, c, KeepingForeground(screen.AttrAt(button.row, c), background));
   }
 }
 
@@ -221,6 +220,11 @@ bool StartsWithNonZeroNumber(std::string_view text) {
   return false;
 }
 
+BoxScreen BoxScreenFor(int save) {
+  if (save >= 1) return BoxScreen::kSaveAndRestore;
+  return save == -1 ? BoxScreen::kButtonsOnly : BoxScreen::kDrawOver;
+}
+
 }  // namespace
 
 void ClearButtons() { Buttons().count = 0; }
@@ -259,7 +263,7 @@ void AddButton(int row, int column, std::string_view label, std::string_view res
   screen.Locate(row, column + 1);
   screen.Print(" " + cleaned + " ");
   if (hotPosition > 0) {
-    screen.SetAttr(row, column + 1 + hotPosition, std::uint8_t(16 * background + colours.hotKeyColour));
+    screen.SetAttr(row, column + 1 + hotPosition, Attribute(colours.hotKeyColour, background));
   }
 
   const std::uint8_t shadow = screen.AttrAt(row, column) & 240;
@@ -317,10 +321,11 @@ void ShowButtonPressed() {
 
 std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
                       const std::vector<int>& keys1, const std::vector<int>& keys2,
-                      const std::vector<std::string>& results, int save, int focus) {
-  if (save >= 1) SaveScreen(9);
+                      const std::vector<std::string>& results, const ButtonBoxOptions& options) {
+  const bool saves = options.screen == BoxScreen::kSaveAndRestore;
+  if (saves) SaveScreen(SaveSlot::kChoiceBox);
   ClearButtons();
-  Buttons().focused = focus;
+  Buttons().focused = options.focus;
 
   const std::string message = WrapMessage(text);
   const int lines = CountSeparators(message) + 1;
@@ -330,14 +335,17 @@ std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::st
   for (ButtonRow& row : layout.rows) SpreadButtons(row);
 
   const int boxHeight = 2 * int(layout.rows.size()) + height + 1;
-  if (top == 0) top = Nearest(12 - boxHeight / 2.0);
+  if (top == 0) top = Nearest(kMiddleRow - boxHeight / 2.0);
   // A box taller than the screen keeps its top on the screen and is clipped at the bottom.
   if (top < 0) top = 1;
 
   HidePointer();
-  if (save != -1) {
-    DrawWindow(layout.left, layout.left + layout.boxWidth - 1, top, boxHeight, 15, 4, message, 15,
-               true, "");
+  if (options.screen != BoxScreen::kButtonsOnly) {
+    DrawWindow({.left = layout.left,
+                .right = layout.left + layout.boxWidth - 1,
+                .top = top,
+                .height = boxHeight},
+               message, {.shadow = Shadow::kCast});
   }
   int row = top + height;
   for (const ButtonRow& buttonRow : layout.rows) {
@@ -350,7 +358,7 @@ std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::st
 
   std::string result = WaitForButton();
   ClearButtons();
-  if (save >= 1) RestoreScreen(9);
+  if (saves) RestoreScreen(SaveSlot::kChoiceBox);
   return result;
 }
 
@@ -375,37 +383,41 @@ std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::st
     keys1[i] = static_cast<unsigned char>(results[i][0]);
     keys2[i] = AltKeyCode(results[i]);
   }
-  return ButtonBox(top, text, n, labels, keys1, keys2, results, save, 1);
+  return ButtonBox(top, text, n, labels, keys1, keys2, results,
+                   {.screen = BoxScreenFor(save), .focus = 1});
 }
 
 std::string AskYesNo(int top, std::string_view question, int defaultButton) {
   std::vector<std::string> labels{"", "&Yes", "&No"};
-  return ButtonBox(top, question, 2, labels, {0, 121, 110}, {0, AltKeyCode('y'), AltKeyCode('n')},
-                   {"", "y", "n"}, 1, defaultButton);
+  return ButtonBox(top, question, 2, labels, {0, 'y', 'n'}, {0, AltKeyCode('y'), AltKeyCode('n')},
+                   {"", "y", "n"},
+                   {.screen = BoxScreen::kSaveAndRestore, .focus = defaultButton});
 }
 
 void MessageBoxAt(int top, std::string_view message) {
-  SaveScreen(8);
+  SaveScreen(SaveSlot::kMessageBox);
   std::vector<std::string> labels{"", "&OK"};
-  ButtonBox(top, WrapText(message, 50), 1, labels, {0, 13}, {0, 111}, {"", "x"}, 0, 0);
+  ButtonBox(top, WrapText(message, 50), 1, labels, {0, keys::kEnterCode}, {0, 'o'}, {"", "x"},
+            {.screen = BoxScreen::kDrawOver, .focus = 0});
   ClearButtons();
-  RestoreScreen(8);
+  RestoreScreen(SaveSlot::kMessageBox);
 }
 
 void ShowMessage(std::string_view message) { MessageBoxAt(0, message); }
 
 std::string InputBox(std::string_view prompt, int width, std::string_view value,
                      std::string_view title) {
-  SaveScreen(8);
+  SaveScreen(SaveSlot::kInputBox);
   std::string text(prompt);
   if (text.find('|') == std::string::npos) text = WrapText(text, 56);
   const int separators = CountSeparators(text);
   HidePointer();
-  FitWindow(Nearest(10 - separators / 2.0), 15, 4, text + "||", 15, true, title);
-  SetColours(15, 4);
+  FitWindow(Nearest(10 - separators / 2.0), text + "||", {.shadow = Shadow::kCast, .title = title});
+  SetColours(kWindowForeground, kWindowBackground);
+  const int fieldColumn = Nearest(kCentreColumn - width / 2.0);
   const std::string edited =
-      FieldEdit(Nearest(41 - width / 2.0), Nearest(13 + separators / 2.0), value, width, 0);
-  RestoreScreen(8);
+      FieldEdit(fieldColumn, Nearest(13 + separators / 2.0), value, width, 0);
+  RestoreScreen(SaveSlot::kInputBox);
   return edited;
 }
 

@@ -38,10 +38,25 @@ std::string ButtonInput(bool keyWaiting, std::string key);
 std::string WaitForButton();
 void ShowButtonPressed();
 
+// What a button box does with the screen under it.
+enum class BoxScreen {
+  kSaveAndRestore,  // saved in the choice-box slot first and brought back afterwards
+  kDrawOver,        // the box is drawn over the screen and left there
+  kButtonsOnly,     // no window: only the buttons are drawn
+};
+
+struct ButtonBoxOptions {
+  BoxScreen screen = BoxScreen::kSaveAndRestore;
+  int focus = 0;  // the button that has the focus at the start; 0 for none
+};
+
 // Arrays are indexed 1 to n (element 0 unused). labels may be shortened by the layout.
+// top 0 centres the box vertically. Returns the chosen button's result; ChosenButton()
+// tells its number.
 std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
                       const std::vector<int>& keys1, const std::vector<int>& keys2,
-                      const std::vector<std::string>& results, int save, int focus);
+                      const std::vector<std::string>& results, const ButtonBoxOptions& options);
+// save: 1 or more saves and restores the screen, 0 draws over it, -1 draws the buttons only.
 // n = -1: the array's upper bound less trailing empty labels.
 std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
                       int save);

@@ -14,14 +14,13 @@ namespace booktune::ui {
 
 namespace {
 
-constexpr int kSaveSlot = 9;
 constexpr int kNoHotKey = 255;
-constexpr int kLabelForeground = kWhite, kLabelBackground = kRed;
+constexpr int kLabelForeground = kWindowForeground, kLabelBackground = kWindowBackground;
 constexpr int kValueForeground = kBlack, kValueBackground = kCyan;
 constexpr int kEditForeground = kWhite, kEditBackground = kCyan;
-constexpr std::uint8_t kMarkerAttr = 16 * kRed + kWhite;
+constexpr std::uint8_t kMarkerAttr = Attribute(kWhite, kRed);
 // While help mode is on the marker shows red on bright white.
-constexpr std::uint8_t kMarkerHelpAttr = 16 * kWhite + kRed;
+constexpr std::uint8_t kMarkerHelpAttr = Attribute(kRed, kWhite);
 constexpr int kHelpPointer = '?';
 
 bool IsInputField(const DialogControl& c) { return c.kind >= 1; }
@@ -69,8 +68,9 @@ void DrawControlLabel(const DialogControl& c) {
   Print(shown + " ");
   size_t p = c.label.find('&');
   if (p != std::string::npos && p < shown.size()) {
-    int attr = (Scr().AttrAt(c.row, c.column + int(p)) & 240) + Screen().hotKeyColour;
-    Scr().SetAttr(c.row, c.column + int(p), std::uint8_t(attr));
+    const int column = c.column + int(p);
+    const std::uint8_t attr = Scr().AttrAt(c.row, column);
+    Scr().SetAttr(c.row, column, KeepingBackground(attr, Screen().hotKeyColour));
   }
 }
 
@@ -287,8 +287,15 @@ void SetButtonFocus(const DialogLayout& layout, int focus) {
 }
 
 void DrawDialog(const DialogLayout& layout, const std::vector<std::string>& shown) {
-  DrawWindow(layout.left, layout.right, layout.top, layout.height, kLabelForeground,
-             kLabelBackground, "", kLabelForeground, true, "");
+  DrawWindow({.left = layout.left,
+              .right = layout.right,
+              .top = layout.top,
+              .height = layout.height},
+             "",
+             {.frameForeground = kLabelForeground,
+              .frameBackground = kLabelBackground,
+              .textForeground = kLabelForeground,
+              .shadow = Shadow::kCast});
   DrawHelpMarker(layout);
 
   ClearButtons();
@@ -349,7 +356,7 @@ int RunDialog(std::string_view layoutRecords, int focus, const ChangeHandler& on
   SetButtonFocus(layout, focus);
   FieldEditing().inDialog = 1;
   HidePointer();
-  SaveScreen(kSaveSlot);
+  SaveScreen(SaveSlot::kDialog);
   DrawDialog(layout, shown);
   if (layout.exitKeys.empty()) {
     FieldEditing().inDialog = 0;
@@ -371,7 +378,7 @@ int RunDialog(std::string_view layoutRecords, int focus, const ChangeHandler& on
     if (!r.empty() && layout.exitKeys.find(r) != std::string::npos) {
       HidePointer();
       ShowButtonPressed();
-      RestoreScreen(kSaveSlot);
+      RestoreScreen(SaveSlot::kDialog);
       d.values[0] = r;
       FieldEditing().inDialog = 0;
       CopyBack(layout, shown);

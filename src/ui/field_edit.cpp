@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/keys.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -10,7 +11,9 @@ namespace booktune::ui {
 
 namespace {
 
-constexpr int kSaveSlot = 15;
+namespace keys = platform::keys;
+namespace scan = platform::scan;
+
 constexpr char kBlockCursor = char(219);
 
 enum class Outcome { kContinue, kEnter, kTab, kShiftTab };
@@ -84,52 +87,52 @@ void Refuse() { ErrorClick(); }
 
 // Every shortening starts again from the screen as it was, so that rows the text no
 // longer needs show what they held before.
-void BeforeShortening() { RestoreScreen(kSaveSlot); }
+void BeforeShortening() { RestoreScreen(SaveSlot::kFieldEdit); }
 
 Outcome ExtendedKey(Field& f, int scan) {
   int end = f.Length() + 1;
   switch (scan) {
-    case 71:  // Home
+    case scan::kHome:
       f.cursor = 1;
       break;
-    case 79:  // End
+    case scan::kEnd:
       f.cursor = end;
       break;
-    case 75:  // Left
+    case scan::kLeft:
       if (f.cursor == 1) return Refuse(), Outcome::kContinue;
       --f.cursor;
       break;
-    case 77:  // Right
+    case scan::kRight:
       if (f.cursor == end) return Refuse(), Outcome::kContinue;
       ++f.cursor;
       break;
-    case 72:  // Up
+    case scan::kUp:
       if (f.cursor <= f.w) return Refuse(), Outcome::kContinue;
       f.cursor -= f.w;
       break;
-    case 80:  // Down
+    case scan::kDown:
       if (f.cursor + f.w > end) return Refuse(), Outcome::kContinue;
       f.cursor += f.w;
       break;
-    case 115:  // Ctrl+Left
+    case scan::kCtrlLeft:
       if (f.cursor == 1) return Refuse(), Outcome::kContinue;
       f.cursor = f.cursor > 8 ? f.cursor - 8 : 1;
       break;
-    case 116:  // Ctrl+Right
+    case scan::kCtrlRight:
       if (f.cursor == end) return Refuse(), Outcome::kContinue;
       f.cursor = f.cursor + 8 <= end ? f.cursor + 8 : end;
       break;
-    case 83:  // Delete
+    case scan::kDelete:
       if (f.cursor == end) return Refuse(), Outcome::kContinue;
       BeforeShortening();
       f.text.erase(size_t(f.cursor - 1), 1);
       break;
-    case 147:  // Ctrl+Delete
+    case scan::kCtrlDelete:
       if (f.cursor == end) return Refuse(), Outcome::kContinue;
       BeforeShortening();
       f.text.erase(size_t(f.cursor - 1));
       break;
-    case 15:  // Shift+Tab
+    case scan::kShiftTab:
       return Outcome::kShiftTab;
     default:
       break;
@@ -143,17 +146,17 @@ bool BreaksALine(unsigned char ch) { return ch == 0 || ch == 10 || ch == 26; }
 
 Outcome OrdinaryKey(Field& f, unsigned char ch) {
   switch (ch) {
-    case 13:
+    case keys::kEnterCode:
       return Outcome::kEnter;
-    case 9:
+    case keys::kTabCode:
       return Outcome::kTab;
-    case 8:  // Backspace
+    case keys::kBackspaceCode:
       if (f.cursor == 1) return Refuse(), Outcome::kContinue;
       BeforeShortening();
       f.text.erase(size_t(f.cursor - 2), 1);
       --f.cursor;
       return Outcome::kContinue;
-    case 127:  // Ctrl+Backspace
+    case keys::kCtrlBackspaceCode:
       if (f.text.empty()) return Refuse(), Outcome::kContinue;
       BeforeShortening();
       f.text.clear();
@@ -179,7 +182,7 @@ Outcome ActOnKey(Field& f, const std::string& key) {
 }  // namespace
 
 std::string FieldEdit(int x, int r, std::string_view text, int w, int mode) {
-  SaveScreen(kSaveSlot);
+  SaveScreen(SaveSlot::kFieldEdit);
   Field f{x, r, std::max(w, 1), mode != 0, std::string(text), 0};
   f.cursor = f.Length() + 1;
 
@@ -196,7 +199,7 @@ std::string FieldEdit(int x, int r, std::string_view text, int w, int mode) {
     if (outcome == Outcome::kEnter) break;
   }
 
-  RestoreScreen(kSaveSlot);
+  RestoreScreen(SaveSlot::kFieldEdit);
   return Trimmed(f.text);
 }
 

@@ -11,8 +11,6 @@ namespace booktune::ui {
 
 namespace {
 
-constexpr int kSaveSlot = 11;
-
 // The help file of the circuit folder, of the main folder, or of the plug-ins folder;
 // "" when there is none.
 std::string FindHelpFile(const std::string& name) {
@@ -54,14 +52,19 @@ void ShowHelp(long context) {
 
 void HelpWindow(std::string_view text) {
   HidePointer();
-  SaveScreen(kSaveSlot);
+  SaveScreen(SaveSlot::kHelpWindow);
   std::string shown(text);
   if (shown.size() < 80) shown = "|" + shown + "|";
-  FitWrappedWindow(1, kWhite, kBrown, shown + " ", kWhite, true, "ZAB Helpora");
+  FitWrappedWindow(1, shown + " ",
+                   {.frameForeground = kWhite,
+                    .frameBackground = kBrown,
+                    .textForeground = kWhite,
+                    .shadow = Shadow::kCast,
+                    .title = "ZAB Helpora"});
   ShowPointer();
   WaitAnyInput();
   HidePointer();
-  RestoreScreen(kSaveSlot);
+  RestoreScreen(SaveSlot::kHelpWindow);
   ShowPointer();
 }
 

@@ -77,6 +77,8 @@ int AltKeyCode(std::string_view text) { return text.empty() ? 0 : AltKeyCode(tex
 
 void ErrorClick() { Con().Beep(1000, 11); }
 
+void Bell() { Con().Beep(800, 250); }
+
 void WaitAnyInput() {
   WaitForMouseRelease();
   while (true) {

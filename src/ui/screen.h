@@ -2,6 +2,7 @@
 // mouse-driver operations, the error click and the wait for any input.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,38 @@ enum Colour : int {
   kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
   kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
 };
+
+// 16 * background + foreground.
+constexpr std::uint8_t Attribute(int foreground, int background) {
+  return std::uint8_t(16 * background + foreground);
+}
+
+// A cell's attribute with a new foreground, its background kept, and with a new
+// background, its foreground kept.
+constexpr std::uint8_t KeepingBackground(std::uint8_t attribute, int foreground) {
+  return std::uint8_t((attribute & 240) + foreground);
+}
+constexpr std::uint8_t KeepingForeground(std::uint8_t attribute, int background) {
+  return std::uint8_t((attribute & 15) + 16 * background);
+}
+
+// The colours every framed window, message box and dialog is drawn in, and the screen's
+// own colours, which each window leaves set behind it.
+inline constexpr int kWindowForeground = kWhite;
+inline constexpr int kWindowBackground = kRed;
+inline constexpr int kDefaultForeground = kYellow;
+inline constexpr int kDefaultBackground = kBlue;
+// Cells a shadow falls on keep their characters and take this attribute.
+inline constexpr std::uint8_t kShadowAttribute = Attribute(kDarkGrey, kBlack);
+
+// The screen: rows 1 to 25, columns 1 to 80. A window's bottom frame line never stands
+// below row 24; row 25 holds the main menu's banner.
+inline constexpr int kScreenRows = platform::TextScreen::kRows;
+inline constexpr int kScreenColumns = platform::TextScreen::kColumns;
+inline constexpr int kLastWindowRow = kScreenRows - 1;
+inline constexpr int kBannerRow = kScreenRows;
+// A text n characters wide is centred from column Nearest(kCentreColumn - n / 2).
+inline constexpr int kCentreColumn = 41;
 
 struct ScreenState {
   int buttonForeground = 15;
@@ -46,6 +79,8 @@ int AltKeyCode(std::string_view text);  // of its first character; 0 for ""
 
 // 1000 Hz for about 11 ms; never blocks.
 void ErrorClick();
+// The bell of the PC speaker; never blocks.
+void Bell();
 // Waits for all mouse buttons up, then for a key (consumed) or a mouse button down, then
 // for all buttons up again.
 void WaitAnyInput();

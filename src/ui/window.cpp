@@ -19,7 +19,6 @@ constexpr char kTopRight = char(187);
 constexpr char kVertical = char(186);
 constexpr char kBottomLeft = char(200);
 constexpr char kBottomRight = char(188);
-constexpr int kShadowAttr = 8;
 
 std::string Repeat(char ch, int count) { return std::string(size_t(std::max(count, 0)), ch); }
 
@@ -52,13 +51,14 @@ int Nearest(double value) {
 // ---------------------------------------------------------------------------------------
 // Framed windows
 
-void DrawWindow(int left, int right, int top, int height, int frameForeground,
-                int frameBackground, std::string_view text, int textForeground, bool shadow,
-                std::string_view title) {
+void DrawWindow(const WindowFrame& frame, std::string_view text, const WindowStyle& style) {
+  const int left = frame.left;
+  const int right = frame.right;
+  const std::string_view title = style.title;
   HidePointer();
-  SetColours(frameForeground, frameBackground);
-  int bottom = top + height - 1;
-  if (top == 0) top = 1;
+  SetColours(style.frameForeground, style.frameBackground);
+  const int bottom = frame.top + frame.height - 1;
+  const int top = frame.top == 0 ? 1 : frame.top;
   int span = right - left;
 
   Locate(top, left);
@@ -69,18 +69,18 @@ void DrawWindow(int left, int right, int top, int height, int frameForeground,
     Print(" " + std::string(title) + " ");
   }
 
-  for (int row = top + 1; row <= bottom - 1 && row < 25; ++row) {
+  for (int row = top + 1; row <= bottom - 1 && row < kScreenRows; ++row) {
     Locate(row, left);
     Print(std::string(" ") + kVertical + " " + Repeat(' ', span - 3) + " " + kVertical + " ");
   }
 
-  int bottomRow = std::min(24, bottom);
+  int bottomRow = std::min(kLastWindowRow, bottom);
   Locate(bottomRow, left);
   Print(std::string(" ") + kBottomLeft + Repeat(kHorizontal, span - 1) + kBottomRight + " ");
 
   // Text lines stay inside the frame: a clipped window, or one whose top was 0, loses the
   // lines that would fall on or below its bottom line.
-  Scr().SetForeground(textForeground);
+  Scr().SetForeground(style.textForeground);
   std::vector<std::string_view> lines = SplitLines(text);
   int room = std::max(span - 5, 0);
   for (size_t k = 1; k <= lines.size(); ++k) {
@@ -90,16 +90,18 @@ void DrawWindow(int left, int right, int top, int height, int frameForeground,
     Print(lines[k - 1].substr(0, size_t(room)));
   }
 
-  if (shadow && left >= 3 && bottom <= 24) {
+  if (style.shadow == Shadow::kCast && left >= 3 && bottom <= kLastWindowRow) {
     platform::TextScreen& screen = Scr();
     for (int row = top + 1; row <= bottom + 1; ++row) {
-      screen.SetAttr(row, left - 2, kShadowAttr);
-      screen.SetAttr(row, left - 1, kShadowAttr);
+      screen.SetAttr(row, left - 2, kShadowAttribute);
+      screen.SetAttr(row, left - 1, kShadowAttribute);
     }
-    for (int column = left; column <= right; ++column) screen.SetAttr(bottom + 1, column, kShadowAttr);
+    for (int column = left; column <= right; ++column) {
+      screen.SetAttr(bottom + 1, column, kShadowAttribute);
+    }
   }
 
-  SetColours(kYellow, kBlue);
+  SetColours(kDefaultForeground, kDefaultBackground);
 }
 
 int WindowTextWidth(std::string_view text) {
@@ -112,14 +114,12 @@ int WindowTextWidth(std::string_view text) {
   return width;
 }
 
-void FitWindow(int top, int frameForeground, int frameBackground, std::string_view text,
-               int textForeground, bool shadow, std::string_view title) {
-  int width = WindowTextWidth(text);
-  int left = int(std::floor((80.0 - (width + 5)) / 2.0));
-  int right = left + width + 4;
-  int height = CountSeparators(text) + 3;
-  DrawWindow(left, right, top, height, frameForeground, frameBackground, text, textForeground,
-             shadow, title);
+void FitWindow(int top, std::string_view text, const WindowStyle& style) {
+  const int width = WindowTextWidth(text);
+  const int left = int(std::floor((double(kScreenColumns) - (width + 5)) / 2.0));
+  const int right = left + width + 4;
+  DrawWindow({.left = left, .right = right, .top = top, .height = CountSeparators(text) + 3}, text,
+             style);
 }
 
 namespace {
@@ -130,15 +130,14 @@ namespace {
   ClearScreen();
   Locate(1, 1);
   Print(message);
-  Con().Beep(800, 250);
+  Bell();
   Con().Present();
   throw FatalWindowError{message};
 }
 
 }  // namespace
 
-void FitWrappedWindow(int top, int frameForeground, int frameBackground, std::string_view text,
-                      int textForeground, bool shadow, std::string_view title) {
+void FitWrappedWindow(int top, std::string_view text, const WindowStyle& style) {
   int width = 56;
   std::string wrapped = WrapText(text, width);
   int separators = CountSeparators(wrapped);
@@ -149,7 +148,7 @@ void FitWrappedWindow(int top, int frameForeground, int frameBackground, std::st
     separators = CountSeparators(wrapped);
   }
   if (width == 78) CannotHandleWindow();
-  FitWindow(top, frameForeground, frameBackground, wrapped, textForeground, shadow, title);
+  FitWindow(top, wrapped, style);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -297,26 +296,26 @@ std::string WrapText(std::string_view text, int width) {
 
 namespace {
 
-std::string SaveFileName(int slot) {
+std::string SaveFileName(SaveSlot slot) {
   std::string& directory = Windows().saveDirectory;
   if (directory.empty()) {
     directory = platform::CurrentDirectory();
     while (directory.size() > 1 && directory.back() == '\\') directory.pop_back();
   }
   std::string separator = (!directory.empty() && directory.back() == '\\') ? "" : "\\";
-  return directory + separator + "tpcopy." + std::to_string(slot);
+  return directory + separator + "tpcopy." + std::to_string(int(slot));
 }
 
 }  // namespace
 
-void SaveScreen(int slot) {
+void SaveScreen(SaveSlot slot) {
   const std::uint8_t* bytes = Scr().Bytes();
   platform::WriteScratchFile(
       SaveFileName(slot),
       std::string_view(reinterpret_cast<const char*>(bytes), platform::TextScreen::kBytes));
 }
 
-void RestoreScreen(int slot) {
+void RestoreScreen(SaveSlot slot) {
   std::string name = SaveFileName(slot);
   if (!platform::FileExists(name)) return;
   std::string bytes = platform::ReadFileBytes(name);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/screen.h"
+
 namespace booktune::ui {
 
 // Raised when a window text cannot be shown ("Cannot handle window."): the screen has been
@@ -19,18 +21,54 @@ struct WindowState {
 WindowState& Windows();
 void ResetWindowState();
 
-void DrawWindow(int left, int right, int top, int height, int frameForeground,
-                int frameBackground, std::string_view text, int textForeground, bool shadow,
-                std::string_view title);
-void FitWindow(int top, int frameForeground, int frameBackground, std::string_view text,
-               int textForeground, bool shadow, std::string_view title);
-void FitWrappedWindow(int top, int frameForeground, int frameBackground, std::string_view text,
-                      int textForeground, bool shadow, std::string_view title);
+// Where a window stands: columns left and right (its blank margins stand on left and
+// right + 2, the frame lines on left + 1 and right + 1), its top row, and its height in
+// rows with the frame lines. A top of 0 draws from row 1 but keeps the bottom a height
+// from 0, so the window is one row shorter.
+struct WindowFrame {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int height = 0;
+};
+
+enum class Shadow : bool { kNone = false, kCast = true };
+
+// How a window looks: frame colours, the foreground of its text (on the frame
+// background), its shadow and the title in its top line ("" for none).
+struct WindowStyle {
+  int frameForeground = kWindowForeground;
+  int frameBackground = kWindowBackground;
+  int textForeground = kWindowForeground;
+  Shadow shadow = Shadow::kNone;
+  std::string_view title = {};
+};
+
+void DrawWindow(const WindowFrame& frame, std::string_view text, const WindowStyle& style);
+// Centred across the screen and as wide and tall as the text needs.
+void FitWindow(int top, std::string_view text, const WindowStyle& style);
+// The same with the text wrapped first, wider until it fits on the screen; a text that
+// cannot fit ends the program with "Cannot handle window.".
+void FitWrappedWindow(int top, std::string_view text, const WindowStyle& style);
 std::string WrapText(std::string_view text, int width);
 
-void SaveScreen(int slot);
+// The screen save slots, one for each kind of window. Kinds that share a slot must never
+// be open one inside the other: the inner save would replace the outer one.
+enum class SaveSlot : int {
+  kFileDialog = 5,
+  kMessageBox = 8,  // the OK message box
+  kInputBox = 8,
+  kChoiceBox = 9,   // a button choice box that saves the screen
+  kPickList = 9,
+  kDialog = 9,
+  kTextBrowser = 10,
+  kHelpWindow = 11,
+  kFieldEdit = 15,
+};
+
+void SaveScreen(SaveSlot slot);
 // A slot never saved leaves the screen as it is.
-void RestoreScreen(int slot);
+void RestoreScreen(SaveSlot slot);
 
 // The width a window needs for a text: the longest line, counting one more for every line
 // that a separator follows (the last line may thus lose its final character).

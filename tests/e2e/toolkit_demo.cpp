@@ -23,8 +23,9 @@ constexpr int kLeft = 20, kRight = 60, kTop = 8, kHeight = 7;
 void DrawDemo(const char* line) {
   ui::SetColours(ui::kYellow, ui::kBlue);
   ui::ClearScreen();
-  ui::DrawWindow(kLeft, kRight, kTop, kHeight, ui::kWhite, ui::kRed,
-                 std::string("Toolkit demo||") + line, ui::kWhite, true, "Demo");
+  ui::DrawWindow({.left = kLeft, .right = kRight, .top = kTop, .height = kHeight},
+                 std::string("Toolkit demo||") + line,
+                 {.shadow = ui::Shadow::kCast, .title = "Demo"});
   ui::SetColours(ui::kYellow, ui::kBlue);
   ui::ShowPointer();
 }

@@ -110,7 +110,7 @@ TEST_F(PickListTest, MovementKeys) {
   for (const Case& c : cases) {
     std::vector<std::string> items = Entries(50);
     Keys(std::string(c.script) + "{Enter}");
-    EXPECT_EQ(PickList(1, 10, 22, 60, items, 50, c.start, 15, 4, 0, ""), c.expected)
+    EXPECT_EQ(PickList(items, 50, {.start = c.start}), c.expected)
         << c.start << " " << c.script;
   }
 }
@@ -121,14 +121,14 @@ TEST_F(PickListTest, PageUpNearTheTopGoesVEntriesUpOrToTheFirst) {
   std::string script = "{Home}";
   for (int i = 0; i < 21; ++i) script += "{Down}";
   Keys(script + "{PgUp}{Enter}");
-  EXPECT_EQ(PickList(1, 10, 22, 60, items, 50, 1, 15, 4, 0, ""), 2);
+  EXPECT_EQ(PickList(items, 50, {}), 2);
 }
 
 TEST_F(PickListTest, LongEntriesAreCutAndTheBarCoversWidthMinusSix) {
   std::vector<std::string> items = Entries(3);
   items[2] = std::string(70, 'x');
   Keys("{Down}");
-  EXPECT_THROW(PickList(3, 10, 22, 60, items, 3, 1, 15, 4, 0, ""), platform::ScriptExhausted);
+  EXPECT_THROW(PickList(items, 3, {.top = 3}), platform::ScriptExhausted);
   EXPECT_EQ(Cells(5, 14, 67), std::string(54, 'x'));
   EXPECT_EQ(Cells(5, 68, 68), " ");
   EXPECT_EQ(Attr(5, 13), kWhiteOnRed);
@@ -185,7 +185,7 @@ TEST_F(PickListTest, MarkingKeysInMultiSelectionMode) {
 TEST_F(PickListTest, RightOnTheLastEntryMarksItAndTheHighlightStays) {
   std::vector<std::string> items = Entries(5);
   Keys("{Right}{Enter}");
-  EXPECT_EQ(PickList(1, 10, 22, 60, items, 5, 5, 15, 4, 1, ""), 5);
+  EXPECT_EQ(PickList(items, 5, {.start = 5, .selection = Selection::kMultiple}), 5);
   EXPECT_EQ(Marks(items), "00001");
 }
 

@@ -134,7 +134,7 @@ TEST_F(ButtonsTest, SecondButtonOfARowTakesTheWholeRemainingWidth) {
   std::vector<std::string> labels{"", "&Cancel", "&OK"};
   RunUntilScriptEnds([&] {
     ButtonBox(0, "Do you want to go on now ?", 2, labels, {0, 99, 111},
-              {0, AltKeyCode('c'), AltKeyCode('o')}, {"", "c", "o"}, 1, 0);
+              {0, AltKeyCode('c'), AltKeyCode('o')}, {"", "c", "o"}, {});
   });
   // left = 24, top = NEAREST(12 - 6 / 2) = 9, button row 12.
   EXPECT_EQ(Row(9), "                        ╔══════════════════════════════╗                        ");
@@ -163,7 +163,8 @@ TEST_F(ButtonsTest, SingleButtonIsCentredWithHalvesToEven) {
     std::vector<std::string> labels{"", c.label};
     Keys("");
     RunUntilScriptEnds(
-        [&] { ButtonBox(0, "Please wait for it", 1, labels, {0, 13}, {0, 0}, {"", "x"}, 0, 0); });
+        [&] { ButtonBox(0, "Please wait for it", 1, labels, {0, 13}, {0, 0}, {"", "x"},
+                                 {.screen = BoxScreen::kDrawOver}); });
     EXPECT_EQ(Console().Screen().CharAt(12, c.column), 220) << c.label;
     EXPECT_EQ(Cells(12, c.column + 1, c.column + 2), " " + c.label.substr(1, 1)) << c.label;
   }
@@ -376,20 +377,21 @@ TEST_F(ButtonsTest, LongMessageIsWrappedWiderUpToSeventySeven) {
     ClearScreen();
     Keys("");
     RunUntilScriptEnds(
-        [&] { ButtonBox(0, message, 1, labels, {0, 13}, {0, 0}, {"", "x"}, 0, 0); });
+        [&] { ButtonBox(0, message, 1, labels, {0, 13}, {0, 0}, {"", "x"},
+                                 {.screen = BoxScreen::kDrawOver}); });
     // Taller than the screen: the box starts on row 1.
     EXPECT_EQ(Row(1).find("╔"), size_t(c.left)) << c.word;
     EXPECT_EQ(Cells(2, c.left + 4, c.left + 4 + int(firstLine.size())), firstLine + " ") << c.word;
   }
 }
 
-TEST_F(ButtonsTest, SaveMinusOneDrawsOnlyTheButtons) {
+TEST_F(ButtonsTest, ButtonsOnlyDrawsNoWindow) {
   std::vector<std::string> labels{"", "&Cancel", "&OK"};
   Keys("");
   const std::string before = Row(9) + Row(10);
   RunUntilScriptEnds([&] {
     ButtonBox(0, "Do you want to go on now ?", 2, labels, {0, 99, 111}, {0, 0, 0}, {"", "c", "o"},
-              -1, 0);
+              {.screen = BoxScreen::kButtonsOnly});
   });
   EXPECT_EQ(Row(9) + Row(10), before);
   EXPECT_EQ(Cells(12, 27, 35), "▄ Cancel ");

@@ -50,8 +50,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(WindowTest, DrawWindowGeometryFrameTextAndShadow) {
   FillScreen();
-  DrawWindow(10, 40, 5, 6, kWhite, kRed, "Line one|abcdefghijklmnopqrstuvwxyz0123", kYellow,
-             true, "Title");
+  DrawWindow({.left = 10, .right = 40, .top = 5, .height = 6},
+             "Line one|abcdefghijklmnopqrstuvwxyz0123",
+             {.textForeground = kYellow, .shadow = Shadow::kCast, .title = "Title"});
 
   const int frame = 16 * kRed + kWhite;
   EXPECT_EQ(Cells(5, 10, 42), " ╔" + Rep("═", 11) + " Title " + Rep("═", 11) + "╗ ");
@@ -92,7 +93,7 @@ TEST_F(WindowTest, DrawWindowGeometryFrameTextAndShadow) {
 
 TEST_F(WindowTest, DrawWindowWithTopZeroIsOneRowShorter) {
   FillScreen();
-  DrawWindow(10, 30, 0, 5, kWhite, kRed, "a|b|c", kWhite, false, "");
+  DrawWindow({.left = 10, .right = 30, .top = 0, .height = 5}, "a|b|c", {});
   EXPECT_EQ(Cells(1, 11, 11), "╔");
   EXPECT_EQ(Cells(2, 11, 14), "║  a");
   EXPECT_EQ(Cells(3, 11, 14), "║  b");
@@ -103,7 +104,8 @@ TEST_F(WindowTest, DrawWindowWithTopZeroIsOneRowShorter) {
 
 TEST_F(WindowTest, TallWindowIsClippedAndHasNoShadow) {
   FillScreen();
-  DrawWindow(10, 30, 20, 10, kWhite, kRed, "1|2|3|4|5|6|7|8", kWhite, true, "");
+  DrawWindow({.left = 10, .right = 30, .top = 20, .height = 10}, "1|2|3|4|5|6|7|8",
+             {.shadow = Shadow::kCast});
   for (int r = 21; r <= 23; ++r) EXPECT_EQ(Cells(r, 11, 11), "║") << r;
   EXPECT_EQ(Cells(21, 14, 14), "1");
   EXPECT_EQ(Cells(23, 14, 14), "3");
@@ -115,18 +117,18 @@ TEST_F(WindowTest, TallWindowIsClippedAndHasNoShadow) {
 
 TEST_F(WindowTest, NoShadowNearTheLeftEdge) {
   FillScreen();
-  DrawWindow(2, 20, 5, 4, kWhite, kRed, "a", kWhite, true, "");
+  DrawWindow({.left = 2, .right = 20, .top = 5, .height = 4}, "a", {.shadow = Shadow::kCast});
   EXPECT_EQ(Attr(6, 1), 0x17);
   EXPECT_EQ(Attr(9, 2), 0x17);
   EXPECT_EQ(Attr(9, 10), 0x17);
-  DrawWindow(3, 20, 12, 4, kWhite, kRed, "a", kWhite, true, "");
+  DrawWindow({.left = 3, .right = 20, .top = 12, .height = 4}, "a", {.shadow = Shadow::kCast});
   EXPECT_EQ(Attr(13, 1), 8);
   EXPECT_EQ(Attr(16, 20), 8);
 }
 
 TEST_F(WindowTest, DrawWindowHidesThePointer) {
   ShowPointer();
-  DrawWindow(10, 30, 5, 4, kWhite, kRed, "a", kWhite, false, "");
+  DrawWindow({.left = 10, .right = 30, .top = 5, .height = 4}, "a", {});
   EXPECT_FALSE(Console().Mouse().Visible());
 }
 
@@ -135,7 +137,7 @@ TEST_F(WindowTest, DrawWindowHidesThePointer) {
 
 TEST_F(WindowTest, FitWindowWithFiveLettersShowsFour) {
   FillScreen();
-  FitWindow(5, kWhite, kRed, "Hello", kWhite, false, "");
+  FitWindow(5, "Hello", {});
   // W = 5: left = 35, right = 44.
   EXPECT_EQ(Cells(5, 35, 46), " ╔════════╗ ");
   EXPECT_EQ(Cells(6, 35, 46), " ║  Hell  ║ ");
@@ -144,7 +146,7 @@ TEST_F(WindowTest, FitWindowWithFiveLettersShowsFour) {
 }
 
 TEST_F(WindowTest, FitWindowCountsSeparatedLinesOneWider) {
-  FitWindow(3, kWhite, kRed, "abcd|ef|", kWhite, false, "");
+  FitWindow(3, "abcd|ef|", {});
   // W = 5 (the first line is followed by a separator); three lines, height 5.
   EXPECT_EQ(Cells(4, 35, 46), " ║  abcd  ║ ");
   EXPECT_EQ(Cells(5, 35, 46), " ║  ef    ║ ");
@@ -251,6 +253,8 @@ TEST(NearestTest, HalvesGoToTheEvenNeighbour) {
 // ---------------------------------------------------------------------------------------
 // FitWrappedWindow
 
+constexpr WindowStyle kHelpColours{.frameBackground = kBrown};
+
 std::string ShortLines(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += "|abc";
@@ -259,7 +263,7 @@ std::string ShortLines(int count) {
 
 TEST_F(WindowTest, FitWrappedWindowShowsTwentyTwoLinesAtWidth56) {
   std::string text = "abc" + ShortLines(21);  // 22 lines
-  FitWrappedWindow(1, kWhite, kBrown, text, kWhite, false, "");
+  FitWrappedWindow(1, text, kHelpColours);
   // W = 4: left 35, right 39.
   EXPECT_EQ(Cells(1, 36, 36), "╔");
   EXPECT_EQ(Cells(2, 39, 41), "abc");
@@ -277,7 +281,7 @@ TEST_F(WindowTest, FitWrappedWindowTriesWiderWhenTwentyThreeLinesAreNeeded) {
   ASSERT_EQ(CountSeparators(WrapText(text, 56)), 22);
   ASSERT_EQ(CountSeparators(WrapText(text, 57)), 21);
 
-  FitWrappedWindow(1, kWhite, kBrown, text, kWhite, false, "");
+  FitWrappedWindow(1, text, kHelpColours);
   // W = 56: left 9, right 69, 55 characters per line.
   EXPECT_EQ(Cells(1, 10, 10), "╔");
   EXPECT_EQ(Cells(1, 70, 70), "╗");
@@ -290,7 +294,7 @@ TEST_F(WindowTest, FitWrappedWindowEndsTheProgramForATextTooLong) {
   FillScreen();
   std::string text = "abc" + ShortLines(22);  // 23 lines at every width
   try {
-    FitWrappedWindow(1, kWhite, kBrown, text, kWhite, false, "");
+    FitWrappedWindow(1, text, kHelpColours);
     FAIL() << "expected FatalWindowError";
   } catch (const FatalWindowError& error) {
     EXPECT_EQ(error.message, "Cannot handle window.");
@@ -310,13 +314,13 @@ TEST_F(WindowTest, SaveAndRestoreRoundTripByteForByte) {
   for (int i = 0; i < platform::TextScreen::kBytes; ++i) bytes[i] = std::uint8_t((i * 7 + i / 256) % 256);
   std::string before(reinterpret_cast<char*>(bytes), platform::TextScreen::kBytes);
 
-  SaveScreen(9);
+  SaveScreen(SaveSlot::kDialog);
   EXPECT_EQ(ReadFile(CircuitFolder() / "tpcopy.9").size(), 4000u);
 
   SetColours(kWhite, kRed);
   ClearScreen();
   Locate(7, 33);
-  RestoreScreen(9);
+  RestoreScreen(SaveSlot::kDialog);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(Scr().Bytes()), platform::TextScreen::kBytes), before);
   EXPECT_EQ(Scr().CursorRow(), 7);
   EXPECT_EQ(Scr().CursorColumn(), 33);
@@ -326,38 +330,38 @@ TEST_F(WindowTest, SaveAndRestoreRoundTripByteForByte) {
 
 TEST_F(WindowTest, ASecondSaveReplacesTheSlot) {
   Scr().SetCell(1, 1, 'A', 0x1E);
-  SaveScreen(8);
+  SaveScreen(SaveSlot::kMessageBox);
   Scr().SetCell(1, 1, 'B', 0x1E);
-  SaveScreen(8);
+  SaveScreen(SaveSlot::kInputBox);
   Scr().SetCell(1, 1, 'C', 0x1E);
-  RestoreScreen(8);
+  RestoreScreen(SaveSlot::kMessageBox);
   EXPECT_EQ(Cells(1, 1, 1), "B");
 }
 
 TEST_F(WindowTest, SaveDirectoryIsFixedAtTheFirstSave) {
-  SaveScreen(5);
+  SaveScreen(SaveSlot::kFileDialog);
   std::filesystem::current_path(MainFolder());
   Scr().SetCell(2, 2, 'Q', 0x1E);
-  SaveScreen(10);
+  SaveScreen(SaveSlot::kTextBrowser);
   EXPECT_TRUE(std::filesystem::exists(CircuitFolder() / "tpcopy.10"));
   EXPECT_FALSE(std::filesystem::exists(MainFolder() / "tpcopy.10"));
   Scr().SetCell(2, 2, 'R', 0x1E);
-  RestoreScreen(10);
+  RestoreScreen(SaveSlot::kTextBrowser);
   EXPECT_EQ(Cells(2, 2, 2), "Q");
 }
 
 TEST_F(WindowTest, RestoreOfAMissingOrDamagedSlotLeavesTheScreen) {
   Scr().SetCell(3, 3, 'Z', 0x4F);
   std::string before(reinterpret_cast<char*>(Scr().Bytes()), platform::TextScreen::kBytes);
-  RestoreScreen(3);
-  SaveScreen(11);  // fixes the save directory
-  WriteFile(CircuitFolder() / "tpcopy.4", std::string(100, 'q'));
-  WriteFile(CircuitFolder() / "tpcopy.6", std::string(4001, 'q'));
-  WriteFile(CircuitFolder() / "tpcopy.7", "");
-  RestoreScreen(4);
-  RestoreScreen(6);
-  RestoreScreen(7);
-  RestoreScreen(12);
+  RestoreScreen(SaveSlot::kFileDialog);
+  SaveScreen(SaveSlot::kHelpWindow);  // fixes the save directory
+  WriteFile(CircuitFolder() / "tpcopy.8", std::string(100, 'q'));
+  WriteFile(CircuitFolder() / "tpcopy.9", std::string(4001, 'q'));
+  WriteFile(CircuitFolder() / "tpcopy.10", "");
+  RestoreScreen(SaveSlot::kMessageBox);
+  RestoreScreen(SaveSlot::kPickList);
+  RestoreScreen(SaveSlot::kTextBrowser);
+  RestoreScreen(SaveSlot::kFieldEdit);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(Scr().Bytes()), platform::TextScreen::kBytes), before);
 }
 
