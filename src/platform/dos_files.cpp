@@ -13,6 +13,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/file_error.h"
+#include "platform/file_open.h"
 #include "platform/safe_replace.h"
 
 namespace booktune::platform {
@@ -219,12 +220,9 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
 void CopyFile(std::string_view from, std::string_view to) {
   std::string fromName(from), toName(to);
   std::string source = ResolveDosPath(from).string();
-  Descriptor input{::open(source.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (input.fd < 0) ThrowFileError(errno, fromName);
+  Descriptor input{OpenRegularForReading(source, fromName)};
   struct stat sourceInfo;
   if (::fstat(input.fd, &sourceInfo) != 0) ThrowFileError(errno, fromName);
-  if (S_ISDIR(sourceInfo.st_mode))
-    throw FileError(kPathFileAccessError, std::strerror(EISDIR), fromName);
 
   // A folder as the target receives the file under its own name, as DOS copy does.
   struct stat targetInfo;
@@ -303,14 +301,12 @@ std::vector<std::string> FindEntries(std::string_view directory, std::string_vie
 std::string ReadFileBytes(std::string_view dosName) {
   std::string name(dosName);
   std::string path = ResolveDosPath(dosName).string();
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) ThrowFileError(errno, name);
+  Descriptor file{OpenRegularForReading(path, name)};
   struct stat info;
   if (::fstat(file.fd, &info) != 0) ThrowFileError(errno, name);
-  if (S_ISDIR(info.st_mode)) ThrowFileError(EISDIR, name);
   std::string bytes;
   // The size is only a first guess: the file is read to its end.
-  bytes.resize(S_ISREG(info.st_mode) ? size_t(info.st_size) + 1 : 64 * 1024);
+  bytes.resize(size_t(info.st_size) + 1);
   size_t used = 0;
   for (;;) {
     if (used == bytes.size()) bytes.resize(bytes.size() * 2);

@@ -81,8 +81,8 @@ std::string CurrentDirectory();
 std::string ReadFileBytes(std::string_view dosName);
 // Writes all bytes by safe replace (see text_file.h).
 void WriteFileBytes(std::string_view dosName, std::string_view bytes);
-// Writes a scratch file that only this run reads back (screen save files): in place, with
-// no flush to disk, so that opening a box costs no disk wait.
+// Writes a whole scratch file, as ScratchWriter in text_file.h does (in place, no flush to
+// disk, never through a link, only as a regular file).
 void WriteScratchFile(std::string_view dosName, std::string_view bytes);
 
 }  // namespace booktune::platform

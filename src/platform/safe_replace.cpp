@@ -15,6 +15,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/file_error.h"
+#include "platform/file_open.h"
 
 namespace booktune::platform {
 namespace {
@@ -67,6 +68,24 @@ void RemoveStaleTemporaries(const std::string& folder) {
   }
 }
 
+// The file a chain of symbolic links ends at, whether it exists or not, so that replacing
+// it keeps the links.
+std::string LinkTarget(std::string path, const std::string& dosName) {
+  constexpr int kMaxLinks = 40;
+  for (int followed = 0;; ++followed) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (followed == kMaxLinks) ThrowFileError(ELOOP, dosName);
+    std::vector<char> target(size_t(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+    ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) ThrowFileError(errno, dosName);
+    if (size_t(length) >= target.size()) ThrowFileError(ENAMETOOLONG, dosName);
+    std::string next(target.data(), size_t(length));
+    if (next.empty()) ThrowFileError(ENOENT, dosName);
+    path = next.front() == '/' ? next : JoinPath(FolderOfPath(path), next);
+  }
+}
+
 }  // namespace
 
 std::string FolderOfPath(const std::string& path) {
@@ -78,18 +97,10 @@ std::string FolderOfPath(const std::string& path) {
 
 std::string ReplaceTargetPath(std::string_view dosName) {
   std::string name(dosName);
-  std::string path = ResolveDosPath(dosName).string();
+  std::string path = LinkTarget(ResolveDosPath(dosName).string(), name);
   struct stat info;
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    // Replace the file the link names and keep the link.
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real != nullptr) {
-      path = real;
-      std::free(real);
-    }
-  }
   if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) throw FileError(kPathFileAccessError, std::strerror(EISDIR), name);
+    RequireRegularOrMissing(path, name);
     // A read-only file is not replaced, even where the folder would allow it (and for root).
     if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
       throw FileError(kPermissionDenied, "the file is read-only", name);
@@ -119,13 +130,10 @@ int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
 
 int CreateNamedTemporary(const std::string& targetPath, std::string_view temporaryName,
                          std::string& tempPath, const std::string& dosName) {
-  tempPath = JoinPath(FolderOfPath(targetPath), temporaryName);
-  int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    int error = errno;
-    tempPath.clear();
-    ThrowFileError(error, dosName);
-  }
+  std::string path = JoinPath(FolderOfPath(targetPath), temporaryName);
+  // A link under the temporary's name must not carry the new text elsewhere.
+  int fd = OpenOwnFileForWriting(path, DosJoin(SplitPath(dosName).directory, temporaryName));
+  tempPath = path;
   return fd;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/file_open.h"
 #include "platform/safe_replace.h"
 
 namespace booktune::platform {
@@ -26,14 +27,7 @@ constexpr char kCtrlZ = 0x1A;
 
 TextReader::TextReader(std::string_view dosName) : name_(dosName) {
   std::string path = ResolveDosPath(dosName).string();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowFileError(errno, name_);
-  struct stat info;
-  int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-  if (error != 0) {
-    ::close(fd);
-    ThrowFileError(error, name_);
-  }
+  int fd = OpenRegularForReading(path, name_);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   file_ = ::fdopen(fd, "rb");
   if (file_ == nullptr) {
@@ -207,21 +201,63 @@ void WriteFileBytes(std::string_view dosName, std::string_view bytes) {
 }
 
 void WriteScratchFile(std::string_view dosName, std::string_view bytes) {
-  std::string name(dosName);
+  ScratchWriter writer(dosName);
+  writer.Write(bytes);
+  writer.Close();
+}
+
+// ---- Scratch files ------------------------------------------------------------------
+
+ScratchWriter::ScratchWriter(std::string_view dosName) : name_(dosName) {
   std::string path = ResolveDosPath(dosName).string();
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowFileError(errno, name);
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      int error = written < 0 ? errno : ENOSPC;
-      ::close(fd);
-      ThrowFileError(error, name);
+  IgnoreFileSizeSignal();
+  fd_ = OpenOwnFileForWriting(path, name_);
+  buffer_.reserve(kWriteBuffer);
+}
+
+ScratchWriter::~ScratchWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void ScratchWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) throw std::logic_error("write to a closed file: " + name_);
+  if (buffer_.size() + bytes.size() > kWriteBuffer) {
+    Drain();
+    if (bytes.size() >= kWriteBuffer) {
+      WriteOut(bytes);
+      return;
     }
+  }
+  buffer_.append(bytes);
+}
+
+void ScratchWriter::WriteLine(std::string_view line) {
+  Write(line);
+  Write("\r\n");
+}
+
+void ScratchWriter::Close() {
+  if (fd_ < 0) return;
+  Drain();
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) ThrowFileError(errno, name_);
+}
+
+void ScratchWriter::Drain() {
+  std::string pending;
+  pending.swap(buffer_);
+  buffer_.reserve(kWriteBuffer);
+  WriteOut(pending);
+}
+
+void ScratchWriter::WriteOut(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) ThrowFileError(written < 0 ? errno : ENOSPC, name_);
     bytes.remove_prefix(size_t(written));
   }
-  if (::close(fd) != 0) ThrowFileError(errno, name);
 }
 
 // ---- Several files as one step --------------------------------------------------------

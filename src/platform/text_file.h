@@ -90,6 +90,34 @@ class TextWriter {
   bool committed_ = false;
 };
 
+// A scratch file: one that only this run writes and reads back (screen save files, a
+// viewer's line index, the file dialog's lists). Guarantees:
+// - it is written in place, with no flush to disk, so that writing one costs no disk wait;
+// - it is never written through a link: a symbolic link or a second hard link under its
+//   name is replaced by a file of its own, and the file the link named stays as it was;
+// - a folder, FIFO, device or socket under its name is FileError 75 and is left alone;
+//   nothing ever blocks on opening it;
+// - write errors (a full disk, a file-size limit) are FileError 61 at Write() or Close().
+// Destroyed without Close(), what was handed to the system stays and the rest is dropped.
+class ScratchWriter {
+ public:
+  explicit ScratchWriter(std::string_view dosName);  // creates the file or empties it
+  ~ScratchWriter();
+  ScratchWriter(const ScratchWriter&) = delete;
+  ScratchWriter& operator=(const ScratchWriter&) = delete;
+
+  void Write(std::string_view bytes);     // raw bytes
+  void WriteLine(std::string_view line);  // line + CR LF
+  void Close();
+
+ private:
+  void Drain();
+  void WriteOut(std::string_view bytes);
+  std::string name_;
+  int fd_ = -1;
+  std::string buffer_;
+};
+
 // Writes the lines (each + CR LF) as the file's new content, by safe replace.
 void WriteTextLines(std::string_view dosName, const std::vector<std::string>& lines);
 

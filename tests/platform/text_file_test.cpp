@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "support/toolkit_test.h"
 
@@ -328,6 +329,129 @@ TEST_F(TextFileTest, BatchWithBackupsFlushesAllThenKeepsEachBackup) {
   EXPECT_EQ(testing::ReadFile("cardsa.002"), "n2\r\n");
   EXPECT_FALSE(std::filesystem::exists("cardsao.002")) << "no old version, no backup";
   EXPECT_FALSE(std::filesystem::exists("cardsan.001"));
+}
+
+}  // namespace
+}  // namespace booktune::platform
+
+namespace booktune::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A FIFO stands where a file is expected: opening it must neither block nor read it.
+class SpecialFileTest : public TextFileTest {
+ protected:
+  void SetUp() override {
+    TextFileTest::SetUp();
+    ASSERT_EQ(::mkfifo("pipe.dat", 0644), 0);
+    alarm(10);  // a reader that blocks ends the test run instead of hanging it
+  }
+  void TearDown() override {
+    alarm(0);
+    EXPECT_TRUE(fs::is_fifo("pipe.dat")) << "the FIFO was replaced";
+    TextFileTest::TearDown();
+  }
+};
+
+TEST_F(SpecialFileTest, EveryReaderAndWriterRefusesAFifoAsAnAccessError) {
+  WriteFile("plain.txt", "x\r\n");
+  const std::vector<std::pair<std::string, std::function<void()>>> uses = {
+      {"TextReader", [] { TextReader reader("PIPE.DAT"); }},
+      {"ReadTextLines", [] { ReadTextLines("pipe.dat"); }},
+      {"ReadFileBytes", [] { ReadFileBytes("pipe.dat"); }},
+      {"CopyFile from", [] { CopyFile("pipe.dat", "copy.txt"); }},
+      {"CopyFile onto", [] { CopyFile("plain.txt", "pipe.dat"); }},
+      {"WriteTextLines", [] { WriteTextLines("pipe.dat", {"new"}); }},
+      {"TextWriter with a named temporary",
+       [] { TextWriter writer("plain.txt", {.temporaryName = "pipe.dat"}); }},
+      {"WriteScratchFile", [] { WriteScratchFile("pipe.dat", "bytes"); }},
+      {"ScratchWriter", [] { ScratchWriter writer("pipe.dat"); }},
+  };
+  for (const auto& [what, use] : uses) EXPECT_EQ(ErrorNumberOf(use), 75) << what;
+  EXPECT_FALSE(fs::exists("copy.txt"));
+  EXPECT_EQ(ReadFile("plain.txt"), "x\r\n");
+}
+
+class LinkTest : public TextFileTest {};
+
+struct ScratchLinkCase {
+  std::string what;
+  std::function<void()> link;  // makes tpcopy.9 a link to ../zab.cnf
+};
+
+TEST_F(LinkTest, AScratchFileReplacesALinkAndLeavesTheFileItNamed) {
+  const std::vector<ScratchLinkCase> cases = {
+      {"symbolic link", [] { fs::create_symlink("../zab.cnf", "tpcopy.9"); }},
+      {"hard link", [] { fs::create_hard_link("../zab.cnf", "tpcopy.9"); }},
+      {"link to a link", [] {
+         fs::create_symlink("../zab.cnf", "middle");
+         fs::create_symlink("middle", "tpcopy.9");
+       }},
+  };
+  for (const ScratchLinkCase& c : cases) {
+    WriteFile("../zab.cnf", "key=value\r\n");
+    c.link();
+    WriteScratchFile("tpcopy.9", std::string(4000, 'S'));
+    EXPECT_EQ(ReadFile("../zab.cnf"), "key=value\r\n") << c.what;
+    EXPECT_FALSE(fs::is_symlink("tpcopy.9")) << c.what;
+    EXPECT_EQ(fs::hard_link_count("tpcopy.9"), 1u) << c.what;
+    EXPECT_EQ(ReadFile("tpcopy.9"), std::string(4000, 'S')) << c.what;
+    fs::remove("tpcopy.9");
+    fs::remove("middle");
+  }
+}
+
+TEST_F(LinkTest, ADanglingLinkAsScratchFileMakesNoFileWhereItPoints) {
+  fs::create_symlink("../made.dat", "browse.ixf");
+  ScratchWriter writer("browse.ixf");
+  writer.WriteLine("line");
+  writer.Write(std::string(100000, 'b'));  // more than the writer buffers
+  writer.Close();
+  EXPECT_FALSE(fs::exists("../made.dat"));
+  EXPECT_FALSE(fs::is_symlink("browse.ixf"));
+  EXPECT_EQ(ReadFile("browse.ixf"), "line\r\n" + std::string(100000, 'b'));
+}
+
+TEST_F(LinkTest, ANamedTemporaryThatIsALinkCarriesNothingElsewhere) {
+  WriteFile("../zab.cnf", "main\r\n");
+  WriteFile("zab.cnf", "old\r\n");
+  fs::create_symlink("../zab.cnf", "temptemp.cnf");
+  TextWriter writer("zab.cnf", {.temporaryName = "temptemp.cnf"});
+  writer.WriteLine("new");
+  writer.Commit();
+  EXPECT_EQ(ReadFile("zab.cnf"), "new\r\n");
+  EXPECT_EQ(ReadFile("../zab.cnf"), "main\r\n");
+}
+
+struct DataLinkCase {
+  std::string what;
+  std::function<void()> link;  // makes zab.cnf a link that ends at ../shared/zab.cnf
+};
+
+TEST_F(LinkTest, ADataFileThatIsALinkIsReplacedWhereTheLinkEndsAndTheLinkStays) {
+  fs::create_directory("../shared");
+  const std::vector<DataLinkCase> cases = {
+      {"link to an existing file", [] {
+         WriteFile("../shared/zab.cnf", "old\r\n");
+         fs::create_symlink("../shared/zab.cnf", "zab.cnf");
+       }},
+      {"chain of links", [] {
+         WriteFile("../shared/zab.cnf", "old\r\n");
+         fs::create_symlink("zab.cnf", "../shared/link");
+         fs::create_symlink("../shared/link", "zab.cnf");
+       }},
+      {"dangling link", [] { fs::create_symlink("../shared/zab.cnf", "zab.cnf"); }},
+  };
+  for (const DataLinkCase& c : cases) {
+    c.link();
+    WriteTextLines("zab.cnf", {"new"});
+    EXPECT_TRUE(fs::is_symlink("zab.cnf")) << c.what;
+    EXPECT_EQ(ReadFile("../shared/zab.cnf"), "new\r\n") << c.what;
+    fs::remove("zab.cnf");
+    fs::remove("../shared/zab.cnf");
+    fs::remove("../shared/link");
+  }
 }
 
 }  // namespace
