@@ -1,10 +1,21 @@
 #include "circuit/number_lines.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/text_rules.h"
+#include "ui/window.h"
 
 namespace booktune::circuit {
 
 std::int32_t ReadNumber(std::string_view line) { return platform::Val(line); }
+
+std::int32_t EntryNumber(std::string_view entry) {
+  const double value = std::clamp(platform::DecimalVal(entry),
+                                  double(std::numeric_limits<std::int32_t>::min()),
+                                  double(std::numeric_limits<std::int32_t>::max()));
+  return ui::Nearest(value);
+}
 
 std::string NumberLine(std::int32_t value) {
   return value < 0 ? PlainNumber(value) : " " + PlainNumber(value);

@@ -17,6 +17,11 @@ std::int32_t ReadNumber(std::string_view line);
 // negative, the minus sign in that place otherwise (" 5", "-5").
 std::string NumberLine(std::int32_t value);
 
+// The number a typed entry (an input box, a dialog field) holds: the whole number nearest
+// to its decimal value, halves going to the even neighbour ("2.5" is 2, "3.5" is 4); an
+// entry without a number reads 0. Held at the signed 32-bit limits.
+std::int32_t EntryNumber(std::string_view entry);
+
 // The plain decimal form without blanks ("5", "-5").
 std::string PlainNumber(std::int32_t value);
 

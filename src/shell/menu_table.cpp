@@ -2,6 +2,7 @@
 // by its line here.
 #include <array>
 
+#include "circuit/contract_editor.h"
 #include "settings/advanced_options2.h"
 #include "shell/main_menu.h"
 
@@ -23,7 +24,7 @@ constexpr std::array<MenuEntry, 19> kMainMenu = {{
     {"DQ Option&s", nullptr},
     {"Matc&h Times/Time Limits", nullptr},
     {"Wr&estler Heat", nullptr},
-    {"&Contracts", nullptr},
+    {"&Contracts", circuit::ContractEditor},
     {"&Pushes", nullptr},
     {"&Injuries", nullptr},
     {"R&atings", nullptr},

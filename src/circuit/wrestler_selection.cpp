@@ -1,0 +1,52 @@
+#include "circuit/wrestler_selection.h"
+
+#include <string>
+
+#include "circuit/circuit_data.h"
+#include "lists/pick_list.h"
+#include "ui/buttons.h"
+
+namespace booktune::circuit {
+
+bool AskMoreThanOne() { return ui::AskYesNo(10, kMoreThanOneQuestion, 2) == "y"; }
+
+std::vector<int> MarkedPositions(std::string_view marks, int count) {
+  std::vector<int> positions;
+  for (int i = 1; i <= count && size_t(i) <= marks.size(); ++i)
+    if (marks[size_t(i) - 1] == 1) positions.push_back(i);
+  return positions;
+}
+
+bool SelectWrestlers(WrestlerSelection& selection) {
+  CircuitTables& tables = Circuit();
+  const int count = tables.WrestlerCount;
+  selection.multi = AskMoreThanOne();
+
+  std::vector<std::string>& texts = tables.WrestlerListText;
+  if (texts.empty()) texts.resize(1);
+  texts[0] = std::string(size_t(count), '\0');
+  const int chosen =
+      lists::StandardPickList(texts, count, selection.multi ? 1 : 0, kSelectWrestlerTitle);
+
+  if (selection.multi) {
+    selection.positions = MarkedPositions(texts[0], count);
+  } else {
+    selection.positions.clear();
+    if (chosen >= 1 && chosen <= count) selection.positions.push_back(chosen);
+  }
+  return !selection.positions.empty();
+}
+
+bool ApplyToSelection(const WrestlerSelection& selection, std::vector<int>& table, int value) {
+  const CircuitTables& tables = Circuit();
+  if (selection.multi) {
+    if (ui::AskYesNo(10, kApplyToAllQuestion, 2) != "y") return false;
+  } else {
+    const int record = tables.WrestlerRecord[size_t(selection.positions.front())];
+    if (table[size_t(record)] == value) return false;
+  }
+  for (int i : selection.positions) table[size_t(tables.WrestlerRecord[size_t(i)])] = value;
+  return true;
+}
+
+}  // namespace booktune::circuit

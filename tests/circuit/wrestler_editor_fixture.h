@@ -1,0 +1,63 @@
+// A small circuit for the wrestler editors' tests: five wrestlers whose sorted order differs
+// from their record order, with heat, an injury file and the lines the editors must never
+// touch.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "circuit/circuit_data.h"
+#include "circuit/circuit_test_files.h"
+#include "shell/program_state.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::testing {
+
+class WrestlerEditorTest : public ToolkitTest {
+ protected:
+  // Record order; sorted: Arn (2), Bret (4), Lex (5), Sting (1), Vader (3).
+  static std::vector<TestWrestler> Wrestlers() {
+    return {{"Sting", 80, 100}, {"Arn", 65, -5}, {"Vader", 70, 150}, {"Bret", 3, 12}, {"Lex", 40, 999}};
+  }
+
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    Fresh();
+  }
+
+  // The circuit as it was at the start, for the next case of a table: files written again,
+  // backups removed, every module's state reset and the tables loaded.
+  void Fresh() {
+    for (const char* name : {"circdb.old", "circdb.new", "card.fdw", "cardfdw.new"})
+      std::filesystem::remove(name);
+    shell::ResetProgramState();
+    database_ = WrestlerDatabase(Wrestlers());
+    WriteFile("circdb.dat", database_);
+    WriteFile("card.wht", HeatFile({4, 6, 10, 1, 7}));
+    WriteFile("card.inj", CrLf({"Vader", " 3", " 4", " 12"}));
+    circuit::LoadWrestlerData();
+  }
+
+  // Keys that move the highlight of a freshly opened wrestler list (on its cancel entry)
+  // to sorted position i and confirm it.
+  static std::string Pick(int i) {
+    std::string keys = "{Home}";
+    for (int k = 1; k < i; ++k) keys += "{Down}";
+    return keys + "{Enter}";
+  }
+
+  // Line k (1 to 18) of record r of circdb.dat as it is on disk now.
+  static std::string RecordLine(int r, int k) {
+    std::string text = ReadFile("circdb.dat");
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
+      lines.push_back(text.substr(from, at - from));
+    return lines.at(size_t(1 + (r - 1) * 18 + k - 1));
+  }
+
+  std::string database_;  // circdb.dat as written by SetUp
+};
+
+}  // namespace booktune::testing

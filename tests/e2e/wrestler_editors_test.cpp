@@ -1,0 +1,115 @@
+// The wrestler editors in the real program, in an emulated xterm, on a generated circuit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "../../tools/circuit_generation.h"
+#include "circuit/number_lines.h"
+#include "e2e/vterm_harness.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ProgramPath() {
+  const char* path = std::getenv("BOOKTUNE_BIN");
+  return path != nullptr ? path : BOOKTUNE_PATH;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
+    lines.push_back(text.substr(from, at - from));
+  return lines;
+}
+
+class WrestlerEditorsRun : public testing::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    tools::CircuitOptions options;
+    options.out = MainFolder();
+    options.circuit = "demo";
+    options.cards = 45;
+    options.wrestlers = 30;
+    made_ = tools::GenerateCircuit(options);
+    TerminalOptions terminal;
+    terminal.workingDirectory = made_.circuitFolder.string();
+    run_ = std::make_unique<TerminalRun>(ProgramPath(), std::vector<std::string>{"zab7", "save", "1"}, terminal);
+    ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
+    run_->WaitForQuiet();
+  }
+  void TearDown() override {
+    if (run_ && run_->Running()) {
+      run_->Send("o");
+      EXPECT_EQ(run_->WaitForExit().ShellStatus(), 0) << run_->ScreenText();
+    }
+    run_.reset();
+    ToolkitTest::TearDown();
+  }
+
+  // Record numbers (from 1) in the order of the sorted names the pick list shows.
+  std::vector<int> RecordsInListOrder() const {
+    std::vector<int> records(made_.wrestlerNames.size());
+    std::iota(records.begin(), records.end(), 1);
+    std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
+      return made_.wrestlerNames[size_t(a - 1)] < made_.wrestlerNames[size_t(b - 1)];
+    });
+    return records;
+  }
+
+  tools::GeneratedCircuit made_;
+  std::unique_ptr<TerminalRun> run_;
+};
+
+TEST_F(WrestlerEditorsRun, ThreeWrestlersQuitTheirContracts) {
+  const fs::path database = made_.circuitFolder / "circdb.dat";
+  const std::string before = testing::ReadFile(database);
+
+  run_->Send("c");
+  ASSERT_TRUE(run_->WaitForText("more than one wrestler ?")) << run_->ScreenText();
+  run_->Send("y");
+  ASSERT_TRUE(run_->WaitForText("Please Select A Wrestler")) << run_->ScreenText();
+  run_->Send(keys::kHome);
+  for (int k = 0; k < 3; ++k) run_->Send(keys::kRight);
+  ASSERT_TRUE(run_->WaitForText("3 items selected")) << run_->ScreenText();
+  run_->Send(keys::kEnter);
+  ASSERT_TRUE(run_->WaitForText("Status Quit")) << run_->ScreenText();
+  run_->Send("q");
+  ASSERT_TRUE(run_->WaitUntil([&] { return run_->ScreenContains("Status Quit [X]"); })) << run_->ScreenText();
+  run_->Send("o");
+  ASSERT_TRUE(run_->WaitForText("Are you sure you would like to apply these changes")) << run_->ScreenText();
+  run_->Send("y");
+  ASSERT_TRUE(run_->WaitUntil([&] { return fs::exists(made_.circuitFolder / "circdb.old"); }));
+  ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
+
+  // Line 3 of exactly the three records is 999. Every other line is as it was: byte for
+  // byte, except that lines 2 and 3 of every record are written as plain digits.
+  std::vector<int> records = RecordsInListOrder();
+  std::vector<std::string> old = Lines(before), now = Lines(testing::ReadFile(database));
+  ASSERT_EQ(now.size(), old.size());
+  std::vector<size_t> changed;
+  for (int r : {records[0], records[1], records[2]}) changed.push_back(size_t(1 + (r - 1) * 18 + 2));
+  for (size_t k = 0; k < now.size(); ++k) {
+    if (std::find(changed.begin(), changed.end(), k) != changed.end()) {
+      EXPECT_EQ(now[k], "999") << "line " << k + 1;
+    } else if (k > 0 && ((k - 1) % 18 == 1 || (k - 1) % 18 == 2)) {
+      EXPECT_EQ(now[k], circuit::PlainNumber(circuit::ReadNumber(old[k]))) << "line " << k + 1;
+    } else {
+      EXPECT_EQ(now[k], old[k]) << "line " << k + 1;
+    }
+  }
+  EXPECT_EQ(testing::ReadFile(made_.circuitFolder / "circdb.old"), before);
+  EXPECT_FALSE(fs::exists(made_.circuitFolder / "circdb.new"));
+}
+
+}  // namespace
+}  // namespace booktune::e2e
