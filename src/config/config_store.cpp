@@ -7,6 +7,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
+#include "platform/text_rules.h"
 
 namespace booktune::config {
 
@@ -14,26 +15,14 @@ namespace {
 
 constexpr std::string_view kTemporaryName = "temptemp.cnf";
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = LowerAscii(c);
-  return lower;
-}
+using platform::AsciiLower;
+using platform::TrimBlanks;
 
 // Lower-case key followed by "=": what the start of a matching line reads in lower case.
-std::string MatchTarget(std::string_view key) { return LowerAscii(key) + "="; }
+std::string MatchTarget(std::string_view key) { return AsciiLower(key) + "="; }
 
 bool StartsWithTarget(std::string_view line, const std::string& target) {
-  return line.size() >= target.size() && LowerAscii(line.substr(0, target.size())) == target;
+  return line.size() >= target.size() && AsciiLower(line.substr(0, target.size())) == target;
 }
 
 bool BeginsWithMark(std::string_view text) { return !text.empty() && text.front() == '_'; }

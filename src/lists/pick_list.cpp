@@ -7,6 +7,7 @@
 
 #include "lists/scroll_bar.h"
 #include "platform/keys.h"
+#include "platform/text_rules.h"
 #include "platform/text_screen.h"
 #include "ui/buttons.h"
 #include "ui/screen.h"
@@ -153,24 +154,16 @@ void PageDown(List& list) {
 
 // --- search ------------------------------------------------------------------------------
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool ContainsLower(const std::string& entry, const std::string& lowerNeedle) {
   auto it = std::search(entry.begin(), entry.end(), lowerNeedle.begin(), lowerNeedle.end(),
-                        [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
+                        [](char a, char b) { return platform::AsciiLower(a) == b; });
   return it != entry.end();
 }
 
 // An empty search text does nothing: every entry would match it.
 void Search(List& list) {
   if (list.searchText.empty()) return;
-  std::string needle = Lower(list.searchText);
+  std::string needle = platform::AsciiLower(list.searchText);
   int from = list.Highlighted();
   int e = from;
   do {

@@ -15,6 +15,7 @@
 #include "platform/file_error.h"
 #include "platform/file_open.h"
 #include "platform/safe_replace.h"
+#include "platform/text_rules.h"
 
 namespace booktune::platform {
 namespace {
@@ -186,12 +187,12 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
   std::vector<std::string> sources = MatchingFiles(entries, parts.name);
   if (sources.empty()) throw FileError(kFileNotFound, "no file matches", std::string(sourcePattern));
   std::unordered_map<std::string, std::string> present;  // lower case -> spelling
-  for (const FolderEntry& entry : entries) present.emplace(LowerAscii(entry.name), entry.name);
+  for (const FolderEntry& entry : entries) present.emplace(AsciiLower(entry.name), entry.name);
   std::unordered_map<std::string, std::string> claimed;
   std::vector<std::pair<std::string, std::string>> plan;
   for (const std::string& source : sources) {
     std::string target = RenameByTemplate(source, templateName);
-    std::string key = LowerAscii(target);
+    std::string key = AsciiLower(target);
     if (target.empty() || target == "." || target == "..")
       throw FileError(kBadFileName, "the template gives no name", std::string(templateName));
     if (target == source) continue;

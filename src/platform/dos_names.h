@@ -8,8 +8,6 @@
 
 namespace booktune::platform {
 
-char LowerAscii(char c);
-std::string LowerAscii(std::string_view text);
 bool EqualsCaseBlind(std::string_view a, std::string_view b);
 // Case-blind order, ties broken by the bytes, so that the order is always the same.
 bool LessCaseBlind(std::string_view a, std::string_view b);

@@ -1,21 +1,15 @@
 #include "platform/key_script.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <sstream>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/text_rules.h"
 
 namespace booktune::platform {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 const std::map<std::string, std::string>& NamedKeys() {
   static const std::map<std::string, std::string> table = {
@@ -70,10 +64,8 @@ ScriptEvent Mouse(MouseEvent::Kind kind, MouseButton button, int row, int column
 }
 
 void ParseBraced(std::string_view inner, std::vector<ScriptEvent>& out) {
-  std::string trimmed(inner);
-  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(trimmed.begin());
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-  std::string lower = Lower(trimmed);
+  std::string trimmed(TrimBlanks(inner));
+  std::string lower = AsciiLower(trimmed);
   if (auto it = NamedKeys().find(lower); it != NamedKeys().end()) {
     out.push_back(KeyEvent(it->second));
     return;

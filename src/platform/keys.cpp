@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "platform/text_rules.h"
+
 namespace booktune::platform::keys {
 
 int AltScanCode(char c) {
   static constexpr const char* kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
   static constexpr int kFirstScan[] = {16, 30, 44};
-  char lower = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  char lower = AsciiLower(c);
   if (lower == '\0') return 0;
   for (int r = 0; r < 3; ++r) {
     if (const char* p = std::strchr(kRows[r], lower)) return kFirstScan[r] + int(p - kRows[r]);

@@ -3,6 +3,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
+#include "platform/text_rules.h"
 
 namespace booktune::platform {
 namespace {
@@ -30,7 +31,7 @@ bool FieldMatches(const std::string& pattern, const std::string& field) {
   if (field.size() > pattern.size()) return false;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '?') continue;
-    if (i >= field.size() || LowerAscii(pattern[i]) != LowerAscii(field[i])) return false;
+    if (i >= field.size() || AsciiLower(pattern[i]) != AsciiLower(field[i])) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // The host's command line and the program's version texts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,14 +19,10 @@ std::string BannerText();
 struct HostCommandLine {
   std::string word1;
   std::string folder;
-  long number = 0;
+  std::int32_t number = 0;  // read as VAL reads it; the program has no use for it
 };
 // Splits the text that follows the program's name (letter case kept). Without a blank,
 // word1 and folder are both ".".
 HostCommandLine SplitCommandLine(std::string_view text);
-
-// The numeric value of a text as BASIC's VAL reads it: leading blanks, a sign and the
-// digits that follow; 0 when there are none.
-long NumericValue(std::string_view text);
 
 }  // namespace booktune::shell

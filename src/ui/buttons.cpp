@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/keys.h"
+#include "platform/text_rules.h"
 #include "ui/field_edit.h"
 #include "ui/help.h"
 #include "ui/screen.h"
@@ -22,23 +23,9 @@ constexpr int kMaxButtonRows = 10;
 // A box whose top is 0 is centred on this row.
 constexpr int kMiddleRow = 12;
 
-std::string WithoutAmpersands(std::string_view label) {
-  std::string cleaned;
-  for (char ch : label) {
-    if (ch != '&') cleaned += ch;
-  }
-  return cleaned;
-}
-
 std::string WithoutRowMark(std::string_view label) {
   if (!label.empty() && label.front() == '~') label.remove_prefix(1);
   return std::string(label);
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  return out;
 }
 
 bool HasFocusedButton() {
@@ -121,7 +108,7 @@ struct BoxLayout {
 enum class Placement { kDone, kWiden, kTooManyRows };
 
 int ButtonNeed(std::string_view label) {
-  return int(WithoutAmpersands(WithoutRowMark(label)).size()) + 4;
+  return int(platform::LabelText(WithoutRowMark(label)).size()) + 4;
 }
 
 Placement PlaceButtons(BoxLayout& layout, int n, const std::vector<std::string>& labels,
@@ -240,7 +227,7 @@ void AddButton(int row, int column, std::string_view label, std::string_view res
 
   const size_t amp = label.find('&');
   const int hotPosition = amp == std::string_view::npos ? 0 : int(amp) + 1;
-  const std::string cleaned = WithoutAmpersands(label);
+  const std::string cleaned = platform::LabelText(label);
   const int visible = int(cleaned.size());
 
   int entry = 0;
@@ -378,7 +365,8 @@ std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::st
     const size_t amp = labels[i].find('&');
     if (amp == std::string::npos) continue;
     const std::string rest = labels[i].substr(amp + 1);
-    results[i] = StartsWithNonZeroNumber(rest) ? Lower(rest) : Lower(rest.substr(0, 1));
+    results[i] = StartsWithNonZeroNumber(rest) ? platform::AsciiLower(rest)
+                                            : platform::AsciiLower(rest.substr(0, 1));
     if (results[i].empty()) continue;
     keys1[i] = static_cast<unsigned char>(results[i][0]);
     keys2[i] = AltKeyCode(results[i]);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/text_rules.h"
 #include "ui/buttons.h"
 #include "ui/field_edit.h"
 #include "ui/help.h"
@@ -28,21 +29,10 @@ bool IsCheckBox(const DialogControl& c) { return c.kind == -2; }
 bool IsButton(const DialogControl& c) { return c.kind == -1; }
 bool IsLabel(const DialogControl& c) { return c.kind == -3; }
 
-std::string WithoutAmpersands(std::string_view label) {
-  std::string out;
-  for (char c : label) {
-    if (c != '&') out += c;
-  }
-  return out;
-}
-
-char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 // The hot-key letter (lower case), or character 255 when the label has no "&".
 char HotKeyLetter(std::string_view label) {
-  size_t p = label.find('&');
-  if (p == std::string_view::npos || p + 1 >= label.size()) return char(kNoHotKey);
-  return LowerCase(label[p + 1]);
+  const char letter = platform::HotKeyLetter(label);
+  return letter == '\0' ? char(kNoHotKey) : letter;
 }
 
 int HotKeyCode(std::string_view label) { return static_cast<unsigned char>(HotKeyLetter(label)); }
@@ -57,12 +47,12 @@ std::string BlanksRemoved(std::string_view text) {
 
 int FocusableCount() { return Dialog().focusableCount; }
 const DialogControl& Control(int j) { return Dialog().running.controls[size_t(j) - 1]; }
-int ValueColumn(const DialogControl& c) { return c.column + int(WithoutAmpersands(c.label).size()) + 1; }
+int ValueColumn(const DialogControl& c) { return c.column + int(platform::LabelText(c.label).size()) + 1; }
 
 // --- drawing ---------------------------------------------------------------------------
 
 void DrawControlLabel(const DialogControl& c) {
-  std::string shown = WithoutAmpersands(c.label);
+  std::string shown = platform::LabelText(c.label);
   SetColours(kLabelForeground, kLabelBackground);
   Locate(c.row, c.column);
   Print(shown + " ");

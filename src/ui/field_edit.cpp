@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "platform/text_rules.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -29,13 +30,6 @@ struct Field {
   int Length() const { return int(text.size()); }
   int Capacity() const { return wrapping ? w * (26 - r) - 1 : w; }
 };
-
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 // ---------------------------------------------------------------------------------------
 // Drawing
@@ -200,7 +194,7 @@ std::string FieldEdit(int x, int r, std::string_view text, int w, int mode) {
   }
 
   RestoreScreen(SaveSlot::kFieldEdit);
-  return Trimmed(f.text);
+  return std::string(platform::TrimBlanks(f.text));
 }
 
 }  // namespace booktune::ui

@@ -7,6 +7,7 @@
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "platform/text_file.h"
+#include "platform/text_rules.h"
 
 namespace booktune::ui {
 
@@ -63,9 +64,7 @@ void LoadColourFile(std::string_view dosPath) {
 int KeyCode(std::string_view key) {
   if (key.empty()) return 0;
   if (key[0] == '\0' && key.size() >= 2) return -int(static_cast<unsigned char>(key[1]));
-  unsigned char ch = static_cast<unsigned char>(key[0]);
-  if (ch >= 'A' && ch <= 'Z') ch = static_cast<unsigned char>(ch - 'A' + 'a');
-  return ch;
+  return static_cast<unsigned char>(platform::AsciiLower(key[0]));
 }
 
 int AltKeyCode(char ch) { return -platform::keys::AltScanCode(ch); }

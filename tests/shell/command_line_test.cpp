@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cstdint>
+#include <limits>
 
 #include "shell/command_line.h"
 
@@ -33,7 +34,7 @@ TEST(CommandLine, SplitsTheHostsWords) {
     const char* text;
     const char* word1;
     const char* folder;
-    long number;
+    std::int32_t number;
   } cases[] = {
       {"", ".", ".", 0},
       {"single", ".", ".", 0},
@@ -45,8 +46,9 @@ TEST(CommandLine, SplitsTheHostsWords) {
       {"zab7 save x", "zab7", "save", 0},
       {"zab7 save -4", "zab7", "save", -4},
       {"zab7  save", "zab7", "", 0},  // the second blank follows at once: the folder is empty
-      {"zab7 save 99999999999999999999999", "zab7", "save", LONG_MAX},  // held at the limit
-      {"zab7 save -99999999999999999999999", "zab7", "save", -LONG_MAX},
+      // held at the limits
+      {"zab7 save 99999999999999999999999", "zab7", "save", std::numeric_limits<std::int32_t>::max()},
+      {"zab7 save -99999999999999999999999", "zab7", "save", std::numeric_limits<std::int32_t>::min()},
   };
   for (const Case& c : cases) {
     HostCommandLine line = SplitCommandLine(c.text);
