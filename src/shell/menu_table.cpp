@@ -3,6 +3,9 @@
 #include <array>
 
 #include "circuit/contract_editor.h"
+#include "circuit/heat_editor.h"
+#include "circuit/injury_editor.h"
+#include "circuit/push_editor.h"
 #include "settings/advanced_options2.h"
 #include "shell/main_menu.h"
 
@@ -23,10 +26,10 @@ constexpr std::array<MenuEntry, 19> kMainMenu = {{
     {"Match Options &2", nullptr},
     {"DQ Option&s", nullptr},
     {"Matc&h Times/Time Limits", nullptr},
-    {"Wr&estler Heat", nullptr},
+    {"Wr&estler Heat", circuit::HeatEditor},
     {"&Contracts", circuit::ContractEditor},
-    {"&Pushes", nullptr},
-    {"&Injuries", nullptr},
+    {"&Pushes", circuit::PushEditor},
+    {"&Injuries", circuit::InjuryEditor},
     {"R&atings", nullptr},
     {"Co&mments", nullptr},
     {"Interference &Queues", nullptr},
