@@ -13,6 +13,7 @@
 #include "circuit_generation.h"
 #include "lists/pick_list.h"
 #include "platform/terminal_console.h"
+#include "shell/error_report.h"
 #include "shell/main_menu.h"
 #include "shell/program_state.h"
 #include "ui/buttons.h"
@@ -127,10 +128,12 @@ int main(int argc, char** argv) {
     ui::SetColours(ui::kLightGrey, ui::kBlack);
     ui::ClearScreen();
     platform::SetActiveConsole(nullptr);
-  } catch (const std::exception& error) {
+  } catch (...) {
+    // The console is gone by now: the terminal is given back before the report.
     platform::SetActiveConsole(nullptr);
-    std::fprintf(stderr, "toolkit_tour: %s\n", error.what());
-    return 1;
+    shell::ProgramEnding ending = shell::EndingFor(std::current_exception());
+    std::fprintf(stderr, "toolkit_tour: %s\n", ending.report.c_str());
+    return ending.status;
   }
   return 0;
 }

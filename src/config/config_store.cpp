@@ -143,15 +143,14 @@ bool ReadsBackUnder(const std::vector<std::string>& stored, int modulus) {
 
 }  // namespace
 
-ConfigFileError::ConfigFileError(std::string fileName, const std::string& message)
-    : std::runtime_error(message), fileName_(std::move(fileName)) {}
+ConfigFileError::ConfigFileError(std::string fileName, const std::string& reason)
+    : platform::FileError(platform::kPathFileAccessError, reason, std::move(fileName)) {}
 
 UnreadableConfigFile::UnreadableConfigFile(std::string fileName)
-    : ConfigFileError(fileName, fileName + " holds scrambled lines that cannot be read") {}
+    : ConfigFileError(std::move(fileName), "it holds scrambled lines that cannot be read") {}
 
 UnstorableConfigLine::UnstorableConfigLine(std::string fileName, std::string_view line)
-    : ConfigFileError(fileName, fileName + ": the line \"" + std::string(line) +
-                                    "\" cannot be stored") {}
+    : ConfigFileError(std::move(fileName), "the line \"" + std::string(line) + "\" cannot be stored") {}
 
 std::string ScrambleLine(std::string_view text, int modulus) {
   if (BeginsWithMark(text) || !CanScrambleSafely(text, modulus)) return std::string(text);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/scramble.h"
+#include "platform/file_error.h"
 
 namespace booktune::config {
 
@@ -22,13 +23,11 @@ ConfigState& ConfigStore();
 void ResetConfigState();
 
 // A configuration file the store refuses to work on, so that it is never rewritten wrongly.
-class ConfigFileError : public std::runtime_error {
+// It ends the program as every file error does: error 75 (path/file access error) on the
+// file, with the reason.
+class ConfigFileError : public platform::FileError {
  public:
-  ConfigFileError(std::string fileName, const std::string& message);
-  const std::string& FileName() const { return fileName_; }
-
- private:
-  std::string fileName_;
+  ConfigFileError(std::string fileName, const std::string& reason);
 };
 
 // The file holds scrambled lines that unscramble to configuration lines under no modulus.

@@ -252,6 +252,7 @@ void CopyFile(std::string_view from, std::string_view to) {
 }
 
 void MakeFolder(std::string_view dosName) {
+  if (HasWildcards(dosName)) throw FileError(kBadFileName, "a folder name cannot hold \"*\" or \"?\"", std::string(dosName));
   std::string path = ResolveDosPath(dosName).string();
   if (::mkdir(path.c_str(), 0777) == 0) return;
   // DOS reports an existing folder as an access error.

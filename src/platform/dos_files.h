@@ -60,12 +60,13 @@ void FlushFolderOf(std::string_view dosName);
 // The target is replaced safely; a folder as the target (or a name ending in "\") receives
 // the file under its own name. A read-only target is FileError 70.
 void CopyFile(std::string_view from, std::string_view to);
-// An existing folder is FileError 75, as DOS reports it.
+// An existing folder is FileError 75, as DOS reports it; a name with "*" or "?" is 52.
 void MakeFolder(std::string_view dosName);
 
 // Attribute probe: for an existing entry bit 0 = directory, bit 1 = read-only; -2 when the
 // path does not exist, -3 for an invalid name, -1 for any other failure. Never throws.
 int FileAttributeProbe(std::string_view dosName);
+inline constexpr int kNoSuchPath = -2;
 
 // Directory search: entries of `directory` whose names match the 8.3 pattern. With
 // directories = true only folders (without "." and ".."), else only files. Sorted

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 
 namespace booktune::platform {
 
@@ -54,11 +55,24 @@ int DosErrorFromErrno(int errnoValue) {
 
 namespace {
 
+// An absolute name has no DOS form the user knows (a screen save's "\home\...\tpcopy.1"):
+// it is shown as the path it stands for. Relative names keep their DOS form.
+std::string ShownName(const std::string& fileName) {
+  bool absolute = !fileName.empty() && (fileName[0] == '\\' || fileName[0] == '/' ||
+                                        (fileName.size() >= 2 && fileName[1] == ':'));
+  if (!absolute) return fileName;
+  try {
+    return ResolveDosPath(fileName).string();
+  } catch (const FileError&) {
+    return fileName;
+  }
+}
+
 std::string Describe(int number, const std::string& reason, const std::string& fileName) {
-  std::string text = "Error " + std::to_string(number) + " (" + DosErrorText(number) + ")";
-  if (!fileName.empty()) text += ": " + fileName;
+  std::string text = "error " + std::to_string(number) + " (" + DosErrorText(number) + ")";
+  if (!fileName.empty()) text += " on " + ShownName(fileName);
   // A reason that only repeats the error's meaning adds nothing.
-  if (!reason.empty() && reason != DosErrorText(number)) text += ": " + reason;
+  if (!reason.empty() && !EqualsCaseBlind(reason, DosErrorText(number))) text += ": " + reason;
   return text;
 }
 

@@ -29,6 +29,9 @@ std::string DosErrorText(int number);
 // The DOS error number for an errno value.
 int DosErrorFromErrno(int errnoValue);
 
+// what() is the one text of the error: "error 53 (File not found) on card.inf: No such file
+// or directory". The file is named as the user sees it: by its DOS name, or by its path
+// where the name is absolute; a reason that only repeats the meaning is left out.
 class FileError : public std::runtime_error {
  public:
   // reason: the system's own words (strerror) or a short description.

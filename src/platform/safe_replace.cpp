@@ -102,8 +102,8 @@ std::string ReplaceTargetPath(std::string_view dosName) {
   if (::stat(path.c_str(), &info) == 0) {
     RequireRegularOrMissing(path, name);
     // A read-only file is not replaced, even where the folder would allow it (and for root).
-    if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
-      throw FileError(kPermissionDenied, "the file is read-only", name);
+    if ((info.st_mode & 0222) == 0) throw FileError(kPermissionDenied, "the file is read-only", name);
+    if (::access(path.c_str(), W_OK) != 0) ThrowFileError(errno, name);
   }
   if (BaseOfPath(path).empty()) throw FileError(kBadFileName, "no file name given", name);
   return path;

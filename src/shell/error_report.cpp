@@ -1,18 +1,16 @@
 #include "shell/error_report.h"
 
+#include "circuit/restart_program.h"
 #include "platform/key_script.h"
 #include "platform/scripted_console.h"
 #include "platform/terminal_console.h"
+#include "platform/user_files.h"
 #include "ui/window.h"
 
 namespace booktune::shell {
 
 std::string FileErrorReport(const platform::FileError& error) {
-  std::string report = "Booktune stopped: error " + std::to_string(error.Number()) + " (" +
-                       platform::DosErrorText(error.Number()) + ")";
-  if (!error.FileName().empty()) report += " on " + error.FileName();
-  if (!error.Reason().empty()) report += ": " + error.Reason();
-  return report;
+  return std::string("Booktune stopped: ") + error.what();
 }
 
 ProgramEnding EndingFor(const std::exception_ptr& error) {
@@ -29,6 +27,10 @@ ProgramEnding EndingFor(const std::exception_ptr& error) {
     return {2, stopped + e.what()};
   } catch (const platform::KeyScriptError& e) {
     return {2, stopped + e.what()};
+  } catch (const platform::UserFileError& e) {
+    return {1, stopped + e.what()};
+  } catch (const circuit::RestartProgram&) {
+    return {1, stopped + "a fresh start was asked for where none can be made"};
   } catch (const std::exception& e) {
     return {1, stopped + e.what()};
   } catch (...) {

@@ -2,9 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
 #include "platform/terminal_console.h"
+#include "platform/user_files.h"
 #include "shell/command_line.h"
 #include "shell/error_report.h"
 #include "shell/main_menu.h"
@@ -69,18 +68,13 @@ Options ParseOptions(int argc, char** argv) {
 
 std::unique_ptr<platform::Console> MakeConsole(const Options& options) {
   if (options.keysFile.empty()) return std::make_unique<platform::TerminalConsole>();
-  std::ifstream in(options.keysFile, std::ios::binary);
-  if (!in) throw platform::FileError(platform::kFileNotFound, "cannot read the key script", options.keysFile);
-  std::ostringstream script;
-  script << in.rdbuf();
-  return std::make_unique<platform::ScriptedConsole>(script.str());
+  return std::make_unique<platform::ScriptedConsole>(platform::ReadUserFile(options.keysFile, "the key script"));
 }
 
-void WriteScreenFile(const std::string& path, const platform::TextScreen& screen) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (int row = 1; row <= platform::TextScreen::kRows; ++row) {
-    out << platform::Cp437ToUtf8(screen.RowChars(row)) << '\n';
-  }
+std::string ScreenRows(const platform::TextScreen& screen) {
+  std::string rows;
+  for (int row = 1; row <= platform::TextScreen::kRows; ++row) rows += platform::Cp437ToUtf8(screen.RowChars(row)) + '\n';
+  return rows;
 }
 
 }  // namespace
@@ -111,10 +105,18 @@ int ProgramEntry(int argc, char** argv) {
   } catch (...) {
     ending = EndingFor(std::current_exception());
   }
-  if (console && !options.screenFile.empty()) WriteScreenFile(options.screenFile, console->Screen());
+  std::string lastScreen = console ? ScreenRows(console->Screen()) : "";
   platform::SetActiveConsole(nullptr);
   console.reset();  // gives the terminal back before the report is printed
   if (!ending.report.empty()) std::fprintf(stderr, "%s\n", ending.report.c_str());
+  if (!lastScreen.empty() && !options.screenFile.empty()) {
+    try {
+      platform::WriteUserFile(options.screenFile, lastScreen, "the screen file");
+    } catch (const platform::UserFileError& error) {
+      std::fprintf(stderr, "Booktune stopped: %s\n", error.what());
+      if (ending.status == 0) ending.status = 1;
+    }
+  }
   return ending.status;
 }
 

@@ -1,6 +1,7 @@
 // Framed windows, text wrapping and screen save files.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,8 @@ namespace booktune::ui {
 // Raised when a window text cannot be shown ("Cannot handle window."): the screen has been
 // cleared in 7 on 0 with the message at its top and the bell sounded; the program entry
 // gives the terminal back, repeats the message and ends the program.
-struct FatalWindowError {
+struct FatalWindowError : std::runtime_error {
+  explicit FatalWindowError(const std::string& text) : std::runtime_error(text), message(text) {}
   std::string message;
 };
 

@@ -295,7 +295,9 @@ TEST_F(ConfigStoreTest, LinesNoModulusExplainsAreRefusedAndTheFileIsUntouched) {
     FAIL() << "no error";
   } catch (const UnreadableConfigFile& error) {
     EXPECT_EQ(error.FileName(), "zab.cnf");
-    EXPECT_STREQ(error.what(), "zab.cnf holds scrambled lines that cannot be read");
+    EXPECT_EQ(error.Number(), 75);
+    EXPECT_STREQ(error.what(),
+                 "error 75 (Path/File access error) on zab.cnf: it holds scrambled lines that cannot be read");
   }
   EXPECT_THROW(WriteConfigKey("zab.cnf", "k", "2"), UnreadableConfigFile);
   EXPECT_EQ(ReadFile("zab.cnf"), bytes);

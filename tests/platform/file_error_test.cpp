@@ -31,7 +31,7 @@ TEST(FileErrorTest, NumbersHaveTheirDosMeaning) {
 
 TEST(FileErrorTest, MessageNamesNumberMeaningFileAndReason) {
   FileError error(53, "No such file or directory", "card.inf");
-  EXPECT_STREQ(error.what(), "Error 53 (File not found): card.inf: No such file or directory");
+  EXPECT_STREQ(error.what(), "error 53 (File not found) on card.inf: No such file or directory");
   EXPECT_EQ(error.Number(), 53);
   EXPECT_EQ(error.Reason(), "No such file or directory");
   EXPECT_EQ(error.FileName(), "card.inf");

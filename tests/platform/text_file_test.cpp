@@ -91,7 +91,7 @@ TEST_F(TextFileTest, RequiredLinePastTheEndIsError62) {
   } catch (const FileError& error) {
     EXPECT_EQ(error.Number(), 62);
     EXPECT_EQ(error.FileName(), "two.txt");
-    EXPECT_STREQ(error.what(), "Error 62 (Input past end of file): two.txt");
+    EXPECT_STREQ(error.what(), "error 62 (Input past end of file) on two.txt");
   }
 }
 

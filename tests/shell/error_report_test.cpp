@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <type_traits>
+
+#include "circuit/restart_program.h"
 #include "config/config_store.h"
 #include "platform/file_error.h"
 #include "platform/scripted_console.h"
+#include "platform/user_files.h"
 #include "shell/error_report.h"
+#include "support/toolkit_test.h"
+#include "ui/screen.h"
 #include "ui/window.h"
 
 namespace booktune::shell {
@@ -21,6 +32,80 @@ TEST(ErrorReport, NamesTheNumberItsMeaningAndTheFile) {
 
   ending = EndingOf(platform::FileError(61, "", "..\\zab.cnf"));
   EXPECT_EQ(ending.report, "Booktune stopped: error 61 (Disk full) on ..\\zab.cnf");
+}
+
+struct ReportCase {
+  std::string what;
+  std::exception_ptr error;
+  int status;
+  std::string report;
+};
+
+TEST(ErrorReport, EachFailureHasOneLineThatSaysItsMeaningOnce) {
+  const std::vector<ReportCase> cases = {
+      {"meaning given as the reason", std::make_exception_ptr(platform::FileError(62, "Input past end of file", "circdb.dat")),
+       1, "Booktune stopped: error 62 (Input past end of file) on circdb.dat"},
+      {"no access", std::make_exception_ptr(platform::FileError(70, "Permission denied", "..\\zab.ccn")),
+       1, "Booktune stopped: error 70 (Permission denied) on ..\\zab.ccn"},
+      {"an absolute name shows its path", std::make_exception_ptr(platform::FileError(61, "No space left on device", "\\tmp\\tpcopy.3")),
+       1, "Booktune stopped: error 61 (Disk full) on /tmp/tpcopy.3: No space left on device"},
+      {"a configuration file that cannot be read", std::make_exception_ptr(config::UnreadableConfigFile("..\\zab.cnf")),
+       1, "Booktune stopped: error 75 (Path/File access error) on ..\\zab.cnf: it holds scrambled lines that cannot be read"},
+      {"a window text too long", std::make_exception_ptr(ui::FatalWindowError("Cannot handle window.")),
+       1, "Booktune stopped: Cannot handle window."},
+      {"a user's file", std::make_exception_ptr(platform::UserFileError("cannot read the key script k: Is a directory")),
+       1, "Booktune stopped: cannot read the key script k: Is a directory"},
+      {"a fresh start outside the menu", std::make_exception_ptr(circuit::RestartProgram{}),
+       1, "Booktune stopped: a fresh start was asked for where none can be made"},
+  };
+  for (const ReportCase& c : cases) {
+    ProgramEnding ending = EndingFor(c.error);
+    EXPECT_EQ(ending.report, c.report) << c.what;
+    EXPECT_EQ(ending.status, c.status) << c.what;
+  }
+}
+
+TEST(ErrorReport, EveryErrorIsAStandardException) {
+  static_assert(std::is_base_of_v<std::exception, ui::FatalWindowError>);
+  static_assert(std::is_base_of_v<platform::FileError, config::ConfigFileError>);
+  static_assert(std::is_base_of_v<std::exception, platform::UserFileError>);
+  EXPECT_STREQ(ui::FatalWindowError("Cannot handle window.").what(), "Cannot handle window.");
+}
+
+class ErrorReportFiles : public testing::ToolkitTest {
+ protected:
+  static std::string ReportOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (...) {
+      return EndingFor(std::current_exception()).report;
+    }
+    return "";
+  }
+};
+
+TEST_F(ErrorReportFiles, AScreenSaveThatFailsIsNamedByItsPath) {
+  ASSERT_EQ(::mkfifo("tpcopy.1", 0644), 0);
+  std::string report = ReportOf([] { ui::SaveScreen(ui::SaveSlot{1}); });
+  std::string path = std::filesystem::current_path() / "tpcopy.1";
+  EXPECT_EQ(report, "Booktune stopped: error 75 (Path/File access error) on " + path + ": not a regular file");
+}
+
+TEST_F(ErrorReportFiles, AColourFileThatCannotBeReadIsReportedSoAndKept) {
+  testing::WriteFile("../zab.ccn", " 14 \r\n");
+  ::chmod("../zab.ccn", 0);
+  // Root reads every file: the load runs as a user of no privileges, in a child.
+  for (const auto& folder : {CircuitFolder(), MainFolder(), MainFolder().parent_path()})
+    ::chmod(folder.c_str(), 0777);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        std::string report = ReportOf([] { ui::LoadColourFile("..\\zab.ccn"); });
+        std::fprintf(stderr, "[%s]", report.c_str());
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "\\[Booktune stopped: error 70 \\(Permission denied\\) on \\.\\.\\\\zab\\.ccn\\]");
+  EXPECT_EQ(testing::ReadFile("../zab.ccn"), " 14 \r\n");
 }
 
 TEST(ErrorReport, OtherEndings) {
