@@ -114,6 +114,12 @@ bool FileExists(std::string_view dosName) {
   }
 }
 
+bool NameTaken(std::string_view dosName) {
+  struct stat info;
+  if (::stat(ResolveDosPath(dosName).c_str(), &info) == 0) return true;
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
 void DeleteFile(std::string_view dosName) {
   std::string path = ResolveDosPath(dosName).string();
   if (::unlink(path.c_str()) != 0) ThrowFileError(errno, std::string(dosName));

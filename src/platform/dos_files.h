@@ -66,7 +66,10 @@ void MakeFolder(std::string_view dosName);
 // Attribute probe: for an existing entry bit 0 = directory, bit 1 = read-only; -2 when the
 // path does not exist, -3 for an invalid name, -1 for any other failure. Never throws.
 int FileAttributeProbe(std::string_view dosName);
-inline constexpr int kNoSuchPath = -2;
+
+// False only when nothing stands under the name (links followed); an entry that cannot be
+// read, or whose folder cannot be searched, counts as there, so that reading it reports why.
+bool NameTaken(std::string_view dosName);
 
 // Directory search: entries of `directory` whose names match the 8.3 pattern. With
 // directories = true only folders (without "." and ".."), else only files. Sorted

@@ -44,7 +44,7 @@ int ParseColourLine(std::string_view line) {
 void LoadColourFile(std::string_view dosPath) {
   // Only a file that is not there gets the defaults: one that cannot be read is reported
   // as such, and is never overwritten.
-  if (platform::FileAttributeProbe(dosPath) == platform::kNoSuchPath) {
+  if (!platform::NameTaken(dosPath)) {
     platform::WriteTextLines(dosPath, {" 15 ", " 9 ", " 12 "});
   }
   // A value that cannot be read, or lies outside the palette, keeps its default; the user's
