@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -44,6 +45,7 @@ TextReader::~TextReader() {
 }
 
 bool TextReader::Fill() {
+  bufferStart_ += static_cast<long long>(end_);
   pos_ = end_ = 0;
   if (sawCtrlZ_) return false;
   size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
@@ -57,15 +59,30 @@ bool TextReader::Fill() {
 
 bool TextReader::ReadLine(std::string& line) {
   line.clear();
-  return NextLine(&line);
+  return NextLine(&line, std::string::npos);
 }
 
-bool TextReader::SkipLine() { return NextLine(nullptr); }
+bool TextReader::ReadLine(std::string& line, size_t maxBytes) {
+  line.clear();
+  return NextLine(&line, maxBytes);
+}
 
-bool TextReader::NextLine(std::string* line) {
+bool TextReader::SkipLine() { return NextLine(nullptr, 0); }
+
+bool TextReader::NextLine(std::string* line, size_t maxBytes) {
+  // Appends what fits under maxBytes; one more byte is kept so that a CR before the LF
+  // can still be taken off a line exactly maxBytes long.
+  auto keep = [&](const char* from, size_t count) {
+    if (line == nullptr) return;
+    size_t room = maxBytes == std::string::npos ? count : maxBytes + 1 - std::min(line->size(), maxBytes + 1);
+    line->append(from, std::min(count, room));
+  };
   bool started = false;  // some byte of this line has been read
   for (;;) {
-    if (pos_ == end_ && !Fill()) return started;
+    if (pos_ == end_ && !Fill()) {
+      if (line && line->size() > maxBytes) line->resize(maxBytes);
+      return started;
+    }
     const char* start = buffer_.data() + pos_;
     size_t available = end_ - pos_;
     const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
@@ -73,12 +90,13 @@ bool TextReader::NextLine(std::string* line) {
     if (const void* stop = std::memchr(start, kCtrlZ, length)) {
       // DOS text mode: Ctrl+Z ends the text; what stands before it is the last line.
       size_t before = size_t(static_cast<const char*>(stop) - start);
-      if (line) line->append(start, before);
+      keep(start, before);
       sawCtrlZ_ = true;
       pos_ = end_;
+      if (line && line->size() > maxBytes) line->resize(maxBytes);
       return started || before > 0;
     }
-    if (line) line->append(start, length);
+    keep(start, length);
     if (newline == nullptr) {
       pos_ = end_;
       started = true;
@@ -86,6 +104,7 @@ bool TextReader::NextLine(std::string* line) {
     }
     pos_ += length + 1;
     if (line && !line->empty() && line->back() == '\r') line->pop_back();
+    if (line && line->size() > maxBytes) line->resize(maxBytes);
     return true;
   }
 }
@@ -112,6 +131,7 @@ void TextReader::Seek(long offset) {
   if (std::fseek(file_, offset, SEEK_SET) != 0) ThrowFileError(errno, name_);
   std::clearerr(file_);
   pos_ = end_ = 0;
+  bufferStart_ = offset;
   sawCtrlZ_ = false;
 }
 

@@ -21,6 +21,9 @@ class TextReader {
 
   // Next line without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
+  // The same, keeping at most maxBytes of the line (the rest is passed over), so that one
+  // huge line never has to be held.
+  bool ReadLine(std::string& line, size_t maxBytes);
   // Passes over the next line without copying it; false at the end of the file.
   bool SkipLine();
   // Next line, or FileError 62 (input past end of file) at the end.
@@ -29,16 +32,19 @@ class TextReader {
   // Moves to a byte offset (for help entries); lines are read from there on. An offset
   // beyond the end reads as the end of the file; a negative one is FileError 63.
   void Seek(long offset);
+  // The byte offset of the next byte to be read (where the next line starts).
+  long long Tell() const { return bufferStart_ + static_cast<long long>(pos_); }
   const std::string& Name() const { return name_; }
 
  private:
   bool Fill();
-  bool NextLine(std::string* line);  // nullptr: pass over the line
+  bool NextLine(std::string* line, size_t maxBytes);  // nullptr: pass over the line
   std::string name_;
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
+  long long bufferStart_ = 0;  // file offset of buffer_[0]
   bool sawCtrlZ_ = false;
 };
 

@@ -123,6 +123,46 @@ TEST_F(TextFileTest, SeekReadsFromAByteOffset) {
   EXPECT_EQ(ErrorNumberOf([&] { reader.Seek(-1); }), 63);
 }
 
+TEST_F(TextFileTest, TellGivesWhereTheNextLineStarts) {
+  // Across the reader's 64 KiB buffer, after a Seek, and for a last line without its end.
+  std::string big(70000, 'x');
+  WriteFile("t.txt", "ab\r\n\r\nc\n" + big + "\r\nend");
+  TextReader reader("t.txt");
+  std::vector<long long> starts;
+  while (!reader.AtEnd()) {
+    starts.push_back(reader.Tell());
+    reader.SkipLine();
+  }
+  EXPECT_EQ(starts, (std::vector<long long>{0, 4, 6, 8, 8 + 70002}));
+  reader.Seek(6);
+  EXPECT_EQ(reader.Tell(), 6);
+  EXPECT_EQ(reader.ReadRequiredLine(), "c");
+  EXPECT_EQ(reader.Tell(), 8);
+}
+
+TEST_F(TextFileTest, ReadLineWithALimitKeepsTheStartAndPassesOverTheRest) {
+  struct Case {
+    std::string bytes;
+    size_t limit;
+    Lines lines;
+  } cases[] = {
+      {"abcdef\r\nxy\r\n", 3, {"abc", "xy"}},
+      {"abc\r\nxy\r\n", 3, {"abc", "xy"}},  // the CR of a line exactly as long as the limit
+      {"abcd\r\r\n", 4, {"abcd"}},
+      {"abcdef", 2, {"ab"}},
+      {"abcdef\x1a" "gh", 4, {"abcd"}},
+      {std::string(200000, 'y') + "\nz", 5, {"yyyyy", "z"}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("t.txt", c.bytes);
+    TextReader reader("t.txt");
+    Lines got;
+    std::string line;
+    while (reader.ReadLine(line, c.limit)) got.push_back(line);
+    EXPECT_EQ(got, c.lines) << c.bytes.substr(0, 20) << " limit " << c.limit;
+  }
+}
+
 TEST_F(TextFileTest, OpeningFailuresGiveDosNumbers) {
   std::filesystem::create_directory("folder");
   EXPECT_EQ(ErrorNumberOf([] { TextReader("missing.inf"); }), 53);

@@ -1,0 +1,41 @@
+// A scratch file that only this run reads back (the browser's line index): read and written
+// at byte positions, never flushed to disk, and never written through a symbolic link: a
+// link of that name is removed and a file of its own created in its place.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace booktune::platform {
+
+class ScratchFile {
+ public:
+  // Opens the file for reading and writing, creating it when missing; Created() tells
+  // which. Anything but a regular file of that name (a folder, a device) is FileError 75.
+  explicit ScratchFile(std::string_view dosName);
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  bool Created() const { return created_; }
+  // The length in bytes, what Append() holds back included.
+  long long Size() const { return size_ + static_cast<long long>(pending_.size()); }
+  // Adds the bytes at the end; they are handed to the system in large pieces. A full disk
+  // is FileError 61.
+  void Append(std::string_view bytes);
+  // Copies up to `count` bytes from `offset` into `out`; returns how many there were (fewer
+  // at the end of the file).
+  size_t ReadAt(long long offset, char* out, size_t count);
+  const std::string& Name() const { return name_; }
+
+ private:
+  void WritePending();
+  std::string name_;
+  int fd_ = -1;
+  bool created_ = false;
+  long long size_ = 0;  // bytes in the file itself
+  std::string pending_;
+};
+
+}  // namespace booktune::platform
