@@ -1,6 +1,7 @@
 #include "lists/lists_state.h"
 
 #include "lists/scroll_bar.h"
+#include "lists/text_browser.h"
 
 namespace booktune::lists {
 
@@ -11,6 +12,9 @@ ScrollBarState g_scrollBars;
 ScrollBarState& ScrollBars() { return g_scrollBars; }
 void ResetScrollBarState() { g_scrollBars = ScrollBarState(); }
 
-void ResetListsState() { ResetScrollBarState(); }
+void ResetListsState() {
+  ResetScrollBarState();
+  ResetBrowserState();
+}
 
 }  // namespace booktune::lists

@@ -2,7 +2,7 @@
 
 namespace booktune::lists {
 
-// Puts the module-wide state of the lists (scroll bar slots) back to its start values.
+// Puts the module-wide state of the lists (scroll bar slots, the browser's search text) back to its start values.
 void ResetListsState();
 
 }  // namespace booktune::lists
