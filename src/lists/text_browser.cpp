@@ -23,7 +23,6 @@ namespace booktune::lists {
 namespace {
 
 constexpr std::string_view kIndexName = "browse.ixf";
-constexpr int kSaveSlot = 10;
 constexpr int kColumns = 80;
 constexpr std::string_view kDelimiters = " .,-!?;";
 constexpr std::string_view kHelpText =
@@ -316,7 +315,7 @@ std::string BrowseText(std::string_view fileName, int firstRow, int lastRow,
 
   // Opening.
   ui::HidePointer();
-  ui::SaveScreen(kSaveSlot);
+  ui::SaveScreen(ui::SaveSlot::kTextBrowser);
   std::string key;
   {
     IndexRemover remover;
@@ -337,7 +336,7 @@ std::string BrowseText(std::string_view fileName, int firstRow, int lastRow,
   }
 
   // Closing: the files are closed and the index deleted above.
-  ui::RestoreScreen(kSaveSlot);
+  ui::RestoreScreen(ui::SaveSlot::kTextBrowser);
   return key;
 }
 
