@@ -9,6 +9,7 @@
 #include "lists/pick_list.h"
 #include "platform/dos_files.h"
 #include "platform/text_file.h"
+#include "platform/text_rules.h"
 
 namespace booktune::circuit {
 
@@ -130,7 +131,7 @@ void LoadWrestlerData() {
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 1);
   std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return unsorted[a - 1] < unsorted[b - 1]; });
+                   [&](int a, int b) { return platform::SortsBefore(unsorted[a - 1], unsorted[b - 1]); });
   std::vector<std::string> names(size_t(count) + 2);
   std::vector<int> records(size_t(count) + 1, 0);
   for (int i = 1; i <= count; ++i) {

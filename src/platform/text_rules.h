@@ -25,6 +25,11 @@ char HotKeyLetter(std::string_view label);
 // The label as it is shown: every "&" that marks a hot key left out.
 std::string LabelText(std::string_view label);
 
+// The order of every sorted list of names (wrestler names, configuration keys): by the
+// bytes' codes, 0 to 255, a shorter text before a longer one it begins; sorted with
+// std::stable_sort, equal texts keep the order they had.
+bool SortsBefore(std::string_view a, std::string_view b);
+
 // The number at the start of a text, in the manner of BASIC's VAL: blanks (spaces and
 // tabs) in front are skipped, then an optional sign and the decimal digits that follow are
 // taken; whatever comes after them is ignored ("12abc" is 12, "1.5" is 1, "abc" is 0).

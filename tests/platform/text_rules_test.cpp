@@ -25,6 +25,22 @@ TEST(TextRulesTest, TrimTakesSpacesOnly) {
   EXPECT_EQ(TrimTrailingBlanks("  a "), "  a");
 }
 
+TEST(TextRulesTest, NamesSortByUnsignedByteCodes) {
+  struct Case {
+    std::string a, b;
+    bool before;
+  } cases[] = {
+      {"Abe", "abe", true},        // capitals before small letters
+      {"Zed", "\x80ric", true},    // a byte above 127 after every ASCII letter
+      {"\x80", "\xff", true},
+      {"Ann", "Anna", true},       // a text before a longer one it begins
+      {"Anna", "Ann", false},
+      {"Ann", "Ann", false},
+      {" Ann", "Ann", true},       // blanks count as they stand
+  };
+  for (const Case& c : cases) EXPECT_EQ(SortsBefore(c.a, c.b), c.before) << c.a << " / " << c.b;
+}
+
 TEST(TextRulesTest, HotKeyLetterAndShownLabel) {
   struct Case {
     const char* label;
