@@ -1,0 +1,387 @@
+#include "circuit/renaming.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <map>
+
+#include "circuit/circuit_data.h"
+#include "circuit/circuit_test_files.h"
+#include "platform/cp437.h"
+#include "platform/file_error.h"
+#include "platform/scripted_console.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::circuit {
+namespace {
+
+using testing::CrLf;
+using testing::FolderNames;
+using testing::ReadFile;
+using testing::WriteFile;
+
+TEST(ReplaceTextTest, EveryNonOverlappingOccurrenceFromTheLeft) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* result;
+  } cases[] = {
+      {"Television Title and World Television Title", "Television Title", "TV",
+       "TV and World TV"},
+      {"aaaa", "aa", "b", "bb"},
+      {"aaa", "aa", "b", "ba"},
+      {"ab", "ab", "abab", "abab"},  // the text put in is not searched again
+      {"Title", "title", "X", "Title"},  // letter case counts
+      {"no hit", "zz", "X", "no hit"},
+      {"text", "", "X", "text"},
+      {"", "a", "X", ""},
+      {"a.)b.)", ".)", "!.)", "a!.)b!.)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReplaceText(c.text, c.from, c.to), c.result) << c.text << " / " << c.from;
+}
+
+TEST(LastPositionTest, PositionOfTheLastOccurrenceFromOne) {
+  struct Case {
+    const char* text;
+    const char* part;
+    int position;
+  } cases[] = {
+      {"\\zab\\wcw", "\\", 5}, {"\\", "\\", 1}, {"wcw", "\\", 0}, {"", "\\", 0},
+      {"aaa", "aa", 2},  // searched again from one behind each hit
+      {"abcabc", "bc", 5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LastPosition(c.text, c.part), c.position) << c.text;
+}
+
+class RenamingTest : public testing::ToolkitTest {
+ protected:
+  // Runs `copy` from `input` written as in.txt into out.txt and returns out.txt.
+  template <typename Copy>
+  std::string Copied(Copy copy, const std::string& input, std::string_view oldName,
+                     std::string_view newName) {
+    WriteFile("in.txt", input);
+    {
+      platform::TextReader in("in.txt");
+      platform::TextWriter out("out.txt");
+      copy(in, out, oldName, newName);
+      out.Commit();
+    }
+    return ReadFile("out.txt");
+  }
+};
+
+TEST_F(RenamingTest, ResultsChangeHeadersAnywhereAndResultLinesBeforeTheClosingBracket) {
+  const std::string input = CrLf({
+      "7", "2", "Television Title: A vs. B and the World Television Title",
+      "The Television Title was on the line.", "A def. B (A wins the Television Title.)",
+      "  1 ", "World Television Title: C vs. D", "C def. D (C wins the World Television Title.)",
+      " 3", " 1", "Singles Match: E vs. F", "E def. F (Television Title.) Television Title.)"});
+  const std::string expected = CrLf({
+      " 7", " 2", "TV Title: A vs. B and the World TV Title",
+      "The Television Title was on the line.", "A def. B (A wins the TV Title.)",
+      " 1", "World TV Title: C vs. D", "C def. D (C wins the World TV Title.)",
+      " 3", " 1", "Singles Match: E vs. F", "E def. F (TV Title.) TV Title.)"});
+  EXPECT_EQ(Copied(ReplaceTitleInResults, input, "Television Title", "TV Title"), expected);
+}
+
+TEST_F(RenamingTest, ResultsFollowTheCountsOfADamagedFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> input, output;
+  } cases[] = {
+      // A record of count 0 has no blocks: the next line is the next record's count.
+      {"empty record", {"0", "1", "0", "T"}, {" 0", " 1", " 0", "X"}},
+      // The count is used up after the first block; the second "block" is a new record.
+      {"count used up", {"3", "1", "T", "T.)", "2", "0", "T"}, {" 3", " 1", "X", "X.)", " 2", " 0", "X"}},
+      // A negative q adds to the remaining count instead of ending the record.
+      {"negative q", {"1", "-2", "T", "1", "T", "T.)"}, {" 1", "-2", "X", " 1", "X", "X.)"}},
+      // The file ends inside a block: what was read is copied.
+      {"ends in a block", {"9", "5", "T", "T.)"}, {" 9", " 5", "X", "X.)"}},
+      {"ends after q", {"9", "5"}, {" 9", " 5"}},
+      {"huge counts", {"2147483647", "2147483647", "T"}, {" 2147483647", " 2147483647", "X"}},
+      {"most negative q", {"5", "-2147483648", "T", "0", "T"}, {" 5", "-2147483648", "X", " 0", "X"}},
+      {"empty file", {}, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Copied(ReplaceTitleInResults, CrLf(c.input), "T", "X"), CrLf(c.output)) << c.name;
+}
+
+TEST_F(RenamingTest, TitleListsChangeOnlyTheNameLine) {
+  const std::string input = CrLf({"7", "2", "Champion Television Title", "Television Title",
+                                  "Defended Television Title", "C", "World Television Title", "D",
+                                  " 1", "", " 4", " 1", "x", "Television Title", "y"});
+  const std::string expected = CrLf({" 7", " 2", "Champion Television Title", "TV",
+                                     "Defended Television Title", "C", "World TV", "D",
+                                     " 1", " 0", " 4", " 1", "x", "TV", "y"});
+  EXPECT_EQ(Copied(ReplaceTitleInTitleLists, input, "Television Title", "TV"), expected);
+}
+
+// A circuit of 31 cards (card files .001 and .002) whose titles overlap: "Television Title"
+// is part of "World Television Title", and two entries of card.ttl share a name.
+class RenameTitleTest : public testing::ToolkitTest {
+ protected:
+  static constexpr const char* kShort = "Television Title";
+  static constexpr const char* kLong = "World Television Title";
+
+  void SetUp() override {
+    testing::ToolkitTest::SetUp();
+    titles_ = TitleFile(kShort, kLong);
+    WriteFile("card.ttl", titles_);
+    for (const char* family : {"cardra", "cardta"}) {
+      for (int chunk = 1; chunk <= 2; ++chunk) {
+        const std::string name = std::string(family) + ".00" + std::to_string(chunk);
+        WriteFile(name, CardFile(family[4] == 'r', chunk, kShort, kLong));
+      }
+    }
+    WriteFile("cardsa.001", "s family\r\n");
+    WriteFile("cardra.out", "preview\r\n");
+    WriteFile("cardo.ttl", "earlier backup\r\n");
+    WriteFile("cardrao.001", "earlier backup\r\n");
+    WriteFile("cardrao.003", "earlier backup\r\n");
+    WriteFile("cardtao.002", "earlier backup\r\n");
+    Circuit().CardCount = 31;
+  }
+
+  static std::string TitleFile(const std::string& first, const std::string& second) {
+    return CrLf({" 3", "Holder A", first, " 5", "Holder B", second, " 7", "Holder C", first, " 2"});
+  }
+
+  // The r or t file of one chunk: cards 1 to 30 in .001, card 31 in .002.
+  static std::string CardFile(bool results, int chunk, const std::string& shortName,
+                              const std::string& longName) {
+    std::vector<std::string> lines;
+    const int first = chunk == 1 ? 1 : 31, last = chunk == 1 ? 30 : 31;
+    for (int card = first; card <= last; ++card) {
+      const std::string n = std::to_string(card);
+      std::vector<std::string> record =
+          results ? std::vector<std::string>{" 7", " 2", shortName + ": A" + n + " vs. B",
+                                             "The Television Title was on the line.",
+                                             "A" + n + " def. B (A" + n + " wins the " + shortName + ".)",
+                                             " 1", longName + ": C vs. D",
+                                             "C def. D (C wins the " + longName + ".)"}
+                  : std::vector<std::string>{" 7", " 2", "Champion A" + n, shortName, "Defended",
+                                             "Champion C", longName, "Defended"};
+      lines.insert(lines.end(), record.begin(), record.end());
+    }
+    return CrLf(lines);
+  }
+
+  // The folder's files and their bytes, the boxes' screen save files left out.
+  static std::map<std::string, std::string> Files() {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : FolderNames())
+      if (name.rfind("tpcopy.", 0) != 0) files[name] = ReadFile(name);
+    return files;
+  }
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : Files()) names.push_back(name);
+    return names;
+  }
+
+  void Run(std::string_view script) {
+    Keys(script);
+    RenameTitle();
+  }
+
+  std::string titles_;
+};
+
+constexpr std::string_view kChooseFirstAndName = "{Home}{Enter}{Ctrl+Backspace}TV Title{Enter}";
+
+TEST_F(RenameTitleTest, OnAllCardsTheCurrentFilesBecomeBackupsAndTheNewOnesCurrent) {
+  Run(std::string(kChooseFirstAndName) + "{Enter}{Enter}");
+  // card.ttl names the title exactly; the card files hold it inside the longer name too.
+  const std::string renamedLong = "World TV Title";
+  EXPECT_EQ(ReadFile("card.ttl"), TitleFile("TV Title", kLong));
+  EXPECT_EQ(ReadFile("cardo.ttl"), titles_);
+  for (int chunk = 1; chunk <= 2; ++chunk) {
+    const std::string ext = ".00" + std::to_string(chunk);
+    EXPECT_EQ(ReadFile("cardra" + ext), CardFile(true, chunk, "TV Title", renamedLong)) << chunk;
+    EXPECT_EQ(ReadFile("cardta" + ext), CardFile(false, chunk, "TV Title", renamedLong)) << chunk;
+    EXPECT_EQ(ReadFile("cardrao" + ext), CardFile(true, chunk, kShort, kLong)) << chunk;
+    EXPECT_EQ(ReadFile("cardtao" + ext), CardFile(false, chunk, kShort, kLong)) << chunk;
+  }
+  // Every file named cardra.* takes part in the renames, the preview too; the earlier
+  // backups are gone, and nothing is left under a working name.
+  EXPECT_EQ(ReadFile("cardrao.out"), "preview\r\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"card.ttl", "cardo.ttl", "cardra.001", "cardra.002",
+                                               "cardrao.001", "cardrao.002", "cardrao.out",
+                                               "cardsa.001", "cardta.001", "cardta.002",
+                                               "cardtao.001", "cardtao.002"}));
+  EXPECT_EQ(ReadFile("cardsa.001"), "s family\r\n");
+}
+
+TEST_F(RenameTitleTest, TheLongerTitleChangesWhereTheShortOneDoesNot) {
+  // Renaming the longer name leaves every stand-alone "Television Title" as it was.
+  Run("{Home}{Down}{Enter}{Ctrl+Backspace}Global Title{Enter}{Enter}{Enter}");
+  EXPECT_EQ(ReadFile("card.ttl"), TitleFile(kShort, "Global Title"));
+  EXPECT_EQ(ReadFile("cardra.001"), CardFile(true, 1, kShort, "Global Title"));
+  EXPECT_EQ(ReadFile("cardta.002"), CardFile(false, 2, kShort, "Global Title"));
+}
+
+TEST_F(RenameTitleTest, WithoutTheCardsOnlyTheTitleFileChangesAndOldCardBackupsGo) {
+  const auto before = Files();
+  Run(std::string(kChooseFirstAndName) + "n{Enter}");
+  auto after = Files();
+  EXPECT_EQ(after["card.ttl"], TitleFile("TV Title", kLong));
+  EXPECT_EQ(after["cardo.ttl"], titles_);
+  for (const char* gone : {"cardrao.001", "cardrao.003", "cardtao.002"}) EXPECT_EQ(after.count(gone), 0u) << gone;
+  for (const char* same : {"cardra.001", "cardra.002", "cardta.001", "cardta.002", "cardra.out", "cardsa.001"})
+    EXPECT_EQ(after[same], before.at(same)) << same;
+}
+
+TEST_F(RenameTitleTest, WithNoCardsTheQuestionIsNotAsked) {
+  Circuit().CardCount = 0;
+  const auto before = Files();
+  // A question would take the message's Enter, and the message would then wait in vain.
+  Run(std::string(kChooseFirstAndName) + "{Enter}");
+  auto after = Files();
+  EXPECT_EQ(after["card.ttl"], TitleFile("TV Title", kLong));
+  EXPECT_EQ(after["cardo.ttl"], titles_);
+  EXPECT_EQ(after.count("cardrao.001") + after.count("cardrao.003") + after.count("cardtao.002"), 0u);
+  for (const char* same : {"cardra.001", "cardra.002", "cardta.001", "cardta.002", "cardra.out"})
+    EXPECT_EQ(after[same], before.at(same)) << same;
+}
+
+TEST_F(RenameTitleTest, CancelAnEmptyOrTheSameNameWriteNothing) {
+  const auto before = Files();
+  for (const char* script : {"{Enter}", "{Home}{Enter}{Ctrl+Backspace}{Enter}",
+                             "{Home}{Enter}{Enter}", "{Home}{Enter}{End}   {Enter}"}) {
+    Run(script);
+    EXPECT_EQ(Files(), before) << script;
+  }
+}
+
+TEST_F(RenameTitleTest, TheBoxesSayWhatIsAsked) {
+  Keys("{Home}{Down}{Down}{Enter}");
+  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_NE(Row(10).find(" Change Title's Name "), std::string::npos) << Row(10);
+  EXPECT_NE(Row(11).find("What shall its new name be ?"), std::string::npos) << Row(11);
+  EXPECT_NE(Row(13).find("Television Title"), std::string::npos) << Row(13);
+
+  Keys("{Home}{Enter}{Ctrl+Backspace}TV Title{Enter}");
+  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_NE(Row(11).find("Would you like the title to be renamed on all cards ?"), std::string::npos)
+      << Row(11);
+}
+
+TEST_F(RenameTitleTest, ADiskThatFillsLeavesEveryFileAsItWas) {
+  // Bigger than card.ttl, smaller than a card file of 30 records.
+  WriteFile("cardra.001", CardFile(true, 1, kShort, kLong) + std::string(4000, 'x') + "\r\n");
+  const auto before = Files();
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 4 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int number = 0;
+  try {
+    Run(std::string(kChooseFirstAndName) + "{Enter}");
+  } catch (const platform::FileError& error) {
+    number = error.Number();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(number, 61);
+  EXPECT_EQ(Files(), before);
+}
+
+TEST_F(RenameTitleTest, AMissingCardFileIsAnErrorAndChangesNothing) {
+  std::filesystem::remove("cardta.002");
+  const auto before = Files();
+  int number = 0;
+  try {
+    Run(std::string(kChooseFirstAndName) + "{Enter}");
+  } catch (const platform::FileError& error) {
+    number = error.Number();
+  }
+  EXPECT_EQ(number, 53);
+  EXPECT_EQ(Files(), before);
+}
+
+TEST_F(RenameTitleTest, NewFilesLeftByAnEarlierRunAreNotPutInPlace) {
+  WriteFile("cardran.003", "left behind\r\n");
+  WriteFile("cardtan.001", "left behind\r\n");
+  Run(std::string(kChooseFirstAndName) + "{Enter}{Enter}");
+  EXPECT_FALSE(std::filesystem::exists("cardra.003"));
+  EXPECT_FALSE(std::filesystem::exists("cardran.003"));
+  EXPECT_EQ(ReadFile("cardta.001"), CardFile(false, 1, "TV Title", "World TV Title"));
+}
+
+TEST_F(RenameTitleTest, AShortTitleFileIsAnErrorBeforeTheList) {
+  WriteFile("card.ttl", CrLf({" 2", "Holder A", "Television Title", " 5", "Holder B"}));
+  int number = 0;
+  try {
+    Run("");
+  } catch (const platform::FileError& error) {
+    number = error.Number();
+  }
+  EXPECT_EQ(number, 62);
+}
+
+// ..\card.lgs beside the circuit folder "circuit" of the test's simulation folder.
+class RenameCircuitTest : public testing::ToolkitTest {
+ protected:
+  static std::vector<std::string> Circuits(int count, int ours, const std::string& ourName) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+      lines.push_back(i == ours ? ourName : "Circuit " + std::to_string(i));
+      lines.push_back(i == ours ? "circuit" : "folder" + std::to_string(i));
+      lines.push_back(" " + std::to_string(i));
+    }
+    return lines;
+  }
+  void Run(std::string_view script) {
+    Keys(script);
+    RenameCircuit();
+  }
+};
+
+TEST_F(RenameCircuitTest, FortyCircuitsAreWrittenBackWhole) {
+  WriteFile("../card.lgs", CrLf(Circuits(40, 35, "Old Name")));
+  Run("{Ctrl+Backspace}  New Name  {Enter}");
+  EXPECT_EQ(ReadFile("../card.lgs"), CrLf(Circuits(40, 35, "New Name")));
+}
+
+TEST_F(RenameCircuitTest, AnEmptyOrUnchangedNameIsWrittenAsItIs) {
+  WriteFile("../card.lgs", CrLf(Circuits(3, 2, "Old Name")));
+  Run("{Ctrl+Backspace}{Enter}");
+  EXPECT_EQ(ReadFile("../card.lgs"), CrLf(Circuits(3, 2, "")));
+
+}
+
+TEST_F(RenameCircuitTest, TheFirstEntryOfTheFolderChangesAndEveryLineIsKept) {
+  // Letter case counts; a later entry of the same folder and a partial last entry stay.
+  WriteFile("../card.lgs", "Old Name\nCircuit\n 1\n" +
+                               CrLf({"Second", "circuit", "2", "Third", "circuit", " 3", "Half"}));
+  Run("{Ctrl+Backspace}New{Enter}");
+  EXPECT_EQ(ReadFile("../card.lgs"),
+            CrLf({"Old Name", "Circuit", " 1", "New", "circuit", "2", "Third", "circuit", " 3", "Half"}));
+}
+
+TEST_F(RenameCircuitTest, AFolderTheListDoesNotHoldIsNotFound) {
+  for (const char* folder : {"other", "Circuit", "circuit "}) {
+    const std::string file = CrLf({"Name", folder, " 1"});
+    WriteFile("../card.lgs", file);
+    Keys("");
+    EXPECT_THROW(RenameCircuit(), platform::ScriptExhausted) << folder;
+    EXPECT_NE(Row(10).find("Circuit not found."), std::string::npos) << folder << Row(10);
+    Run("{Enter}");
+    EXPECT_EQ(ReadFile("../card.lgs"), file) << folder;
+  }
+}
+
+TEST_F(RenameCircuitTest, TheBoxAsksForTheNewName) {
+  WriteFile("../card.lgs", CrLf(Circuits(2, 2, "World Championship Wrestling")));
+  Keys("");
+  EXPECT_THROW(RenameCircuit(), platform::ScriptExhausted);
+  EXPECT_NE(Row(10).find(" Change Circuit's Name "), std::string::npos) << Row(10);
+  EXPECT_NE(Row(11).find("What shall the circuit's new name be ?"), std::string::npos) << Row(11);
+  EXPECT_NE(Row(13).find("World Championship Wrestling"), std::string::npos) << Row(13);
+}
+
+}  // namespace
+}  // namespace booktune::circuit
