@@ -8,6 +8,8 @@
 #include "circuit/push_editor.h"
 #include "settings/advanced_options2.h"
 #include "shell/main_menu.h"
+#include "circuit/renaming.h"
+#include "settings/key_browser.h"
 
 namespace booktune::shell {
 namespace {
@@ -33,10 +35,10 @@ constexpr std::array<MenuEntry, 19> kMainMenu = {{
     {"R&atings", nullptr},
     {"Co&mments", nullptr},
     {"Interference &Queues", nullptr},
-    {"Change Circui&t Name", nullptr},
-    {"&Rename Title", nullptr},
+    {"Change Circui&t Name", circuit::RenameCircuit},
+    {"&Rename Title", circuit::RenameTitle},
     {"&Delete Card", nullptr},
-    {"Bro&wse ZAB.CNF", nullptr},
+    {"Bro&wse ZAB.CNF", settings::BrowseConfigKeys},
     {"~&OK", nullptr},
 }};
 
