@@ -6,10 +6,10 @@
 #include "circuit/heat_editor.h"
 #include "circuit/injury_editor.h"
 #include "circuit/push_editor.h"
-#include "settings/advanced_options2.h"
-#include "shell/main_menu.h"
 #include "circuit/renaming.h"
+#include "settings/advanced_options2.h"
 #include "settings/key_browser.h"
+#include "shell/main_menu.h"
 
 namespace booktune::shell {
 namespace {
