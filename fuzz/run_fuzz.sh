@@ -19,7 +19,7 @@ else
   cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DBOOKTUNE_FUZZ=ON -DBOOKTUNE_TESTS=OFF >/dev/null
   cmake --build "$build_dir" --target config_store_fuzz card_list_fuzz wrestler_data_fuzz \
-    count_records_fuzz colour_file_fuzz
+    count_records_fuzz colour_file_fuzz help_source_fuzz
   bin_dir=$build_dir/fuzz
 fi
 
@@ -51,9 +51,11 @@ seed count_records_fuzz records '2\r\na\r\nb\r\n0\r\n-1\r\n\r\n'
 seed count_records_fuzz cut '5\r\na\r\n'
 seed colour_file_fuzz defaults ' 15 \r\n 9 \r\n 12 \r\n'
 seed colour_file_fuzz odd '99\r\nx\r\n-3\r\n'
+seed help_source_fuzz entries '# note\n@ 0 A / B\nOne\ntwo.\n\nThree.\n@ 40 C\nFour.\n'
+seed help_source_fuzz tight '@ 0 A\nOne.\n@ 11 B\nTwo.\n@ 95 C\nx\n'
 
 status=0
-all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz"
+all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz help_source_fuzz"
 for target in ${FUZZ_TARGETS:-$all_targets}; do
   mkdir -p "$corpus/$target"
   echo "== $target: $seconds s"

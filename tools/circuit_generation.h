@@ -15,6 +15,7 @@
 
 #include "circuit/number_lines.h"
 #include "config/config_store.h"
+#include "help_file.h"
 
 namespace booktune::tools {
 
@@ -326,19 +327,7 @@ inline void WriteMainFolder(const CircuitOptions& options, const std::string& ci
   const auto plugin = options.out / "plugins" / "ringmend";
   std::filesystem::create_directories(plugin);
   TextFile help;
-  for (const char* entry : {"Booktune edits the settings and the data of one circuit.",
-                            "Type the number of cards.|Between 0 and 100.",
-                            "Leave the dialog without saving anything.",
-                            "Save every setting of the dialog and leave it."}) {
-    std::string_view text(entry);
-    for (size_t start = 0;;) {
-      size_t bar = text.find('|', start);
-      help.Line(text.substr(start, bar == std::string_view::npos ? bar : bar - start));
-      if (bar == std::string_view::npos) break;
-      start = bar + 1;
-    }
-    help.Line("**");
-  }
+  help.Text() = BuildRingnoteHelp();
   help.WriteTo(plugin / "ringnote.hlp");
 }
 
