@@ -1,0 +1,25 @@
+// Booking defaults, the keys BookingDefault1 to BookingDefault24 of the circuit's file that
+// Match Options 1 and 2 edit. A value holds two bits: 2 ("apply": the simulation sets the
+// option when a match is scheduled) and 1 ("check": it sets it on rather than off). Each
+// option is one row of three check boxes: apply, off ("Uncheck") and on ("Check"); row r's
+// boxes are controls 3r - 2, 3r - 1 and 3r.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace booktune::settings {
+
+std::string BookingDefaultKey(int option);
+
+// The three boxes of a stored value: apply "1" when bit 2 is set; off "1" when bit 1 is
+// clear, else on "1"; the others empty. Only these two bits of the whole number count.
+struct BookingBoxes {
+  std::string apply, off, on;
+};
+BookingBoxes BookingBoxesFor(std::string_view stored);
+// The stored value of a row's boxes: 2 x apply + on, as numbers.
+std::int64_t BookingValue(std::string_view apply, std::string_view on);
+
+}  // namespace booktune::settings
