@@ -5,6 +5,7 @@
 // generator tool, the tests and the benchmarks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "circuit/card_files.h"
 #include "circuit/number_lines.h"
 #include "config/config_store.h"
 #include "help_file.h"
+#include "platform/text_rules.h"
 
 namespace booktune::tools {
 
@@ -265,19 +268,23 @@ inline void CardRecordsFor(int n, const std::vector<std::string>& wrestlers,
                         "Gate: $" + std::to_string(random.Between(10000, 900000))});
 }
 
-inline std::string ChunkExtension(int chunk) { return circuit::PadLeft(std::to_string(chunk), 3, "0"); }
+// A card file of any family and copy: its name begins with the family's prefix.
+inline bool IsCardFileName(std::string_view name) {
+  const std::string lower = platform::AsciiLower(name);
+  for (char family : circuit::kCardFamilies) {
+    for (circuit::CardFileCopy copy :
+         {circuit::CardFileCopy::kCurrent, circuit::CardFileCopy::kNew, circuit::CardFileCopy::kBackup}) {
+      if (lower.starts_with(circuit::CardFilePrefix(family, copy))) return true;
+    }
+  }
+  return false;
+}
 
 // Card files of every family from an earlier generation in the same folder would spoil the
 // new circuit's card check.
 inline void RemoveOldCardFiles(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::string name = entry.path().filename().string();
-    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    if (name.size() >= 7 && name.compare(0, 4, "card") == 0 &&
-        std::string_view("srcft").find(name[4]) != std::string_view::npos &&
-        (name.compare(5, 2, "a.") == 0 || name.compare(5, 3, "an.") == 0 ||
-         name.compare(5, 3, "ao.") == 0))
-      std::filesystem::remove(entry.path());
+    if (IsCardFileName(entry.path().filename().string())) std::filesystem::remove(entry.path());
   }
 }
 
@@ -286,15 +293,16 @@ inline void WriteCardFiles(const std::filesystem::path& folder, int cards,
                            const std::vector<std::string>& titles, Random& random) {
   RemoveOldCardFiles(folder);
   std::vector<std::string> people = wrestlers.empty() ? std::vector<std::string>{"Jobber"} : wrestlers;
-  for (int first = 1; first <= cards; first += 30) {
+  for (int first = 1; first <= cards; first += circuit::kCardsPerChunk) {
     CardRecords chunk;
-    for (int n = first; n < first + 30 && n <= cards; ++n) CardRecordsFor(n, people, titles, random, chunk);
-    const std::string ext = ChunkExtension((first - 1) / 30 + 1);
-    chunk.s.WriteTo(folder / ("cardsa." + ext));
-    chunk.r.WriteTo(folder / ("cardra." + ext));
-    chunk.c.WriteTo(folder / ("cardca." + ext));
-    chunk.t.WriteTo(folder / ("cardta." + ext));
-    chunk.f.WriteTo(folder / ("cardfa." + ext));
+    const int last = std::min(cards, first + circuit::kCardsPerChunk - 1);
+    for (int n = first; n <= last; ++n) CardRecordsFor(n, people, titles, random, chunk);
+    const int number = circuit::ChunkOfCard(first);
+    chunk.s.WriteTo(folder / circuit::CardFileName('s', number));
+    chunk.r.WriteTo(folder / circuit::CardFileName('r', number));
+    chunk.c.WriteTo(folder / circuit::CardFileName('c', number));
+    chunk.t.WriteTo(folder / circuit::CardFileName('t', number));
+    chunk.f.WriteTo(folder / circuit::CardFileName('f', number));
   }
 }
 

@@ -21,21 +21,45 @@ CardRecordRead ReadCardRecord(platform::TextReader& in, std::int32_t& lineCount,
   return CardRecordRead::kComplete;
 }
 
+namespace {
+
+std::string_view CopyMark(CardFileCopy copy) {
+  switch (copy) {
+    case CardFileCopy::kCurrent: return "a";
+    case CardFileCopy::kNew: return "an";
+    case CardFileCopy::kBackup: return "ao";
+  }
+  return "a";
+}
+
+}  // namespace
+
+std::string CardFamilyBase(char family, CardFileCopy copy) {
+  return "card" + std::string(1, family) + std::string(CopyMark(copy));
+}
+
+std::string CardFilePrefix(char family, CardFileCopy copy) { return CardFamilyBase(family, copy) + "."; }
+
+std::string CardFileName(char family, int chunk, CardFileCopy copy) {
+  return CardFilePrefix(family, copy) + ChunkNumberText(chunk);
+}
+
+std::string CardFilePattern(CardFileCopy copy) { return CardFilePrefix('?', copy) + "*"; }
+
 std::string ChunkNumberText(int chunkNumber) {
   return PadLeft(std::to_string(chunkNumber), 3, "0");
 }
 
 std::string ChunkFileName(std::string_view base, int cardNumber) {
-  return std::string(base) + "." + ChunkNumberText((cardNumber - 1) / kCardsPerChunk + 1);
+  return std::string(base) + "." + ChunkNumberText(ChunkOfCard(cardNumber));
 }
 
 void ExtractCardRecord(std::string_view base, int cardNumber, std::string_view outputName) {
-  // 1. The card's file and its position in it.
   platform::TextReader in(ChunkFileName(base, cardNumber));
   platform::TextWriter out(outputName);
-  const int position = (cardNumber - 1) % kCardsPerChunk + 1;
+  const int position = PositionInChunk(cardNumber);
 
-  // 2. Skip the records before it, copy its content lines.
+  // The records before the card's are skipped, its content lines copied.
   for (int r = 1; r <= position; ++r) {
     std::int32_t lineCount = 0;
     auto copy = [&](const std::string& line) { out.WriteLine(line); };
@@ -44,7 +68,7 @@ void ExtractCardRecord(std::string_view base, int cardNumber, std::string_view o
     if (ReadCardRecord(in, lineCount, onLine) != CardRecordRead::kComplete) break;
   }
 
-  // 3. What was read stands, also when the file ended early.
+  // What was read stands, also when the file ended early.
   out.Commit();
 }
 

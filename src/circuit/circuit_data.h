@@ -1,11 +1,13 @@
-// The circuit's data files: the card list, the wrestler tables, the chunked card files and
-// the rewrite of the wrestler database. Every file name is a bare name in the current
+// The circuit's data files: the card list, the wrestler tables and the rewrite of the
+// wrestler database (the chunked card files are in circuit/card_files.h). Every file name is a bare name in the current
 // directory (the circuit folder). File failures throw platform::FileError.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "circuit/card_files.h"
 
 namespace booktune::circuit {
 
@@ -27,9 +29,6 @@ struct CircuitTables {
 CircuitTables& Circuit();
 void ResetCircuitState();
 
-// Cards per card file, and the most cards that three-digit chunk numbers can address.
-inline constexpr int kCardsPerChunk = 30;
-inline constexpr int kMaxCards = 999 * kCardsPerChunk;
 // Lines of one record of circdb.dat.
 inline constexpr int kWrestlerRecordLines = 18;
 
@@ -47,15 +46,6 @@ void LoadCardList();
 // Names are sorted by their bytes; equal names keep record order. Tables grow with the
 // records actually read: a count larger than the file ends in FileError 62.
 void LoadWrestlerData();
-
-// The card file of family `base` ("cardra") that holds card n, and the three-digit chunk
-// number text (more digits from 1000 on; nothing is cut).
-std::string ChunkFileName(std::string_view base, int cardNumber);
-std::string ChunkNumberText(int chunkNumber);
-
-// Writes the content lines of card n's record of family `base` to `outputName` (replaced
-// when it exists). When the card file ends early, the output holds what was read.
-void ExtractCardRecord(std::string_view base, int cardNumber, std::string_view outputName);
 
 // Writes WrestlerPush and WrestlerContract into circdb.dat through circdb.new, keeping the
 // previous database as circdb.old.

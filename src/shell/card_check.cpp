@@ -12,7 +12,7 @@
 namespace booktune::shell {
 
 int CountRecords(std::string_view fileName) {
-  // 1. A missing file holds no records (any error while opening counts as missing).
+  // A missing file holds no records (any error while opening counts as missing).
   std::optional<platform::TextReader> file;
   try {
     file.emplace(fileName);
@@ -21,33 +21,27 @@ int CountRecords(std::string_view fileName) {
   }
   platform::TextReader& in = *file;
 
-  // 2. Complete records up to the end of the file.
+  // Complete records up to the end of the file.
   int count = 0;
   std::int32_t lineCount = 0;
   while (circuit::ReadCardRecord(in, lineCount, nullptr) == circuit::CardRecordRead::kComplete)
     ++count;
-
-  // 3.
   return count;
 }
 
 int CheckCardFiles() {
-  // 1. No cards, no check.
+  // No cards, no check.
   const int cards = circuit::Circuit().CardCount;
   if (cards <= 0) return 0;
 
-  // 2. Chunks and the size of the last one; the report starts empty.
-  const int chunks = (cards - 1) / circuit::kCardsPerChunk + 1;
-  const int lastChunkSize = (cards - 1) % circuit::kCardsPerChunk + 1;
+  // The report starts empty; every family's file of every chunk is counted.
+  const int chunks = circuit::ChunkCount(cards);
   platform::TextWriter report("ringnote.txt");
   int fault = 0;
-
-  // 3. Every family's file of every chunk.
   for (int b = 1; b <= chunks; ++b) {
-    const std::string extension = PadLeft(std::to_string(b), 3, "0");
-    const int expected = b == chunks ? lastChunkSize : circuit::kCardsPerChunk;
-    for (char family : std::string_view("srcft")) {
-      const std::string name = std::string("card") + family + "a." + extension;
+    const int expected = b == chunks ? circuit::LastChunkSize(cards) : circuit::kCardsPerChunk;
+    for (char family : circuit::kCardFamilies) {
+      const std::string name = circuit::CardFileName(family, b);
       const int count = CountRecords(name);
       if (count != expected) {
         report.WriteLine(name + ": " + std::to_string(count) + " records instead of " +
@@ -57,7 +51,6 @@ int CheckCardFiles() {
     }
   }
 
-  // 4.
   report.Commit();
   return fault;
 }

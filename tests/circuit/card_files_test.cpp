@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "circuit/circuit_data.h"
+#include "circuit/card_files.h"
 #include "circuit/circuit_test_files.h"
 #include "platform/file_error.h"
 #include "support/toolkit_test.h"
@@ -13,6 +13,39 @@ using testing::CardRecord;
 using testing::CrLf;
 using testing::ReadFile;
 using testing::WriteFile;
+
+TEST(CardFileNames, FamiliesCopiesAndChunks) {
+  using enum CardFileCopy;
+  struct Case {
+    char family;
+    int chunk;
+    CardFileCopy copy;
+    const char* file;
+  } cases[] = {
+      {'s', 1, kCurrent, "cardsa.001"}, {'r', 2, kNew, "cardran.002"},
+      {'c', 34, kBackup, "cardcao.034"}, {'t', 999, kCurrent, "cardta.999"},
+      {'f', 1000, kNew, "cardfan.1000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CardFileName(c.family, c.chunk, c.copy), c.file) << c.file;
+  EXPECT_EQ(CardFamilyBase('t'), "cardta");
+  EXPECT_EQ(CardFilePrefix('f', kBackup), "cardfao.");
+  EXPECT_EQ(std::string(kCardFamilies), "srcft") << "the order in which the card check reads them";
+  EXPECT_EQ(CardFilePattern(kCurrent), "card?a.*");
+  EXPECT_EQ(CardFilePattern(kNew), "card?an.*");
+  EXPECT_EQ(CardFilePattern(kBackup), "card?ao.*");
+}
+
+TEST(CardFileNames, ChunksOfACircuit) {
+  struct Case {
+    int cards, chunks, lastChunkSize;
+  } cases[] = {{1, 1, 1}, {29, 1, 29}, {30, 1, 30}, {31, 2, 1}, {60, 2, 30}, {61, 3, 1}, {29971, 1000, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChunkCount(c.cards), c.chunks) << c.cards;
+    EXPECT_EQ(LastChunkSize(c.cards), c.lastChunkSize) << c.cards;
+  }
+  EXPECT_EQ(ChunkOfCard(1000), 34);
+  EXPECT_EQ(PositionInChunk(1000), 10);
+}
 
 class ExtractCardRecordTest : public testing::ToolkitTest {};
 
