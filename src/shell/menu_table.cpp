@@ -6,6 +6,7 @@
 #include "circuit/heat_editor.h"
 #include "circuit/injury_editor.h"
 #include "circuit/push_editor.h"
+#include "circuit/queue_editor.h"
 #include "circuit/renaming.h"
 #include "settings/advanced_options2.h"
 #include "settings/key_browser.h"
@@ -34,7 +35,7 @@ constexpr std::array<MenuEntry, 19> kMainMenu = {{
     {"&Injuries", circuit::InjuryEditor},
     {"R&atings", nullptr},
     {"Co&mments", nullptr},
-    {"Interference &Queues", nullptr},
+    {"Interference &Queues", circuit::QueueEditor},
     {"Change Circui&t Name", circuit::RenameCircuit},
     {"&Rename Title", circuit::RenameTitle},
     {"&Delete Card", nullptr},

@@ -111,5 +111,73 @@ TEST_F(WrestlerEditorsRun, ThreeWrestlersQuitTheirContracts) {
   EXPECT_FALSE(fs::exists(made_.circuitFolder / "circdb.new"));
 }
 
+TEST_F(WrestlerEditorsRun, APushHeatAndInjuryOfTheFirstWrestler) {
+  const int record = RecordsInListOrder()[0];
+  const fs::path folder = made_.circuitFolder;
+  auto chooseFirst = [&](const char* menuKey, const char* prompt) {
+    run_->Send(menuKey);
+    ASSERT_TRUE(run_->WaitForText("Please Select A Wrestler")) << run_->ScreenText();
+    run_->Send(keys::kHome);
+    run_->Send(keys::kEnter);
+    ASSERT_TRUE(run_->WaitForText(prompt)) << run_->ScreenText();
+    run_->Send(keys::kCtrlBackspace);
+  };
+
+  run_->Send("p");
+  ASSERT_TRUE(run_->WaitForText("more than one wrestler ?")) << run_->ScreenText();
+  run_->Send("n");
+  chooseFirst("", "change the push ?");
+  run_->Send("42\r");
+  ASSERT_TRUE(run_->WaitUntil([&] { return fs::exists(folder / "circdb.old"); }));
+  ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
+  EXPECT_EQ(Lines(testing::ReadFile(folder / "circdb.dat"))[size_t(1 + (record - 1) * 18 + 1)], "42");
+
+  chooseFirst("e", "base heat");
+  run_->Send("11\r");  // out of range: asked again
+  ASSERT_TRUE(run_->WaitForText("base heat")) << run_->ScreenText();
+  run_->Send(keys::kCtrlBackspace);
+  run_->Send("9\r");
+  ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
+  EXPECT_EQ(Lines(testing::ReadFile(folder / "card.wht"))[size_t(record - 1)], " 9");
+
+  chooseFirst("i", "injured (1 to 24) ?");
+  run_->Send("5\r");
+  ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
+  std::vector<std::string> injuries = Lines(testing::ReadFile(folder / "card.inj"));
+  bool found = false;
+  for (size_t k = 0; k + 1 < injuries.size(); k += 2) {
+    EXPECT_EQ(injuries[k][0], ' ') << "keys are record numbers";
+    if (circuit::ReadNumber(injuries[k]) == record) found = injuries[k + 1] == " 5";
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(WrestlerEditorsRun, AQueueEditedAndSaved) {
+  const std::string name = made_.wrestlerNames[size_t(RecordsInListOrder()[0] - 1)];
+  run_->Send("q");
+  ASSERT_TRUE(run_->WaitForText("Edit Wrestler's Queue")) << run_->ScreenText();
+  run_->Send("e");
+  ASSERT_TRUE(run_->WaitForText("Please Select A Wrestler")) << run_->ScreenText();
+  run_->Send(keys::kHome);
+  run_->Send(keys::kEnter);
+  ASSERT_TRUE(run_->WaitForText("Queue Slot 4")) << run_->ScreenText();
+  run_->Send("4");
+  run_->Send(keys::kCtrlBackspace);
+  run_->Send("Ric Flair\r");
+  run_->Send("o");
+  ASSERT_TRUE(run_->WaitForText("save the changes you made ?")) << run_->ScreenText();
+  run_->Send("y");
+  ASSERT_TRUE(run_->WaitForText("Edit Wrestler's Queue")) << run_->ScreenText();
+  run_->Send("o");
+  ASSERT_TRUE(run_->WaitForText("Advanced Options 1")) << run_->ScreenText();
+
+  std::vector<std::string> queues = Lines(testing::ReadFile(made_.circuitFolder / "card.fdw"));
+  bool found = false;
+  for (size_t k = 0; k + 4 < queues.size(); k += 5)
+    if (queues[k] == name) found = queues[k + 4] == "Ric Flair";
+  EXPECT_TRUE(found) << testing::ReadFile(made_.circuitFolder / "card.fdw");
+  EXPECT_FALSE(fs::exists(made_.circuitFolder / "cardfdw.new"));
+}
+
 }  // namespace
 }  // namespace booktune::e2e

@@ -1,0 +1,226 @@
+#include "circuit/queue_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "circuit/wrestler_editor_fixture.h"
+#include "platform/file_error.h"
+#include "platform/scripted_console.h"
+#include "ui/dialog.h"
+
+namespace booktune::circuit {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CrLf;
+using testing::ReadFile;
+using testing::WriteFile;
+
+// Sorted positions: Arn 1, Bret 2, Lex 3, Sting 4, Vader 5.
+const std::vector<std::string> kSting = {"Sting", "Arn", "", "Lex", ""};
+const std::vector<std::string> kGhost = {"Ghost", "a", "b", "c", "d"};  // nobody of the database
+const std::vector<std::string> kLex = {"Lex", "Vader", "", "", ""};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> entries) {
+  std::vector<std::string> lines;
+  for (const auto& entry : entries) lines.insert(lines.end(), entry.begin(), entry.end());
+  return lines;
+}
+
+class QueueEditorTest : public testing::WrestlerEditorTest {
+ protected:
+  void SetUp() override {
+    WrestlerEditorTest::SetUp();
+    WriteFile("card.fdw", CrLf(Join({kSting, kGhost, kLex})));
+  }
+  void Run(const std::string& script) {
+    Keys(script);
+    QueueEditor();
+    EXPECT_EQ(Console().Pending(), 0u) << "keys left over";
+  }
+  void RunUntilIdle(const std::string& script) {
+    Keys(script);
+    EXPECT_THROW(QueueEditor(), platform::ScriptExhausted);
+  }
+  std::string Screen() { return Console().ScreenText(); }
+  std::string Queues() const { return ReadFile("card.fdw"); }
+};
+
+TEST_F(QueueEditorTest, TheLayoutParses) {
+  ui::DialogLayout layout = ui::ParseDialogLayout(kQueueLayout);
+  EXPECT_EQ(layout.controls.size(), 7u);
+  EXPECT_EQ(layout.exitKeys, "oc");
+  EXPECT_EQ(layout.left, 17);
+  EXPECT_EQ(layout.right, 60);
+}
+
+TEST_F(QueueEditorTest, LoadingLinksEntriesToTheWrestlersOfTheirName) {
+  // Lex twice: his later entry is the one edited, and both are his.
+  WriteFile("card.fdw", CrLf(Join({kLex, kSting, kGhost, {"Lex", "", "x", "", ""}})));
+  QueueTable table = LoadQueues();
+  ASSERT_EQ(table.Count(), 4);
+  EXPECT_EQ(table.entryOf, (std::vector<int>{0, 0, 0, 4, 2, 0}));
+  EXPECT_EQ(table.entries[1].owner, 3);
+  EXPECT_EQ(table.entries[3].owner, 0);
+  EXPECT_EQ(table.entries[4].owner, 3);
+  EXPECT_EQ(table.entries[2].texts[3], "Lex");
+}
+
+TEST_F(QueueEditorTest, AFileThatEndsInsideAnEntryStopsThere) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int entries;
+    std::string written;  // after a write of the table as read
+  } cases[] = {
+      {"a name and one slot", CrLf(Join({kGhost, {"Nobody", "Vader"}})), 2,
+       CrLf(Join({kGhost, {"Nobody", "Vader", "", "", ""}}))},
+      {"a wrestler's name only", CrLf(Join({kGhost, {"Lex"}})), 2, CrLf(kGhost)},
+      {"an empty line at the end", CrLf(Join({kGhost, {""}})), 1, CrLf(kGhost)},
+      {"no line end at the end", CrLf(kGhost) + "Nobody\r\nx", 2, CrLf(Join({kGhost, {"Nobody", "x", "", "", ""}}))},
+      {"an empty file", "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    WriteFile("card.fdw", c.file);
+    QueueTable table = LoadQueues();
+    EXPECT_EQ(table.Count(), c.entries) << c.name;
+    WriteQueues(table);
+    EXPECT_EQ(Queues(), c.written) << c.name;
+  }
+}
+
+TEST_F(QueueEditorTest, MoreEntriesThanTwiceTheWrestlersAreAllKept) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 25; ++k) {
+    auto entry = std::vector<std::string>{"Former " + std::to_string(k), "Arn", "", "", std::to_string(k)};
+    lines.insert(lines.end(), entry.begin(), entry.end());
+  }
+  lines.insert(lines.end(), kLex.begin(), kLex.end());
+  WriteFile("card.fdw", CrLf(lines));
+  QueueTable table = LoadQueues();
+  EXPECT_EQ(table.Count(), 26);
+  EXPECT_EQ(table.entryOf[3], 26);
+  WriteQueues(table);
+  EXPECT_EQ(Queues(), CrLf(lines));
+}
+
+TEST_F(QueueEditorTest, TheEditorsMenuStaysUntilOk) {
+  Run("c{Enter}{Enter}e{Enter}o");  // No, the cancel entry; the cancel entry; OK
+  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+  EXPECT_EQ(Screen().find("Please make your choice !"), std::string::npos) << Screen();
+  RunUntilIdle("");
+  EXPECT_NE(Screen().find("Please make your choice !"), std::string::npos) << Screen();
+  EXPECT_NE(Screen().find("Clear Wrestler's Queue"), std::string::npos);
+  EXPECT_NE(Screen().find("Edit Wrestler's Queue"), std::string::npos);
+}
+
+TEST_F(QueueEditorTest, ClearingTheOnlyEntryOfAWrestlerRemovesHisFiveLines) {
+  RunUntilIdle("cn" + Pick(3));
+  EXPECT_NE(Screen().find("Do you really want to reset the queue(s) for Lex ?"), std::string::npos) << Screen();
+  Run("cn" + Pick(3) + "yo");
+  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost})));
+  EXPECT_FALSE(fs::exists("cardfdw.new"));
+}
+
+TEST_F(QueueEditorTest, ClearingAsksFirstAndSkipsWrestlersWithoutAnEntry) {
+  Run("cn" + Pick(3) + "no");  // No to the question
+  Run("cy{Enter}o");           // nothing marked
+  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+  Run("cn" + Pick(1) + "yo");  // Arn has no entry: the file is written as it was
+  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+}
+
+TEST_F(QueueEditorTest, MarksOfAnEarlierMultiSelectionClearAreStillSet) {
+  // Arn and Sting marked and cleared.
+  Run("cy{Home}{Right}{Down}{Down}{Right}{Enter}yo");
+  EXPECT_EQ(Queues(), CrLf(Join({kGhost, kLex})));
+  WriteFile("card.fdw", CrLf(Join({kSting, kGhost, kLex})));
+  // The next multi-selection Clear of the run opens with both still marked.
+  RunUntilIdle("cy{Enter}");
+  EXPECT_NE(Screen().find("Do you really want to reset the queue(s) for Arn, Sting ?"), std::string::npos)
+      << Screen();
+  Run("cy{Home}{Down}{Down}{Right}{Enter}yo");  // Lex marked as well
+  EXPECT_EQ(Queues(), CrLf(kGhost));
+}
+
+TEST_F(QueueEditorTest, TheNameListStopsAfterNineNames) {
+  std::vector<testing::TestWrestler> many;
+  for (int k = 1; k <= 11; ++k) many.push_back({"W" + std::to_string(10 + k), 50, 100});
+  WriteFile("circdb.dat", testing::WrestlerDatabase(many));
+  WriteFile("card.wht", testing::HeatFile(std::vector<int>(11, 5)));
+  LoadWrestlerData();
+  struct Case {
+    int marked;
+    const char* list;
+  } cases[] = {
+      {1, "W11"},
+      {9, "W11, W12, W13, W14, W15, W16, W17, W18, W19"},
+      {10, "W11, W12, W13, W14, W15, W16, W17, W18, W19 etc."},
+      {11, "W11, W12, W13, W14, W15, W16, W17, W18, W19 etc."},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> positions;
+    for (int i = 1; i <= c.marked; ++i) positions.push_back(i);
+    EXPECT_EQ(QueueNameList(positions), c.list) << c.marked;
+  }
+  // Ten marked in the list: the question names nine.
+  RunUntilIdle("cy{Home}{Down}+{Enter}");
+  EXPECT_NE(Screen().find("for W12, W13"), std::string::npos) << Screen();
+  EXPECT_NE(Screen().find("W20 etc. ?"), std::string::npos) << Screen();
+  EXPECT_EQ(Screen().find("W21"), std::string::npos) << Screen();
+}
+
+TEST_F(QueueEditorTest, EditingAWrestlerWithoutAnEntryAppendsOne) {
+  RunUntilIdle("e" + Pick(1));
+  EXPECT_EQ(Cells(6, 22, 59), "Wrestler's Name Arn                   ") << Screen();
+  EXPECT_EQ(Cells(8, 25, 59), "Queue Slot 1                       ");
+  Run("e" + Pick(1) + "1Sting{Enter}4Lex{Enter}oyo");
+  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex, {"Arn", "Sting", "", "", "Lex"}})));
+}
+
+TEST_F(QueueEditorTest, NothingIsStoredWithoutTheSave) {
+  Run("e" + Pick(3) + "1{Ctrl+Backspace}Bret{Enter}c"  // Cancel
+      "e" + Pick(3) + "1{Ctrl+Backspace}Bret{Enter}on"  // No to saving
+      "e" + Pick(1) + "1Sting{Enter}on"                 // an appended entry, not saved
+      "o");
+  EXPECT_FALSE(fs::exists("cardfdw.new"));
+  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+  // A later write of the same call drops the appended entry while it is empty.
+  Run("e" + Pick(1) + "oy" "o");
+  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+}
+
+TEST_F(QueueEditorTest, RenameNoThenSaveYesKeepsTheOldNameWithTheNewSlots) {
+  RunUntilIdle("e" + Pick(3) + "n{Ctrl+Backspace}Lex Luger{Enter}2Sting{Enter}o");
+  EXPECT_NE(Screen().find("Are you sure you want to rename Lex to Lex Luger ?"), std::string::npos) << Screen();
+  Run("e" + Pick(3) + "n{Ctrl+Backspace}Lex Luger{Enter}2Sting{Enter}onyo");
+  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, {"Lex", "Vader", "Sting", "", ""}})));
+}
+
+TEST_F(QueueEditorTest, ARenamedEntryBelongsToTheWrestlerNoLonger) {
+  Run("e" + Pick(3) + "n{Ctrl+Backspace}Lex Luger{Enter}oyy"
+      "cn" + Pick(3) + "y"  // Clearing Lex in the same call leaves the renamed entry alone
+      "o");
+  const std::string renamed = CrLf(Join({kSting, kGhost, {"Lex Luger", "Vader", "", "", ""}}));
+  EXPECT_EQ(Queues(), renamed);
+  // At the next call Lex starts with an empty queue, and the renamed entry is kept as it is.
+  Run("e" + Pick(3) + "1Bret{Enter}oyo");
+  EXPECT_EQ(Queues(), renamed + CrLf({"Lex", "Bret", "", "", ""}));
+}
+
+TEST_F(QueueEditorTest, WithoutAQueueFileTheFirstSaveMakesIt) {
+  fs::remove("card.fdw");
+  Run("e" + Pick(2) + "3Vader{Enter}oyo");
+  EXPECT_EQ(Queues(), CrLf({"Bret", "", "", "Vader", ""}));
+}
+
+TEST_F(QueueEditorTest, AQueueFileThatCannotBeReplacedEndsWithTheErrorAndStaysWhole) {
+  fs::create_directory("cardfdw.new");
+  Keys("cn" + Pick(3) + "y");
+  EXPECT_THROW(QueueEditor(), platform::FileError);
+  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+}
+
+}  // namespace
+}  // namespace booktune::circuit
