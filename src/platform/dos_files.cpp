@@ -330,6 +330,26 @@ std::string ReadFileBytes(std::string_view dosName) {
   return bytes;
 }
 
+std::string ReadFileBytesAt(std::string_view dosName, long offset, size_t count) {
+  std::string name(dosName);
+  if (offset < 0) throw FileError(kBadRecordNumber, "negative position", name);
+  std::string path = ResolveDosPath(dosName).string();
+  Descriptor file{OpenRegularForReading(path, name)};
+  std::string bytes(count, '\0');
+  size_t used = 0;
+  while (used < count) {
+    ssize_t got = ::pread(file.fd, bytes.data() + used, count - used, off_t(offset) + off_t(used));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, name);
+    }
+    if (got == 0) break;
+    used += size_t(got);
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
 void FlushFolderOf(std::string_view dosName) {
   std::string path = ResolveDosPath(dosName).string();
   SyncFolderOf(path, std::string(dosName));
