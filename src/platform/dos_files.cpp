@@ -306,6 +306,15 @@ std::vector<std::string> FindEntries(std::string_view directory, std::string_vie
   return names;
 }
 
+bool FolderCanBeListed(std::string_view dosName) {
+  try {
+    std::vector<FolderEntry> entries;
+    return ListFolder(ResolveDosPath(dosName).string(), entries);
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
 std::string ReadFileBytes(std::string_view dosName) {
   std::string name(dosName);
   std::string path = ResolveDosPath(dosName).string();

@@ -77,6 +77,9 @@ bool NameTaken(std::string_view dosName);
 std::vector<std::string> FindEntries(std::string_view directory, std::string_view pattern,
                                      bool directories);
 
+// True when the name is a folder whose entries can be read.
+bool FolderCanBeListed(std::string_view dosName);
+
 // The current directory in DOS form (folders joined by "\", no trailing "\"; the root is
 // "\").
 std::string CurrentDirectory();

@@ -3,6 +3,7 @@
 #include "circuit/circuit_data.h"
 #include "circuit/restart_program.h"
 #include "config/config_store.h"
+#include "lists/file_dialog.h"
 #include "platform/dos_files.h"
 #include "shell/card_check.h"
 #include "shell/command_line.h"
@@ -98,6 +99,8 @@ void RunProgram(std::string_view commandLine) {
       return;
     } catch (const circuit::RestartProgram&) {
       // Every table is loaded again from the rebuilt files.
+    } catch (const lists::ProgramEndRequested&) {
+      return;  // Ctrl+C in the file dialog: the run ends at once, the screen as it is
     }
   }
 }

@@ -1,0 +1,587 @@
+// The open-file dialog: name field, file list, folder list, Cancel and OK.
+#include "lists/file_dialog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "lists/scroll_bar.h"
+#include "platform/dos_files.h"
+#include "platform/keys.h"
+#include "platform/text_file.h"
+#include "platform/text_rules.h"
+#include "ui/buttons.h"
+#include "ui/field_edit.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+
+namespace booktune::lists {
+namespace {
+
+namespace scan = platform::scan;
+
+constexpr int kMaxEntries = 1000;
+constexpr int kVisibleRows = 10;
+constexpr int kFirstEntryRow = 8;
+constexpr int kLastEntryRow = kFirstEntryRow + kVisibleRows - 1;
+constexpr int kNameRow = 5;
+constexpr int kNameColumn = 25;
+constexpr int kNameCells = 44;
+constexpr int kNameEditWidth = 43;
+constexpr int kBottomRow = 20;
+constexpr int kDirectoryColumn = 14;
+constexpr int kDirectoryShown = 39;
+constexpr int kDirectoryCells = 38;  // blank-padded up to column 51
+constexpr int kCancelColumn = 54;
+constexpr int kOkColumn = 64;
+constexpr int kWheelEntries = 3;
+constexpr std::uint8_t kEntryAttribute = ui::Attribute(ui::kWhite, ui::kCyan);
+constexpr std::uint8_t kSelectionAttribute = ui::Attribute(ui::kWhite, ui::kBlack);
+constexpr std::uint8_t kNameFieldAttribute = ui::Attribute(ui::kBlack, ui::kCyan);
+
+constexpr std::string_view kScratchNames[] = {"files.dat", "files.idx", "dirs.dat", "dirs.idx"};
+
+struct Pane {
+  std::string_view title;
+  std::string_view dataFile;
+  std::string_view indexFile;
+  int windowLeft;   // as given to DrawWindow
+  int windowRight;
+  int entryLeft;    // the entry area
+  int entryRight;
+  int barColumn;
+  int n = 0;
+  int top = 1;
+  int row = 1;
+  int bar = 0;
+  int Selected() const { return top + row - 1; }
+};
+
+struct FileDialogState {
+  std::string directory;
+  std::string mask;
+  std::string name;  // the name field's text
+  Pane panes[3] = {
+      {},
+      {"Files", "files.dat", "files.idx", 14, 37, 17, 37, 38},
+      {"Directories", "dirs.dat", "dirs.idx", 43, 66, 46, 66, 67},
+  };
+  int active = 1;
+  std::string result;
+  int lastPressRow = 0;
+  bool done = false;
+
+  Pane& Active() { return panes[active]; }
+};
+
+// Ends the dialog's traces whichever way it is left: the scroll bars are given back and
+// the scratch files deleted.
+class DialogTraces {
+ public:
+  explicit DialogTraces(FileDialogState& dialog) : dialog_(dialog) {}
+  ~DialogTraces() {
+    for (int p = 1; p <= 2; ++p)
+      if (dialog_.panes[p].bar != 0) ScrollBarRelease(dialog_.panes[p].bar);
+    for (std::string_view name : kScratchNames) {
+      try {
+        platform::DeleteFileIfExists(name);
+      } catch (const std::exception&) {
+        // A scratch file that cannot be deleted does no harm; the next dialog replaces it.
+      }
+    }
+  }
+  DialogTraces(const DialogTraces&) = delete;
+  DialogTraces& operator=(const DialogTraces&) = delete;
+
+ private:
+  FileDialogState& dialog_;
+};
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool NamesDrive(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+std::string ProgramDirectory() {
+  std::string directory = platform::CurrentDirectory();
+  std::replace(directory.begin(), directory.end(), '\\', '/');
+  return directory;
+}
+
+// A line of the list files cannot hold a line end, and a DOS name cannot reach a name with
+// a "\" in it.
+bool Listable(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u < 32 || u == 127 || c == '\\';
+  });
+}
+
+bool IsScratchName(std::string_view name) {
+  std::string lower = platform::AsciiLower(name);
+  return std::find(std::begin(kScratchNames), std::end(kScratchNames), lower) !=
+         std::end(kScratchNames);
+}
+
+// The folder's entries of one kind that match the pattern, as the lists show them.
+std::vector<std::string> SearchEntries(std::string_view directory, std::string_view pattern,
+                                       EntryKind kind) {
+  bool inProgramFolder = JoinTypedName(ProgramDirectory(), directory) == ProgramDirectory();
+  std::vector<std::string> names;
+  for (std::string& name : platform::FindEntries(directory, pattern, kind == EntryKind::kDirectories)) {
+    if (!Listable(name)) continue;
+    if (kind == EntryKind::kFiles && inProgramFolder && IsScratchName(name)) continue;
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::string ParentOf(const std::string& directory) {
+  size_t last = directory.find_last_of("/\\");
+  if (last == std::string::npos) return directory;
+  if (last == 0) return "/";
+  return directory.substr(0, last);
+}
+
+// --- drawing -------------------------------------------------------------------------------
+
+void PrintCells(int row, int column, std::string_view text, int cells, std::uint8_t attribute) {
+  platform::TextScreen& screen = ui::Scr();
+  for (int k = 0; k < cells; ++k) {
+    char c = k < int(text.size()) ? text[size_t(k)] : ' ';
+    screen.SetCell(row, column + k, std::uint8_t(c), attribute);
+  }
+}
+
+void DrawNameLine(const FileDialogState& dialog) {
+  ui::HidePointer();
+  const std::uint8_t window = ui::Attribute(ui::kWhite, ui::kRed);
+  ui::Scr().SetCell(kNameRow, 14, 'F', ui::Attribute(ui::Screen().hotKeyColour, ui::kRed));
+  PrintCells(kNameRow, 15, "ile Name: ", 10, window);
+  PrintCells(kNameRow, kNameColumn, dialog.name, kNameCells, kNameFieldAttribute);
+  ui::ShowPointer();
+}
+
+void DrawDirectoryLine(const FileDialogState& dialog) {
+  std::string shown = dialog.directory.substr(0, kDirectoryShown);
+  PrintCells(kBottomRow, kDirectoryColumn, shown, std::max(kDirectoryCells, int(shown.size())),
+             ui::Attribute(ui::kWhite, ui::kRed));
+}
+
+void DrawList(FileDialogState& dialog, int p) {
+  Pane& pane = dialog.panes[p];
+  ui::HidePointer();
+  if (pane.bar != 0) ScrollBarSetPosition(pane.bar, pane.Selected());
+  const int cells = pane.entryRight - pane.entryLeft + 1;
+  for (int i = 1; i <= kVisibleRows; ++i) {
+    int e = pane.top + i - 1;
+    std::string text = e <= pane.n ? ReadListEntry(pane.dataFile, pane.indexFile, e) : "";
+    PrintCells(kFirstEntryRow + i - 1, pane.entryLeft, text, cells, kEntryAttribute);
+  }
+  if (p == dialog.active && pane.n > 0) {
+    int row = kFirstEntryRow + pane.row - 1;
+    for (int c = pane.entryLeft; c <= pane.entryRight; ++c) ui::Scr().SetAttr(row, c, kSelectionAttribute);
+  }
+  ui::ShowPointer();
+}
+
+void DrawLists(FileDialogState& dialog) {
+  DrawList(dialog, 1);
+  DrawList(dialog, 2);
+}
+
+// --- the lists -----------------------------------------------------------------------------
+
+void BuildLists(FileDialogState& dialog) {
+  Pane& files = dialog.panes[1];
+  Pane& dirs = dialog.panes[2];
+  files.n = BuildEntryList(dialog.directory, dialog.name.empty() ? dialog.mask : dialog.name,
+                           EntryKind::kFiles, files.dataFile, files.indexFile);
+  dirs.n = BuildEntryList(dialog.directory, "*.*", EntryKind::kDirectories, dirs.dataFile,
+                          dirs.indexFile);
+  DrawDirectoryLine(dialog);
+}
+
+// After a change of folder or pattern: both lists from their first entry, and an active
+// list without entries gives way to the other.
+void Rebuild(FileDialogState& dialog) {
+  BuildLists(dialog);
+  for (int p = 1; p <= 2; ++p) {
+    Pane& pane = dialog.panes[p];
+    pane.top = 1;
+    pane.row = 1;
+    if (pane.bar != 0) ScrollBarSetRange(pane.bar, pane.n, 1);
+  }
+  if (dialog.Active().n == 0) dialog.active = 3 - dialog.active;
+  DrawNameLine(dialog);
+  DrawLists(dialog);
+}
+
+void ChangeDirectory(FileDialogState& dialog, std::string directory) {
+  if (!platform::FolderCanBeListed(directory)) {
+    ui::ShowMessage("Path " + directory + " not found");
+    return;
+  }
+  dialog.directory = std::move(directory);
+  dialog.name = dialog.mask;
+  Rebuild(dialog);
+}
+
+// --- moving in a list ----------------------------------------------------------------------
+
+void MoveDown(Pane& pane) {
+  pane.row = std::min(pane.n, pane.row + 1);
+  if (pane.row > kVisibleRows) {
+    pane.row = kVisibleRows;
+    pane.top = std::min(pane.top + 1, pane.n - kVisibleRows + 1);
+  }
+}
+
+void MoveUp(Pane& pane) {
+  if (--pane.row < 1) {
+    pane.row = 1;
+    pane.top = std::max(1, pane.top - 1);
+  }
+}
+
+void PageDown(Pane& pane) {
+  pane.top = std::max(1, std::min(pane.n - kVisibleRows + 1, pane.top + kVisibleRows));
+}
+
+void PageUp(Pane& pane) { pane.top = std::max(1, pane.top - kVisibleRows); }
+
+void MoveToEnd(Pane& pane) {
+  pane.top = std::max(1, pane.n - kVisibleRows + 1);
+  pane.row = kVisibleRows;
+  if (pane.Selected() > pane.n) pane.row = pane.n - pane.top + 1;
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+enum class Command {
+  kNone, kDown, kUp, kPageDown, kPageUp, kHome, kEnd, kSwitch, kOpen, kEditName, kCancel,
+  kOk, kEndProgram,
+};
+
+Command CommandForKey(const std::string& key) {
+  if (key.size() == 2 && key[0] == '\0') {
+    switch (static_cast<unsigned char>(key[1])) {
+      case scan::kDown: return Command::kDown;
+      case scan::kUp: return Command::kUp;
+      case scan::kPgDn: return Command::kPageDown;
+      case scan::kPgUp: return Command::kPageUp;
+      case scan::kHome: return Command::kHome;
+      case scan::kEnd: return Command::kEnd;
+      case scan::kShiftTab: return Command::kSwitch;
+      default: return Command::kNone;
+    }
+  }
+  if (key.size() != 1) return Command::kNone;
+  switch (static_cast<unsigned char>(platform::AsciiLower(key[0]))) {
+    case 'c': return Command::kCancel;
+    case 'f': return Command::kEditName;
+    case 'o': return Command::kOk;
+    case platform::keys::kCtrlCCode: return Command::kEndProgram;
+    case platform::keys::kCtrlEnterCode: return Command::kPageDown;
+    case platform::keys::kEnterCode: return Command::kOpen;
+    case platform::keys::kTabCode: return Command::kSwitch;
+    default: return Command::kNone;  // Left, Right, "q", Backspace, Esc and the rest
+  }
+}
+
+void Wheel(FileDialogState& dialog, int steps) {
+  Pane& pane = dialog.Active();
+  if (pane.n == 0) return;
+  for (int i = 0; i < std::abs(steps) * kWheelEntries; ++i) steps > 0 ? MoveDown(pane) : MoveUp(pane);
+  DrawList(dialog, dialog.active);
+}
+
+// One look at the mouse between keyboard polls; a click may stand for a key.
+Command MouseStep(FileDialogState& dialog) {
+  if (int steps = ui::TakeWheelSteps(); steps != 0) {
+    Wheel(dialog, steps);
+    return Command::kNone;
+  }
+  Pane& active = dialog.Active();
+  if (active.bar != 0 && ScrollBarClick(active.bar) == 1) {
+    int position = ScrollBarPosition(active.bar);
+    if (position >= 1 && position != active.Selected()) {
+      active.row = position - active.top + 1;
+      if (active.row > kVisibleRows) {
+        active.top += active.row - kVisibleRows;
+        active.row = kVisibleRows;
+      } else if (active.row < 1) {
+        active.top += active.row - 1;
+        active.row = 1;
+      }
+    }
+    DrawList(dialog, dialog.active);
+    return Command::kNone;
+  }
+
+  bool left = ui::LeftButtonDown();
+  bool right = !left && ui::RightButtonDown();
+  if (left || right) {
+    platform::ButtonPress press =
+        ui::LastPress(left ? platform::MouseButton::kLeft : platform::MouseButton::kRight);
+    if (press.row >= kFirstEntryRow && press.row <= kLastEntryRow) {
+      for (int p = 1; p <= 2; ++p) {
+        const Pane& pane = dialog.panes[p];
+        if (p != dialog.active && pane.n > 0 && press.column >= pane.entryLeft &&
+            press.column <= pane.entryRight + 2) {
+          dialog.active = p;
+          if (dialog.Active().row == 0) dialog.Active().row = 1;
+          DrawLists(dialog);
+        }
+      }
+    }
+    Pane& pane = dialog.Active();
+    int row = press.row - kFirstEntryRow + 1;
+    if (PointInRect(press.row, press.column, kFirstEntryRow, kLastEntryRow, pane.entryLeft,
+                    pane.entryRight) == 1 &&
+        pane.top + row - 1 <= pane.n) {
+      pane.row = row;
+      bool again = row == dialog.lastPressRow;
+      if (!again) DrawList(dialog, dialog.active);
+      ui::WaitForMouseRelease();
+      dialog.lastPressRow = row;
+      return again ? Command::kOpen : Command::kNone;
+    }
+  }
+  if (ui::ClickedInside(kNameRow, kNameColumn, kNameRow, kNameColumn + kNameCells - 1) == 1)
+    return Command::kEditName;
+  if (ui::ClickedInside(kBottomRow, kOkColumn + 1, kBottomRow, kOkColumn + 4) == 1)
+    return Command::kOk;
+  if (ui::ClickedInside(kBottomRow, kCancelColumn + 1, kBottomRow, kCancelColumn + 8) == 1)
+    return Command::kCancel;
+  return Command::kNone;
+}
+
+Command WaitForCommand(FileDialogState& dialog) {
+  for (;;) {
+    std::string key = ui::Con().PollKey();
+    if (!key.empty()) {
+      Command command = CommandForKey(key);
+      if (command != Command::kNone) return command;
+      continue;
+    }
+    if (!ui::MousePresent()) continue;
+    Command command = MouseStep(dialog);
+    if (command != Command::kNone) return command;
+  }
+}
+
+// A name typed or chosen: a file ends the dialog, a folder or a mask changes the lists.
+void TestName(FileDialogState& dialog, const std::string& name) {
+  if (NamesDrive(name)) {
+    ui::ShowMessage("Path " + name + " not found");
+    return;
+  }
+  int attributes = platform::FileAttributeProbe(name);
+  if (attributes == -2) {
+    ui::ShowMessage("Path " + name + " not found");
+  } else if (attributes < 0 && platform::HasWildcards(name)) {
+    platform::DosPathParts parts = platform::SplitPath(name);
+    std::string directory = parts.directory.size() > 1 && IsSeparator(parts.directory.back())
+                                ? parts.directory.substr(0, parts.directory.size() - 1)
+                                : parts.directory;
+    if (SearchEntries(directory, parts.name, EntryKind::kFiles).empty()) {
+      ui::ShowMessage("No such files found");
+      return;
+    }
+    dialog.directory = directory;
+    dialog.name = parts.name;
+  } else if (attributes < 0) {
+    ui::ShowMessage("File " + name + " not found.");
+  } else if ((attributes & 1) != 0) {
+    if (!platform::FolderCanBeListed(name)) {
+      ui::ShowMessage("Path " + name + " not found");
+      return;
+    }
+    dialog.directory = name;
+    dialog.name = dialog.mask;
+  } else {
+    dialog.result = name;
+    dialog.done = true;
+  }
+}
+
+void EditName(FileDialogState& dialog) {
+  ui::SetColours(ui::kBlack, ui::kCyan);
+  std::string answer = ui::FieldEdit(kNameColumn, kNameRow, dialog.name, kNameEditWidth, 0);
+  dialog.name = answer;
+  if (answer.empty()) {
+    DrawNameLine(dialog);
+    return;
+  }
+  if (IsSeparator(answer.back())) {
+    answer += dialog.mask;
+  } else if (answer.back() == ':') {
+    answer += "\\" + dialog.mask;
+  }
+  std::string name = NamesDrive(answer) ? answer : JoinTypedName(dialog.directory, answer);
+  TestName(dialog, name);
+  if (!dialog.done) Rebuild(dialog);
+}
+
+void OpenSelected(FileDialogState& dialog) {
+  Pane& pane = dialog.Active();
+  if (pane.n == 0) return;
+  std::string entry = ReadListEntry(pane.dataFile, pane.indexFile, pane.Selected());
+  dialog.lastPressRow = 0;
+  if (dialog.active == 2) {
+    ChangeDirectory(dialog, entry == ".." ? ParentOf(dialog.directory)
+                                          : JoinTypedName(dialog.directory, entry));
+  } else {
+    TestName(dialog, JoinTypedName(dialog.directory, entry));
+  }
+}
+
+void Act(FileDialogState& dialog, Command command) {
+  Pane& pane = dialog.Active();
+  bool moves = pane.n > 0;
+  switch (command) {
+    case Command::kDown: if (moves) MoveDown(pane); break;
+    case Command::kUp: if (moves) MoveUp(pane); break;
+    case Command::kPageDown: if (moves) PageDown(pane); break;
+    case Command::kPageUp: if (moves) PageUp(pane); break;
+    case Command::kHome: if (moves) pane.top = 1, pane.row = 1; break;
+    case Command::kEnd: if (moves) MoveToEnd(pane); break;
+    case Command::kSwitch:
+      if (dialog.panes[3 - dialog.active].n > 0) dialog.active = 3 - dialog.active;
+      if (dialog.Active().row == 0) dialog.Active().row = 1;
+      DrawLists(dialog);
+      return;
+    case Command::kOpen: OpenSelected(dialog); return;
+    case Command::kEditName: EditName(dialog); return;
+    case Command::kCancel: dialog.result.clear(); dialog.done = true; return;
+    case Command::kOk: dialog.done = true; return;
+    case Command::kEndProgram: throw ProgramEndRequested{};
+    case Command::kNone: return;
+  }
+  DrawList(dialog, dialog.active);
+}
+
+// The folder to open on: the start's folder when it names a file, else the start itself,
+// as a full name; the program's folder when that cannot be listed.
+std::string StartDirectory(std::string_view start) {
+  std::string text(start);
+  if (text.size() >= 2 && text[0] == '.' && IsSeparator(text[1]))
+    text = ProgramDirectory() + "/" + text.substr(2);
+  if (text.empty() || NamesDrive(text)) return ProgramDirectory();
+  if (platform::FileExists(text)) text = platform::SplitPath(text).directory;
+  std::string directory = JoinTypedName(ProgramDirectory(), text);
+  return platform::FolderCanBeListed(directory) ? directory : ProgramDirectory();
+}
+
+void Open(FileDialogState& dialog) {
+  ui::HidePointer();
+  ui::SaveScreen(ui::SaveSlot::kFileDialog);
+  ui::TakeWheelSteps();
+  ui::DrawWindow({.left = 10, .right = 70, .top = 3, .height = 20}, "",
+                 {.frameForeground = ui::kWhite, .frameBackground = ui::kRed,
+                  .textForeground = ui::kWhite, .shadow = ui::Shadow::kCast,
+                  .title = "Open File"});
+  BuildLists(dialog);
+  for (int p = 1; p <= 2; ++p) {
+    Pane& pane = dialog.panes[p];
+    ui::DrawWindow({.left = pane.windowLeft, .right = pane.windowRight, .top = 7, .height = 12},
+                   "",
+                   {.frameForeground = ui::kWhite, .frameBackground = ui::kCyan,
+                    .textForeground = ui::kWhite, .shadow = ui::Shadow::kNone,
+                    .title = pane.title});
+    pane.bar = ScrollBarCreate(kFirstEntryRow, pane.barColumn, kVisibleRows, pane.n, 1, ui::kWhite,
+                               ui::kDarkGrey, ui::kCyan);
+  }
+  ui::AddButton(kBottomRow, kCancelColumn, "&Cancel", "", -1, -1, -1);
+  ui::AddButton(kBottomRow, kOkColumn, "&OK", "", -1, -1, -1);
+  dialog.active = dialog.panes[1].n > 0 ? 1 : 2;
+  DrawNameLine(dialog);
+  DrawLists(dialog);
+}
+
+}  // namespace
+
+std::string FileDialog(std::string_view mask, std::string_view start) {
+  FileDialogState dialog;
+  DialogTraces traces(dialog);
+  dialog.mask = mask.empty() ? "*.*" : std::string(mask);
+  dialog.directory = StartDirectory(start);
+  Open(dialog);
+  while (!dialog.done) Act(dialog, WaitForCommand(dialog));
+  ui::HidePointer();
+  ui::RestoreScreen(ui::SaveSlot::kFileDialog);
+  return dialog.result;
+}
+
+int DriveExists(char) { return 0; }
+
+int BuildEntryList(std::string_view directory, std::string_view pattern, EntryKind kind,
+                   std::string_view dataFile, std::string_view indexFile) {
+  platform::ScratchWriter data(dataFile);
+  platform::ScratchWriter index(indexFile);
+  std::vector<std::string> entries;
+  if (kind == EntryKind::kDirectories) entries.push_back("..");
+  for (std::string& name : SearchEntries(directory, pattern, kind)) {
+    if (int(entries.size()) >= kMaxEntries) break;
+    entries.push_back(std::move(name));
+  }
+  std::uint32_t offset = 0;
+  for (const std::string& entry : entries) {
+    char record[4] = {char(offset & 0xFF), char((offset >> 8) & 0xFF), char((offset >> 16) & 0xFF),
+                      char((offset >> 24) & 0xFF)};
+    index.Write(std::string_view(record, 4));
+    data.WriteLine(entry);
+    offset += std::uint32_t(entry.size() + 2);
+  }
+  data.Close();
+  index.Close();
+  return int(entries.size());
+}
+
+std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile, int k) {
+  if (k < 1) return "";
+  std::string record = platform::ReadFileBytesAt(indexFile, long(k - 1) * 4, 4);
+  if (record.size() < 4) return "";
+  std::int32_t offset = std::int32_t(std::uint32_t(std::uint8_t(record[0])) |
+                                     std::uint32_t(std::uint8_t(record[1])) << 8 |
+                                     std::uint32_t(std::uint8_t(record[2])) << 16 |
+                                     std::uint32_t(std::uint8_t(record[3])) << 24);
+  if (offset < 0) return "";
+  constexpr size_t kLongestLine = 512;  // longer than any file name
+  std::string line = platform::ReadFileBytesAt(dataFile, offset, kLongestLine);
+  line.resize(std::min(line.size(), line.find_first_of("\r\n")));
+  return line;
+}
+
+std::string JoinTypedName(std::string_view directory, std::string_view typed) {
+  std::string whole = !typed.empty() && IsSeparator(typed[0])
+                          ? std::string(typed)
+                          : std::string(directory) + "/" + std::string(typed);
+  bool absolute = !whole.empty() && IsSeparator(whole[0]);
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= whole.size()) {
+    size_t stop = start;
+    while (stop < whole.size() && !IsSeparator(whole[stop])) ++stop;
+    std::string part = whole.substr(start, stop - start);
+    start = stop + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+        continue;
+      }
+      if (absolute) continue;  // above the root is the root
+    }
+    parts.push_back(std::move(part));
+  }
+  std::string joined = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) joined += (i > 0 ? "/" : "") + parts[i];
+  if (joined.empty()) joined = ".";
+  return joined;
+}
+
+}  // namespace booktune::lists

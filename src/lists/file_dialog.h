@@ -1,0 +1,48 @@
+// The open-file dialog: the matching files of one folder beside its subfolders, a name field
+// for a name, a folder or a new mask, and the full name of the chosen file as the result.
+//
+// Both lists live in scratch files of the current folder (files.dat/files.idx and
+// dirs.dat/dirs.idx: the entries as lines, and each line's starting offset as a 4-byte
+// little-endian record); a drawing reads only the visible entries. The four files are
+// deleted when the dialog ends, however it ends.
+//
+// Folders are written with "/" between their parts, as the file system names them, and
+// keep their letter case. This file system has no drive letters: no drive is listed, and a
+// name that begins with one is not found.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace booktune::lists {
+
+// Thrown by FileDialog on Ctrl+C, which ends the whole program at once (the program entry
+// ends the run without a report).
+struct ProgramEndRequested {};
+
+// The full name of the chosen file, or "" when none was chosen. An empty mask is "*.*";
+// start is a folder or a file name to open on (a file opens its folder); ".\" at its start
+// stands for the program's current folder, and a start that names no folder that can be
+// listed opens the current folder.
+std::string FileDialog(std::string_view mask, std::string_view start);
+
+// 1 when the drive letter can be made the current drive: never on this file system.
+int DriveExists(char letter);
+
+enum class EntryKind { kFiles, kDirectories };
+
+// Writes the list of the folder's entries that match the pattern (files, or subfolders
+// after ".."), at most 1000, sorted, as the data and index files; returns how many. Names
+// that a line cannot hold (control characters) are left out, and so are the dialog's own
+// scratch files when the folder is the current one.
+int BuildEntryList(std::string_view directory, std::string_view pattern, EntryKind kind,
+                   std::string_view dataFile, std::string_view indexFile);
+// Entry k (from 1) of such a list; "" when the files do not hold it.
+std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile, int k);
+
+// A typed name joined to the dialog's folder: an absolute name stands for itself, any other
+// is taken below the folder; "." and ".." parts are resolved, "\" becomes "/", and repeated
+// or trailing separators go (the root stays "/").
+std::string JoinTypedName(std::string_view directory, std::string_view typed);
+
+}  // namespace booktune::lists

@@ -1,0 +1,258 @@
+#include "lists/file_dialog.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "lists/scroll_bar.h"
+#include "platform/scripted_console.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::lists {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSelection = 15;                // bright white on black
+constexpr int kEntry = 15 + 16 * 3;           // bright white on cyan
+constexpr int kFileList = 17, kDirList = 46;  // first column of each entry area
+
+class FileDialogTest : public testing::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    here_ = fs::current_path().string();
+    for (const char* name : {"tpl/head.htm", "tpl/Foot.htm", "tpl/notes.txt", "tpl/readme.txt",
+                             "tpl/sub/x.txt", "zab.cnf"})
+      testing::WriteFile(name, "x\r\n");
+    fs::create_directories("empty/inner");
+  }
+  void TearDown() override {
+    for (const char* name : {"files.dat", "files.idx", "dirs.dat", "dirs.idx"})
+      EXPECT_FALSE(fs::exists(name)) << name << " was left behind";
+    ToolkitTest::TearDown();
+  }
+  std::string Run(std::string_view script, std::string_view start, std::string_view mask = "") {
+    Keys(script);
+    return FileDialog(mask, start);
+  }
+  // Stops while the dialog still waits for input, to look at the screen.
+  void RunUntilIdle(std::string_view script, std::string_view start, std::string_view mask = "") {
+    EXPECT_THROW(Run(script, start, mask), platform::ScriptExhausted);
+  }
+  // The text of list row i (1 to 10), trimmed.
+  std::string ListRow(int column, int i) {
+    std::string text = Cells(7 + i, column, column + 20);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  std::string NameField() {
+    std::string text = Cells(5, 25, 68);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  std::string here_;
+};
+
+TEST_F(FileDialogTest, OpensWithBothListsAndTheFileListActive) {
+  RunUntilIdle("", "tpl");
+  EXPECT_NE(Row(3).find("Open File"), std::string::npos) << Row(3);
+  EXPECT_EQ(Cells(5, 14, 24), "File Name: ");
+  EXPECT_EQ(NameField(), "");
+  EXPECT_EQ(Attr(5, 30), 0 + 16 * 3);
+  std::vector<std::string> files, dirs;
+  for (int i = 1; i <= 5; ++i) files.push_back(ListRow(kFileList, i));
+  for (int i = 1; i <= 3; ++i) dirs.push_back(ListRow(kDirList, i));
+  EXPECT_EQ(files, (std::vector<std::string>{"Foot.htm", "head.htm", "notes.txt", "readme.txt", ""}))
+      << "an empty mask lists every file";
+  EXPECT_EQ(dirs, (std::vector<std::string>{"..", "sub", ""}));
+  for (int c = kFileList; c <= 37; ++c) EXPECT_EQ(Attr(8, c), kSelection) << c;
+  EXPECT_EQ(Attr(8, kDirList), kEntry) << "only the active list shows its selection";
+  std::string shown = (here_ + "/tpl").substr(0, 39);
+  EXPECT_EQ(Cells(20, 14, 13 + int(shown.size())), shown);
+  EXPECT_NE(Row(20).find(" Cancel "), std::string::npos);
+  EXPECT_NE(Row(20).find(" OK "), std::string::npos);
+}
+
+TEST_F(FileDialogTest, EnterOnAFileReturnsItsFullName) {
+  EXPECT_EQ(Run("{Down}{Enter}", "tpl"), here_ + "/tpl/head.htm");
+  EXPECT_EQ(Run("{End}{Up}{Enter}", "tpl", "*.txt"), here_ + "/tpl/notes.txt");
+}
+
+TEST_F(FileDialogTest, WhereTheStartLeads) {
+  struct Case {
+    std::string start;
+    std::string directory;
+  } cases[] = {
+      {"tpl", here_ + "/tpl"},
+      {"tpl/head.htm", here_ + "/tpl"},          // a file opens its folder
+      {".\\tpl\\sub", here_ + "/tpl/sub"},       // below the program's folder
+      {here_ + "/tpl/sub/", here_ + "/tpl/sub"},
+      {"", here_},
+      {"missing/head.htm", here_},               // nothing to list: the program's folder
+      {"C:\\ZAB\\HEAD.HTM", here_},              // no drive letters here
+  };
+  for (const Case& c : cases) {
+    Keys("");
+    RunUntilIdle("", c.start);
+    std::string shown = c.directory.substr(0, 39);
+    EXPECT_EQ(Cells(20, 14, 13 + int(shown.size())), shown) << c.start;
+    EXPECT_EQ(NameField(), "") << c.start;
+  }
+}
+
+TEST_F(FileDialogTest, AFolderWithoutMatchesOpensOnTheDirectoriesList) {
+  RunUntilIdle("", "empty");
+  EXPECT_EQ(ListRow(kFileList, 1), "");
+  EXPECT_EQ(ListRow(kDirList, 1), "..");
+  EXPECT_EQ(ListRow(kDirList, 2), "inner");
+  EXPECT_EQ(Attr(8, kDirList), kSelection);
+  EXPECT_EQ(Attr(8, kFileList), kEntry);
+  // Tab has no list to go to; ".." leads up to the program's folder, whose files show.
+  Keys("");
+  RunUntilIdle("{Tab}{Enter}", "empty");
+  std::vector<std::string> files;
+  for (int i = 1; i <= 10; ++i) files.push_back(ListRow(kFileList, i));
+  EXPECT_NE(std::find(files.begin(), files.end(), "zab.cnf"), files.end());
+  for (const char* scratch : {"files.dat", "files.idx", "dirs.dat", "dirs.idx"})
+    EXPECT_EQ(std::find(files.begin(), files.end(), scratch), files.end())
+        << "the dialog's own scratch files are not listed";
+  EXPECT_EQ(Attr(8, kFileList), kEntry) << "the directories list stays active";
+}
+
+TEST_F(FileDialogTest, DotDotAtTheRootStays) {
+  Keys("");
+  RunUntilIdle("{Tab}{Home}{Enter}", "/");
+  EXPECT_EQ(Cells(20, 14, 15), "/ ");
+  EXPECT_EQ(ListRow(kDirList, 1), "..");
+}
+
+TEST_F(FileDialogTest, ATypedMaskFiltersAndStaysInTheFieldUntilTheFolderChanges) {
+  RunUntilIdle("f*.txt{Enter}", "tpl");
+  EXPECT_EQ(NameField(), "*.txt");
+  EXPECT_EQ(ListRow(kFileList, 1), "notes.txt");
+  EXPECT_EQ(ListRow(kFileList, 2), "readme.txt");
+  EXPECT_EQ(ListRow(kFileList, 3), "");
+
+  Keys("");
+  RunUntilIdle("f*.txt{Enter}{Tab}{Down}{Enter}", "tpl");  // into sub
+  EXPECT_EQ(NameField(), "*.*");
+  EXPECT_EQ(ListRow(kFileList, 1), "x.txt");
+}
+
+TEST_F(FileDialogTest, TypedNames) {
+  struct Case {
+    std::string typed;
+    std::string message;   // the message, or its end when it is wrapped; "" when none
+    std::string directory;  // shown afterwards
+    std::string field;
+  } cases[] = {
+      {"/nope.htm", "File /nope.htm not found.", here_ + "/tpl", "/nope.htm"},
+      {"nope.htm", "htm not found.", here_ + "/tpl", "nope.htm"},
+      {"/nodir/x.htm", "Path /nodir/x.htm not found", here_ + "/tpl", "/nodir/x.htm"},
+      {"*.xyz", "No such files found", here_ + "/tpl", "*.xyz"},
+      {"C:", "Path C:\\*.* not found", here_ + "/tpl", "C:"},
+      {"sub", "", here_ + "/tpl/sub", "*.*"},
+      {"..\\tpl\\sub\\", "", here_ + "/tpl/sub", "*.*"},
+      {"..\\empty\\", "No such files found", here_ + "/tpl", "..\\empty\\"},
+      {"sub/*.txt", "", here_ + "/tpl/sub", "*.txt"},
+  };
+  for (const Case& c : cases) {
+    Keys("");
+    RunUntilIdle("f" + c.typed + "{Enter}", "tpl", "*.*");
+    if (!c.message.empty()) {
+      EXPECT_NE(Console().ScreenText().find(c.message), std::string::npos)
+          << c.typed << "\n" << Console().ScreenText();
+      Keys("");
+      RunUntilIdle("f" + c.typed + "{Enter}{Enter}", "tpl", "*.*");
+    }
+    EXPECT_EQ(NameField(), c.field) << c.typed;
+    std::string shown = c.directory.substr(0, 39);
+    EXPECT_EQ(Cells(20, 14, 13 + int(shown.size())), shown) << c.typed;
+  }
+}
+
+TEST_F(FileDialogTest, ATypedFileNameReturnsIt) {
+  EXPECT_EQ(Run("fsub\\x.txt{Enter}", "tpl"), here_ + "/tpl/sub/x.txt");
+  EXPECT_EQ(Run("f..\\zab.cnf{Enter}", "tpl"), here_ + "/zab.cnf");
+}
+
+TEST_F(FileDialogTest, OkWithoutAChoiceCancelAndEscape) {
+  EXPECT_EQ(Run("{Esc}qo", "tpl"), "");
+  EXPECT_EQ(Run("{Down}c", "tpl"), "");
+  EXPECT_EQ(Run("{Down}{Alt+O}{Ctrl+Enter}O", "tpl"), "") << "plain keys are taken in either case";
+}
+
+TEST_F(FileDialogTest, TwoClicksOnOneRowOpenItAClickOnAnotherOnlyMoves) {
+  EXPECT_EQ(Run("{Click 9 20}{Click 9 20}", "tpl"), here_ + "/tpl/head.htm");
+  Keys("");
+  RunUntilIdle("{Click 9 20}{Click 10 20}", "tpl");
+  EXPECT_EQ(Attr(10, 20), kSelection);
+  EXPECT_EQ(Attr(9, 20), kEntry);
+  // A click in the other list makes it active; a double click there opens the folder.
+  Keys("");
+  RunUntilIdle("{Click 9 50}{Click 9 50}", "tpl");
+  EXPECT_EQ(ListRow(kFileList, 1), "x.txt");
+  EXPECT_EQ(Run("{Click 20 60}", "tpl"), "") << "Cancel";
+  EXPECT_EQ(Run("{Click 9 20}{Click 20 66}", "tpl"), "") << "OK without a file";
+  RunUntilIdle("{Click 5 40}nope.htm{Enter}", "tpl");
+  EXPECT_NE(Console().ScreenText().find("htm not found."), std::string::npos)
+      << "a click on the name field edits it";
+}
+
+TEST_F(FileDialogTest, CtrlCEndsTheProgramAndLeavesNoScratchFile) {
+  Keys("{Down}{Ctrl+C}");
+  EXPECT_THROW(FileDialog("", "tpl"), ProgramEndRequested);
+  EXPECT_EQ(ScrollBars().slots[1].row, 0) << "the scroll bars are given back";
+}
+
+TEST_F(FileDialogTest, AtMostAThousandEntriesAndOnlyTheVisibleOnesAreRead) {
+  fs::create_directories("many");
+  for (int i = 1; i <= 1005; ++i) testing::WriteFile("many/f" + std::to_string(10000 + i) + ".txt", "");
+  RunUntilIdle("{End}", "many");
+  EXPECT_EQ(ListRow(kFileList, 10), "f11000.txt");
+  EXPECT_EQ(Attr(17, kFileList), kSelection);
+  Keys("");
+  RunUntilIdle("{PgDn}{Down}{Down}", "many");
+  EXPECT_EQ(ListRow(kFileList, 1), "f10011.txt");
+  EXPECT_EQ(Attr(10, kFileList), kSelection) << "the row stays on PgDn";
+  // The scroll bar's down arrow moves the selection by one.
+  Keys("");
+  RunUntilIdle("{Click 17 38}", "many");
+  EXPECT_EQ(Attr(9, kFileList), kSelection);
+  fs::remove_all("many");
+}
+
+TEST_F(FileDialogTest, NamesALineCannotHoldAreLeftOut) {
+  testing::WriteFile("tpl/a\nb.txt", "");
+  testing::WriteFile("tpl/c\\d.txt", "");
+  RunUntilIdle("", "tpl", "*.txt");
+  EXPECT_EQ(ListRow(kFileList, 1), "notes.txt");
+  EXPECT_EQ(ListRow(kFileList, 2), "readme.txt");
+  EXPECT_EQ(ListRow(kFileList, 3), "");
+  fs::remove("tpl/a\nb.txt");
+  fs::remove("tpl/c\\d.txt");
+}
+
+TEST(FileDialogNames, JoinTypedName) {
+  struct Case {
+    const char* directory;
+    const char* typed;
+    const char* joined;
+  } cases[] = {
+      {"/a/b", "x.htm", "/a/b/x.htm"},
+      {"/a/b", "..\\x.htm", "/a/x.htm"},
+      {"/a/b", "../../../x", "/x"},
+      {"/a/b", "./c//d/", "/a/b/c/d"},
+      {"/a/b", "/etc", "/etc"},
+      {"/a/b", "\\etc\\x", "/etc/x"},
+      {"/", "..", "/"},
+      {"/a", "..", "/"},
+      {"/a/b", "*.txt", "/a/b/*.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinTypedName(c.directory, c.typed), c.joined) << c.typed;
+}
+
+TEST(FileDialogNames, NoDriveExists) {
+  for (char letter = 'C'; letter <= 'T'; ++letter) EXPECT_EQ(DriveExists(letter), 0);
+}
+
+}  // namespace
+}  // namespace booktune::lists
