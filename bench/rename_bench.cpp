@@ -1,0 +1,134 @@
+// Renaming a title on all cards of a generated 3,000-card circuit, the whole program run in
+// --keys mode (start-up, the renaming, OK), against sed making the same replacement into
+// new copies of every r and t card file followed by sync of what it wrote. Runs alternate in
+// one session; each program run renames the title back and forth, so that every run does
+// the same work.
+//
+// Usage: rename_bench BOOKTUNE GENERATOR [rounds]
+// Limit: the program's median time at most the median time of sed and sync (ratio 1.0).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a program in a folder with its standard output going to a file; returns its status.
+int Spawn(const std::vector<std::string>& args, const fs::path& cwd, const std::string& stdoutPath) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    if (std::freopen(stdoutPath.c_str(), "w", stdout) == nullptr) _exit(127);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s BOOKTUNE GENERATOR [rounds]\n", argv[0]);
+    return 2;
+  }
+  const std::string booktune = fs::absolute(argv[1]).string();
+  const std::string generator = fs::absolute(argv[2]).string();
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
+
+  const fs::path root = fs::temp_directory_path() / ("booktune-rename-bench-" + std::to_string(getpid()));
+  const fs::path circuit = root / "main" / "big";
+  if (Spawn({generator, "--out", (root / "main").string(), "--circuit", "big", "--cards", "3000",
+             "--wrestlers", "2000", "--seed", "1"},
+            fs::current_path(), "/dev/null") != 0) {
+    std::fprintf(stderr, "the circuit generator failed\n");
+    return 1;
+  }
+
+  // The first title of the generated circuit, renamed and named back in turn.
+  const std::string names[2] = {"World Heavyweight Championship", "World Heavyweight Belt"};
+  for (int i = 0; i < 2; ++i)
+    std::ofstream(root / ("rename" + std::to_string(i) + ".keys"))
+        << "r{Home}{Enter}{Ctrl+Backspace}" << names[1 - i] << "{Enter}{Enter}{Enter}o";
+
+  std::vector<std::string> cardFiles;
+  for (const auto& entry : fs::directory_iterator(circuit)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("cardra.", 0) == 0 || name.rfind("cardta.", 0) == 0) cardFiles.push_back(name);
+  }
+  std::sort(cardFiles.begin(), cardFiles.end());
+  const fs::path copies = root / "sed";
+  fs::create_directories(copies);
+
+  auto runProgram = [&](int i) {
+    auto start = std::chrono::steady_clock::now();
+    const std::string keys = (root / ("rename" + std::to_string(i % 2) + ".keys")).string();
+    int status = Spawn({booktune, "--keys", keys, "zab7", "save", "1"}, circuit, "/dev/null");
+    if (status != 0) {
+      std::fprintf(stderr, "booktune ended with status %d\n", status);
+      std::exit(1);
+    }
+    return Seconds(start);
+  };
+  auto runSed = [&](int i) {
+    auto start = std::chrono::steady_clock::now();
+    // The name that the program run before has just put on the cards, replaced.
+    const std::string script = "s/" + names[1 - i % 2] + "/" + names[i % 2] + "/g";
+    std::vector<std::string> sync = {"sync"};
+    for (const std::string& name : cardFiles) {
+      const std::string copy = (copies / name).string();
+      Spawn({"sed", script, (circuit / name).string()}, circuit, copy);
+      sync.push_back(copy);
+    }
+    Spawn(sync, circuit, "/dev/null");
+    return Seconds(start);
+  };
+
+  runProgram(0);  // warm the page cache for both
+  runSed(0);
+  std::vector<double> programTimes, sedTimes;
+  for (int i = 1; i <= rounds; ++i) {
+    programTimes.push_back(runProgram(i));
+    sedTimes.push_back(runSed(i));
+  }
+  // The title must have changed hands every time.
+  std::ifstream titles(circuit / "card.ttl");
+  std::string text((std::istreambuf_iterator<char>(titles)), std::istreambuf_iterator<char>());
+  fs::remove_all(root);
+  if (text.find(names[(rounds + 1) % 2]) == std::string::npos) {
+    std::fprintf(stderr, "the title was not renamed\n");
+    return 1;
+  }
+
+  const double ratio = Median(programTimes) / Median(sedTimes);
+  std::printf("circuit: 3000 cards, %zu r and t files\n", cardFiles.size());
+  std::printf("title renamed on all cards, whole run: median %.1f ms; sed + sync: median %.1f ms; "
+              "ratio %.2f (limit 1.0)\n",
+              Median(programTimes) * 1e3, Median(sedTimes) * 1e3, ratio);
+  const bool ok = ratio <= 1.0;
+  std::printf("%s\n", ok ? "within the limit" : "LIMIT MISSED");
+  return ok ? 0 : 1;
+}
