@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 #include "../../tools/circuit_generation.h"
 #include "e2e/vterm_harness.h"
@@ -149,6 +151,54 @@ TEST_F(ProgramTest, KeysModeRunsWithoutATerminalAndWritesTheLastScreen) {
   EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
   std::string last = testing::ReadFile(circuit_ / "last.txt");
   for (size_t i = 0; i < 25; ++i) EXPECT_EQ(last.substr(i * 81, 81), std::string(80, ' ') + "\n");
+}
+
+struct OptionFailure {
+  std::string what;
+  std::vector<std::string> options;
+  std::string message;
+};
+
+TEST_F(ProgramTest, AKeyScriptOrScreenFileThatFailsEndsWithStatus1AndNamesIt) {
+  testing::WriteFile(circuit_ / "keys.txt", "{Alt+O}");
+  fs::create_directory(circuit_ / "folder");
+  const std::vector<OptionFailure> cases = {
+      {"key script is a folder", {"--keys", "folder"}, "cannot read the key script folder: Is a directory"},
+      {"key script is missing", {"--keys", "none.txt"}, "cannot read the key script none.txt: No such file"},
+      {"screen file is a folder", {"--keys", "keys.txt", "--screen", "folder"},
+       "cannot write the screen file folder: Is a directory"},
+      {"screen file in a missing folder", {"--keys", "keys.txt", "--screen", "gone/last.txt"},
+       "cannot write the screen file gone/last.txt: No such file"},
+      {"screen file on a full device", {"--keys", "keys.txt", "--screen", "/dev/full"},
+       "cannot write the screen file /dev/full: No space left on device"},
+  };
+  for (const OptionFailure& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    for (const char* word : {"zab7", "fresh", "1"}) arguments.push_back(word);
+    auto run = Start(arguments);
+    ExitStatus status = run->WaitForExit();
+    EXPECT_EQ(status.ShellStatus(), 1) << c.what;
+    EXPECT_TRUE(run->OutputContains("Booktune stopped: " + c.message)) << c.what << "\n" << run->Output();
+    if (c.options[1] != "keys.txt") EXPECT_FALSE(fs::exists(circuit_ / "fresh")) << c.what << ": the program ran";
+    fs::remove(circuit_ / "fresh");
+  }
+}
+
+TEST_F(ProgramTest, AKeyScriptMayBeAPipe) {
+  ASSERT_EQ(::mkfifo((circuit_ / "keys.pipe").c_str(), 0644), 0);
+  auto run = Start({"--keys", "keys.pipe", "zab7", "save", "1"});
+  {
+    std::ofstream pipe(circuit_ / "keys.pipe");
+    pipe << "{Alt+O}";
+  }
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0) << run->Output();
+}
+
+TEST_F(ProgramTest, ACommandLineFolderWithWildcardsIsNotCreated) {
+  testing::WriteFile(circuit_ / "keys.txt", "{Alt+O}");
+  auto run = Start({"--keys", "keys.txt", "zab7", "sa*ve?", "1"});
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0) << run->Output();
+  EXPECT_FALSE(fs::exists(circuit_ / "sa*ve?"));
 }
 
 }  // namespace
