@@ -6,17 +6,13 @@
 namespace booktune::circuit {
 
 CardRecordRead ReadCardRecord(platform::TextReader& in, std::int32_t& lineCount,
-                              const std::function<void(const std::string&)>& onLine) {
+                              platform::TextWriter* copyTo) {
   std::string line;
-  if (!in.ReadLine(line)) return CardRecordRead::kEnd;
+  if (!in.ReadLine(line, kNumberLineKeep)) return CardRecordRead::kEnd;
   lineCount = ReadNumber(line);
   for (std::int32_t i = 1; i <= lineCount; ++i) {
-    if (!onLine) {
-      if (!in.SkipLine()) return CardRecordRead::kIncomplete;
-      continue;
-    }
-    if (!in.ReadLine(line)) return CardRecordRead::kIncomplete;
-    onLine(line);
+    bool read = copyTo != nullptr ? in.CopyLine(*copyTo) : in.SkipLine();
+    if (!read) return CardRecordRead::kIncomplete;
   }
   return CardRecordRead::kComplete;
 }
@@ -62,10 +58,7 @@ void ExtractCardRecord(std::string_view base, int cardNumber, std::string_view o
   // The records before the card's are skipped, its content lines copied.
   for (int r = 1; r <= position; ++r) {
     std::int32_t lineCount = 0;
-    auto copy = [&](const std::string& line) { out.WriteLine(line); };
-    std::function<void(const std::string&)> onLine;
-    if (r == position) onLine = copy;
-    if (ReadCardRecord(in, lineCount, onLine) != CardRecordRead::kComplete) break;
+    if (ReadCardRecord(in, lineCount, r == position ? &out : nullptr) != CardRecordRead::kComplete) break;
   }
 
   // What was read stands, also when the file ended early.

@@ -57,10 +57,10 @@ enum class CardRecordRead {
 };
 
 // Reads the next record from `in`: its number line into `lineCount`, then up to that many
-// content lines, each handed to `onLine` (may be empty) as it is read, so that nothing is
-// held in memory and a count larger than the file only reads to its end. A negative count
-// is a record without content lines, as a loop from 1 to L does not run.
+// content lines, each copied to `copyTo` (nullptr: passed over) piece by piece, so that no
+// line is held whole and a count larger than the file only reads to its end. A negative
+// count is a record without content lines, as a loop from 1 to L does not run.
 CardRecordRead ReadCardRecord(platform::TextReader& in, std::int32_t& lineCount,
-                              const std::function<void(const std::string&)>& onLine);
+                              platform::TextWriter* copyTo);
 
 }  // namespace booktune::circuit

@@ -25,7 +25,7 @@ void LoadCardList() {
   int count;
   {
     platform::TextReader info("card.inf");
-    count = ReadNumber(info.ReadRequiredLine());
+    count = ReadNumberLine(info);
   }
   int corrupt = 0;
   if (count < 0) count = 0;
@@ -61,7 +61,7 @@ namespace {
 
 // The count line of circdb.dat; a negative count holds no records.
 int ReadWrestlerCount(platform::TextReader& database) {
-  return std::max<int>(0, ReadNumber(database.ReadRequiredLine()));
+  return std::max<int>(0, ReadNumberLine(database));
 }
 
 // First pass: the names in record order. The vector grows with the records read, never
@@ -72,7 +72,7 @@ std::vector<std::string> ReadWrestlerNames(int& count) {
   std::vector<std::string> names;
   for (int r = 1; r <= count; ++r) {
     names.push_back(database.ReadRequiredLine());
-    for (int line = 2; line <= kWrestlerRecordLines; ++line) database.ReadRequiredLine();
+    for (int line = 2; line <= kWrestlerRecordLines; ++line) database.SkipRequiredLine();
   }
   return names;
 }
@@ -82,17 +82,17 @@ void ReadPushesAndContracts(int count, std::vector<int>& push, std::vector<int>&
   platform::TextReader database("circdb.dat");
   ReadWrestlerCount(database);
   for (int r = 1; r <= count; ++r) {
-    database.ReadRequiredLine();
-    push[r] = ReadNumber(database.ReadRequiredLine());
-    contract[r] = ReadNumber(database.ReadRequiredLine());
-    for (int line = 4; line <= kWrestlerRecordLines; ++line) database.ReadRequiredLine();
+    database.SkipRequiredLine();
+    push[r] = ReadNumberLine(database);
+    contract[r] = ReadNumberLine(database);
+    for (int line = 4; line <= kWrestlerRecordLines; ++line) database.SkipRequiredLine();
   }
 }
 
 std::vector<int> ReadHeat(int count) {
   platform::TextReader heatFile("card.wht");
   std::vector<int> heat(size_t(count) + 1, 0);
-  for (int r = 1; r <= count; ++r) heat[r] = ReadNumber(heatFile.ReadRequiredLine());
+  for (int r = 1; r <= count; ++r) heat[r] = ReadNumberLine(heatFile);
   return heat;
 }
 

@@ -17,6 +17,10 @@ std::int32_t EntryNumber(std::string_view entry) {
   return ui::Nearest(value);
 }
 
+std::int32_t ReadNumberLine(platform::TextReader& in) {
+  return ReadNumber(in.ReadRequiredLine(kNumberLineKeep));
+}
+
 std::string NumberLine(std::int32_t value) {
   return value < 0 ? PlainNumber(value) : " " + PlainNumber(value);
 }

@@ -12,9 +12,14 @@ namespace {
 
 // Line 2 or 3 of record r: the table's value for a record the tables know, else the line
 // as it stands (a record the tables do not hold is copied unchanged).
-std::string RecordNumberLine(const std::vector<int>& table, int r, const std::string& line) {
-  if (r >= 1 && size_t(r) < table.size()) return PlainNumber(table[r]);
-  return line;
+void CopyRecordNumberLine(const std::vector<int>& table, int r, platform::TextReader& in,
+                          platform::TextWriter& out) {
+  if (r < 1 || size_t(r) >= table.size()) {
+    in.CopyRequiredLine(out);
+    return;
+  }
+  in.SkipRequiredLine();
+  out.WriteLine(PlainNumber(table[r]));
 }
 
 }  // namespace
@@ -26,16 +31,16 @@ void WriteWrestlerDatabase() {
     platform::TextReader database("circdb.dat");
     platform::TextWriter fresh("circdb.dat", {.temporaryName = "circdb.new", .backupName = "circdb.old"});
 
-    const std::int32_t count = ReadNumber(database.ReadRequiredLine());
+    const std::int32_t count = ReadNumberLine(database);
     fresh.WriteLine(NumberLine(count));
 
-    // Every record, with push and contract code from the tables.
+    // Every record, with push and contract code from the tables; the other lines are
+    // copied as they stand.
     for (std::int32_t r = 1; r <= count; ++r) {
-      fresh.WriteLine(database.ReadRequiredLine());
-      fresh.WriteLine(RecordNumberLine(tables.WrestlerPush, r, database.ReadRequiredLine()));
-      fresh.WriteLine(RecordNumberLine(tables.WrestlerContract, r, database.ReadRequiredLine()));
-      for (int line = 4; line <= kWrestlerRecordLines; ++line)
-        fresh.WriteLine(database.ReadRequiredLine());
+      database.CopyRequiredLine(fresh);
+      CopyRecordNumberLine(tables.WrestlerPush, r, database, fresh);
+      CopyRecordNumberLine(tables.WrestlerContract, r, database, fresh);
+      for (int line = 4; line <= kWrestlerRecordLines; ++line) database.CopyRequiredLine(fresh);
     }
 
     // A database that ends before its count throws above and leaves every file as it

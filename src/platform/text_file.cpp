@@ -59,28 +59,41 @@ bool TextReader::Fill() {
 
 bool TextReader::ReadLine(std::string& line) {
   line.clear();
-  return NextLine(&line, std::string::npos);
+  return ScanLine([&](const char* bytes, size_t length) { line.append(bytes, length); });
 }
 
-bool TextReader::ReadLine(std::string& line, size_t maxBytes) {
+bool TextReader::ReadLine(std::string& line, size_t keep) {
   line.clear();
-  return NextLine(&line, maxBytes);
+  return ScanLine([&](const char* bytes, size_t length) {
+    if (line.size() < keep) line.append(bytes, std::min(length, keep - line.size()));
+  });
 }
 
-bool TextReader::SkipLine() { return NextLine(nullptr, 0); }
+bool TextReader::SkipLine() {
+  return ScanLine([](const char*, size_t) {});
+}
 
-bool TextReader::NextLine(std::string* line, size_t maxBytes) {
-  // Appends what fits under maxBytes; one more byte is kept so that a CR before the LF
-  // can still be taken off a line exactly maxBytes long.
-  auto keep = [&](const char* from, size_t count) {
-    if (line == nullptr) return;
-    size_t room = maxBytes == std::string::npos ? count : maxBytes + 1 - std::min(line->size(), maxBytes + 1);
-    line->append(from, std::min(count, room));
-  };
+bool TextReader::CopyLine(TextWriter& out) {
+  if (!ScanLine([&](const char* bytes, size_t length) { out.Write(std::string_view(bytes, length)); }))
+    return false;
+  out.Write("\r\n");
+  return true;
+}
+
+// Hands the bytes of the next line to emit(bytes, length), piece by piece, without its line
+// end; false at the end of the file. A CR at the end of a piece is held back until it is
+// clear whether the line end follows it.
+template <typename Emit>
+bool TextReader::ScanLine(Emit&& emit) {
   bool started = false;  // some byte of this line has been read
+  bool heldCr = false;
+  auto releaseCr = [&] {
+    if (heldCr) emit("\r", 1);
+    heldCr = false;
+  };
   for (;;) {
     if (pos_ == end_ && !Fill()) {
-      if (line && line->size() > maxBytes) line->resize(maxBytes);
+      releaseCr();
       return started;
     }
     const char* start = buffer_.data() + pos_;
@@ -90,29 +103,51 @@ bool TextReader::NextLine(std::string* line, size_t maxBytes) {
     if (const void* stop = std::memchr(start, kCtrlZ, length)) {
       // DOS text mode: Ctrl+Z ends the text; what stands before it is the last line.
       size_t before = size_t(static_cast<const char*>(stop) - start);
-      keep(start, before);
+      releaseCr();
+      emit(start, before);
       sawCtrlZ_ = true;
       pos_ = end_;
-      if (line && line->size() > maxBytes) line->resize(maxBytes);
       return started || before > 0;
     }
-    keep(start, length);
     if (newline == nullptr) {
+      if (length > 0) releaseCr();
+      bool endsInCr = length > 0 && start[length - 1] == '\r';
+      emit(start, length - (endsInCr ? 1 : 0));
+      heldCr = heldCr || endsInCr;
       pos_ = end_;
       started = true;
       continue;
     }
     pos_ += length + 1;
-    if (line && !line->empty() && line->back() == '\r') line->pop_back();
-    if (line && line->size() > maxBytes) line->resize(maxBytes);
+    if (length == 0) return true;  // a held CR belonged to the line end
+    releaseCr();
+    emit(start, start[length - 1] == '\r' ? length - 1 : length);
     return true;
   }
 }
 
+[[noreturn]] void TextReader::PastTheEnd() const {
+  throw FileError(kInputPastEnd, DosErrorText(kInputPastEnd), name_);
+}
+
 std::string TextReader::ReadRequiredLine() {
   std::string line;
-  if (!ReadLine(line)) throw FileError(kInputPastEnd, DosErrorText(kInputPastEnd), name_);
+  if (!ReadLine(line)) PastTheEnd();
   return line;
+}
+
+std::string TextReader::ReadRequiredLine(size_t keep) {
+  std::string line;
+  if (!ReadLine(line, keep)) PastTheEnd();
+  return line;
+}
+
+void TextReader::SkipRequiredLine() {
+  if (!SkipLine()) PastTheEnd();
+}
+
+void TextReader::CopyRequiredLine(TextWriter& out) {
+  if (!CopyLine(out)) PastTheEnd();
 }
 
 bool TextReader::AtEnd() {

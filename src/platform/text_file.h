@@ -10,6 +10,8 @@
 
 namespace booktune::platform {
 
+class TextWriter;
+
 // Reads a text file line by line without loading it whole.
 class TextReader {
  public:
@@ -21,13 +23,18 @@ class TextReader {
 
   // Next line without its line end; false at the end of the file.
   bool ReadLine(std::string& line);
-  // The same, keeping at most maxBytes of the line (the rest is passed over), so that one
-  // huge line never has to be held.
-  bool ReadLine(std::string& line, size_t maxBytes);
+  // The same, keeping at most `keep` bytes of the line; the rest is passed over unread, so
+  // that a reader that needs only a line's start holds no more than that whatever its length.
+  bool ReadLine(std::string& line, size_t keep);
   // Passes over the next line without copying it; false at the end of the file.
   bool SkipLine();
-  // Next line, or FileError 62 (input past end of file) at the end.
+  // Copies the next line (+ CR LF) to `out` piece by piece, never holding it whole.
+  bool CopyLine(TextWriter& out);
+  // The same, or FileError 62 (input past end of file) at the end.
   std::string ReadRequiredLine();
+  std::string ReadRequiredLine(size_t keep);
+  void SkipRequiredLine();
+  void CopyRequiredLine(TextWriter& out);
   bool AtEnd();
   // Moves to a byte offset (for help entries); lines are read from there on. An offset
   // beyond the end reads as the end of the file; a negative one is FileError 63.
@@ -38,7 +45,9 @@ class TextReader {
 
  private:
   bool Fill();
-  bool NextLine(std::string* line, size_t maxBytes);  // nullptr: pass over the line
+  template <typename Emit>
+  bool ScanLine(Emit&& emit);
+  [[noreturn]] void PastTheEnd() const;
   std::string name_;
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "../../tools/circuit_generation.h"
 #include "e2e/vterm_harness.h"
@@ -199,6 +201,22 @@ TEST_F(ProgramTest, ACommandLineFolderWithWildcardsIsNotCreated) {
   auto run = Start({"--keys", "keys.txt", "zab7", "sa*ve?", "1"});
   EXPECT_EQ(run->WaitForExit().ShellStatus(), 0) << run->Output();
   EXPECT_FALSE(fs::exists(circuit_ / "sa*ve?"));
+}
+
+TEST_F(ProgramTest, AnEndlessNumberLineCostsNoMemory) {
+  // card.inf: the count, then half a gigabyte without a line end (a sparse file: no disk).
+  {
+    std::ofstream info(circuit_ / "card.inf", std::ios::binary | std::ios::trunc);
+    info << "45";
+  }
+  constexpr off_t kLength = off_t(512) << 20;
+  ASSERT_EQ(::truncate((circuit_ / "card.inf").c_str(), kLength), 0);
+  testing::WriteFile(circuit_ / "keys.txt", "{Alt+O}");
+  auto run = Start({"--keys", "keys.txt", "zab7", "save", "1"});
+  ASSERT_EQ(run->WaitForExit(60000ms).ShellStatus(), 0) << run->Output();
+  rusage usage{};
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "peak resident size in KiB";
 }
 
 }  // namespace

@@ -496,3 +496,60 @@ TEST_F(LinkTest, ADataFileThatIsALinkIsReplacedWhereTheLinkEndsAndTheLinkStays) 
 
 }  // namespace
 }  // namespace booktune::platform
+
+namespace booktune::platform {
+namespace {
+
+struct PieceCase {
+  std::string what;
+  std::string bytes;
+};
+
+// Lines long enough to cross the reader's buffer, with their CR just before or after it.
+std::vector<PieceCase> LongLineCases() {
+  constexpr size_t kBuffer = 64 * 1024;
+  return {
+      {"CR LF across the buffer's end", std::string(kBuffer - 1, 'a') + "\r\nnext\r\n"},
+      {"CR at the buffer's end, no LF", std::string(kBuffer - 1, 'a') + "\rb\r\nnext\r\n"},
+      {"two CRs across the buffer's end", std::string(kBuffer - 1, 'a') + "\r\r\nnext\r\n"},
+      {"a line of three buffers", std::string(3 * kBuffer + 5, 'c') + "\r\nnext\r\n"},
+      {"a final CR without LF", std::string(kBuffer - 1, 'a') + "\r"},
+  };
+}
+
+TEST_F(TextFileTest, LineStartsAndCopiesAgreeWithWholeLines) {
+  for (const PieceCase& c : LongLineCases()) {
+    WriteFile("long.txt", c.bytes);
+    Lines whole = ReadTextLines("long.txt");
+
+    TextReader starts("long.txt");
+    std::string start;
+    for (const std::string& line : whole) {
+      ASSERT_TRUE(starts.ReadLine(start, 10)) << c.what;
+      EXPECT_EQ(start, line.substr(0, 10)) << c.what;
+    }
+    EXPECT_FALSE(starts.ReadLine(start, 10)) << c.what;
+
+    {
+      TextReader in("long.txt");
+      TextWriter out("copy.txt");
+      while (in.CopyLine(out)) {
+      }
+      out.Commit();
+    }
+    EXPECT_EQ(ReadTextLines("copy.txt"), whole) << c.what;
+  }
+}
+
+TEST_F(TextFileTest, RequiredLineOperationsPastTheEndAreError62) {
+  WriteFile("one.txt", "1\r\n");
+  TextReader in("one.txt");
+  in.SkipRequiredLine();
+  TextWriter out("copy.txt");
+  EXPECT_EQ(ErrorNumberOf([&] { in.SkipRequiredLine(); }), 62);
+  EXPECT_EQ(ErrorNumberOf([&] { in.ReadRequiredLine(5); }), 62);
+  EXPECT_EQ(ErrorNumberOf([&] { in.CopyRequiredLine(out); }), 62);
+}
+
+}  // namespace
+}  // namespace booktune::platform
