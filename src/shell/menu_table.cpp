@@ -8,6 +8,7 @@
 #include "circuit/push_editor.h"
 #include "circuit/queue_editor.h"
 #include "circuit/renaming.h"
+#include "settings/advanced_options1.h"
 #include "settings/advanced_options2.h"
 #include "settings/key_browser.h"
 #include "shell/main_menu.h"
@@ -22,7 +23,7 @@ struct MenuEntry {
 
 // Buttons 1 to 19, in menu order. The "~" of the last label puts OK on a row of its own.
 constexpr std::array<MenuEntry, 19> kMainMenu = {{
-    {"Ad&vanced Options 1", nullptr},
+    {"Ad&vanced Options 1", settings::AdvancedOptions1},
     {"Advanced Optio&ns 2", settings::AdvancedOptions2},
     {"Re&feree Options", nullptr},
     {"Match Options &1", nullptr},

@@ -1,5 +1,8 @@
 #include "settings/advanced_options2.h"
 
+#include <filesystem>
+
+#include "platform/file_error.h"
 #include "settings/settings_test.h"
 #include "ui/dialog.h"
 
@@ -74,6 +77,16 @@ TEST_F(AdvancedOptions2Test, ALockedBoxIsKeptAsStored) {
   Keys("do");
   AdvancedOptions2();
   EXPECT_NE(CircuitConfig().find("ScaleDamage=2\r\n"), std::string::npos) << CircuitConfig();
+}
+
+TEST_F(AdvancedOptions2Test, AFileThatCannotBeReplacedStopsTheDialogAndStaysWhole) {
+  const std::string circuit = Lines({"NoQuitting=1", "Other=x"});
+  SetCircuitConfig(circuit);
+  SetMainConfig("");
+  std::filesystem::create_directory("temptemp.cnf");  // where the new version would be written
+  Keys("qo");
+  EXPECT_THROW(AdvancedOptions2(), platform::FileError);
+  EXPECT_EQ(CircuitConfig(), circuit);
 }
 
 }  // namespace
