@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "settings/settings_dialog.h"
 
 namespace booktune::settings {
 
@@ -21,5 +24,9 @@ struct BookingBoxes {
 BookingBoxes BookingBoxesFor(std::string_view stored);
 // The stored value of a row's boxes: 2 x apply + on, as numbers.
 std::int64_t BookingValue(std::string_view apply, std::string_view on);
+
+// The key table of rows 1 to `rows`, row r holding option firstOption + r - 1: each entry
+// fills its row's three boxes from the key and writes the key back from them.
+std::vector<SettingsKey> BookingRowKeys(int firstOption, int rows);
 
 }  // namespace booktune::settings

@@ -1,6 +1,9 @@
 #include "settings/dq_options.h"
 
 #include <array>
+#include <vector>
+
+#include "settings/settings_dialog.h"
 
 namespace booktune::settings {
 
@@ -57,5 +60,29 @@ constexpr std::array<std::string_view, 9> kSpotStems = {
 }  // namespace
 
 std::string_view DqSpotStem(int i) { return kSpotStems.at(size_t(i - 1)); }
+
+namespace {
+
+const std::vector<SettingsKey>& DqOptionsKeys() {
+  static const std::vector<SettingsKey> keys = [] {
+    std::vector<SettingsKey> table;
+    for (int i = 1; i <= 9; ++i) {
+      const std::string stem(DqSpotStem(i));
+      table.push_back({.control = 3 * i - 2, .key = stem + "_SpotProb", .defaultValue = "50"});
+      table.push_back({.control = 3 * i - 1, .key = stem + "_NoDQ", .fromStored = InvertedSwitch,
+                       .toStored = InvertedSwitch});
+      table.push_back({.control = 3 * i, .key = stem + "_DQProb", .defaultValue = "50"});
+    }
+    return table;
+  }();
+  return keys;
+}
+
+}  // namespace
+
+void DqOptions() {
+  SettingsDialog({.layout = kDqOptionsLayout, .keys = DqOptionsKeys(), .clearFrom = 1,
+                  .clearTo = 60, .cancelKey = "l"});
+}
 
 }  // namespace booktune::settings

@@ -1,5 +1,7 @@
 #include "settings/match_options1.h"
 
+#include <vector>
+
 #include "settings/booking_defaults.h"
 
 namespace booktune::settings {
@@ -66,5 +68,10 @@ const std::string_view kMatchOptions1Layout =
     "12,56,\"a match, always\",-3,\"\",-1\n"
     "13,56,\"(un)check this\",-3,\"\",-1\n"
     "14,56,\"option.\",-3,\"\",-1\n";
+
+void MatchOptions1() {
+  static const std::vector<SettingsKey> keys = BookingRowKeys(1, 15);
+  SettingsDialog({.layout = kMatchOptions1Layout, .keys = keys, .clearFrom = 1, .clearTo = 50});
+}
 
 }  // namespace booktune::settings

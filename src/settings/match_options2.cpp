@@ -1,5 +1,7 @@
 #include "settings/match_options2.h"
 
+#include <vector>
+
 #include "platform/text_rules.h"
 #include "settings/booking_defaults.h"
 #include "ui/dialog.h"
@@ -81,6 +83,16 @@ void LinkBookingBlocks() {
     default:  // an off box changes no other row
       break;
   }
+}
+
+void MatchOptions2() {
+  static const std::vector<SettingsKey> keys = [] {
+    std::vector<SettingsKey> table = BookingRowKeys(16, 9);
+    table.push_back({.control = 28, .key = "TitleMatchesDespiteNoShow"});
+    return table;
+  }();
+  SettingsDialog({.layout = kMatchOptions2Layout, .keys = keys, .clearFrom = 1, .clearTo = 50,
+                  .onChange = LinkBookingBlocks});
 }
 
 }  // namespace booktune::settings

@@ -1,5 +1,11 @@
 #include "settings/match_times.h"
 
+#include <vector>
+
+#include "config/config_store.h"
+#include "settings/settings_dialog.h"
+#include "ui/dialog.h"
+
 namespace booktune::settings {
 
 const std::string_view kMatchTimesLayout =
@@ -30,5 +36,49 @@ const std::string_view kMatchTimesLayout =
     "13,44,\"seconds\",-3,\"\",-1\n"
     "17,44,\"(1: short;\",-3,\"\",-1\n"
     "18,45,\"10: very long)\",-3,\"\",-1\n";
+
+namespace {
+
+constexpr int kFirstPeriod = 10;  // WarGames first period, other periods, Royal Rumble
+
+// The three periods come from one file: the circuit's when it has Royal Rumble periods,
+// else the main folder's for all three.
+void ReadPeriods(const SettingsKey&) {
+  static constexpr std::string_view kKeys[] = {"WarGamesPeriodOne", "WarGamesPeriodOther",
+                                               "RoyalRumblePeriods"};
+  auto& values = ui::DialogValues();
+  for (int i = 0; i < 3; ++i)
+    values[size_t(kFirstPeriod + i)] = config::ReadConfigKey(kCircuitConfig, kKeys[i]);
+  if (!values[size_t(kFirstPeriod + 2)].empty()) return;
+  for (int i = 0; i < 3; ++i)
+    values[size_t(kFirstPeriod + i)] = config::ReadConfigKey(kMainConfig, kKeys[i]);
+}
+void ReadWithThePeriods(const SettingsKey&) {}
+
+const std::vector<SettingsKey>& MatchTimesKeys() {
+  static const std::vector<SettingsKey> keys = {
+      {.control = 1, .key = "TimeLimitSingles", .defaultValue = "1200"},
+      {.control = 2, .key = "TimeLimitTag", .defaultValue = "1800"},
+      {.control = 3, .key = "TimeLimitXMan", .defaultValue = "1800"},
+      {.control = 4, .key = "TimeLimitTriangle", .defaultValue = "1800"},
+      {.control = 5, .key = "TimeLimitFourWay", .defaultValue = "1800"},
+      {.control = 6, .key = "TimeLimitHandicap", .defaultValue = "1500"},
+      {.control = 7, .key = "TimeLimitAllActivate"},
+      {.control = 8, .key = "TimeLimitAll", .defaultValue = "1500"},
+      {.control = 9, .key = "TimeLimitAddTimeMultiple", .defaultValue = "1"},
+      {.control = 10, .key = "WarGamesPeriodOne", .read = ReadPeriods},
+      {.control = 11, .key = "WarGamesPeriodOther", .read = ReadWithThePeriods},
+      {.control = 12, .key = "RoyalRumblePeriods", .read = ReadWithThePeriods},
+      {.control = 13, .key = "MatchLength", .fallbackFile = std::string(kMainConfig)},
+  };
+  return keys;
+}
+
+}  // namespace
+
+// Whatever came from the main folder's file is written into the circuit's on every close.
+void MatchTimes() {
+  SettingsDialog({.layout = kMatchTimesLayout, .keys = MatchTimesKeys(), .cancelKey = ""});
+}
 
 }  // namespace booktune::settings

@@ -1,6 +1,9 @@
 #include "settings/referee_options.h"
 
 #include <array>
+#include <vector>
+
+#include "settings/settings_dialog.h"
 
 namespace booktune::settings {
 
@@ -34,6 +37,26 @@ std::string AttackKey(int control) {
   static constexpr std::array<std::string_view, 3> kAlignments = {"Face", "Heel", "Neutral"};
   const size_t index = size_t(control - 1);
   return "Attack" + std::string(kAlignments.at(index % 3)) + std::string(kAlignments.at(index / 3));
+}
+
+namespace {
+
+const std::vector<SettingsKey>& RefereeOptionsKeys() {
+  static const std::vector<SettingsKey> keys = [] {
+    std::vector<SettingsKey> table;
+    for (int c = 1; c <= 6; ++c) table.push_back({.control = c, .key = AttackKey(c), .defaultValue = "50"});
+    table.push_back({.control = 7, .key = "NoStandbyReferees", .fromStored = InvertedSwitch,
+                     .toStored = InvertedSwitch});
+    return table;
+  }();
+  return keys;
+}
+
+}  // namespace
+
+void RefereeOptions() {
+  SettingsDialog({.layout = kRefereeOptionsLayout, .keys = RefereeOptionsKeys(), .clearFrom = 1,
+                  .clearTo = 60});
 }
 
 }  // namespace booktune::settings

@@ -10,7 +10,12 @@
 #include "circuit/renaming.h"
 #include "settings/advanced_options1.h"
 #include "settings/advanced_options2.h"
+#include "settings/dq_options.h"
 #include "settings/key_browser.h"
+#include "settings/match_options1.h"
+#include "settings/match_options2.h"
+#include "settings/match_times.h"
+#include "settings/referee_options.h"
 #include "shell/main_menu.h"
 
 namespace booktune::shell {
@@ -25,11 +30,11 @@ struct MenuEntry {
 constexpr std::array<MenuEntry, 19> kMainMenu = {{
     {"Ad&vanced Options 1", settings::AdvancedOptions1},
     {"Advanced Optio&ns 2", settings::AdvancedOptions2},
-    {"Re&feree Options", nullptr},
-    {"Match Options &1", nullptr},
-    {"Match Options &2", nullptr},
-    {"DQ Option&s", nullptr},
-    {"Matc&h Times/Time Limits", nullptr},
+    {"Re&feree Options", settings::RefereeOptions},
+    {"Match Options &1", settings::MatchOptions1},
+    {"Match Options &2", settings::MatchOptions2},
+    {"DQ Option&s", settings::DqOptions},
+    {"Matc&h Times/Time Limits", settings::MatchTimes},
     {"Wr&estler Heat", circuit::HeatEditor},
     {"&Contracts", circuit::ContractEditor},
     {"&Pushes", circuit::PushEditor},

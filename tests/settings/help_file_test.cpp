@@ -11,6 +11,8 @@
 #include "../../tools/help_file.h"
 #include "platform/scripted_console.h"
 #include "platform/text_rules.h"
+#include "circuit/contract_editor.h"
+#include "settings/advanced_options2.h"
 #include "settings/dq_options.h"
 #include "settings/match_options1.h"
 #include "settings/match_options2.h"
@@ -90,11 +92,13 @@ struct NamedLayout {
 };
 std::vector<NamedLayout> ProgramLayouts() {
   return {
+      {"Advanced Options 2", settings::kAdvancedOptions2Layout},
       {"Referee Options", settings::kRefereeOptionsLayout},
       {"Match Options 1", settings::kMatchOptions1Layout},
       {"Match Options 2", settings::kMatchOptions2Layout},
       {"DQ Options", settings::kDqOptionsLayout},
       {"Match Times", settings::kMatchTimesLayout},
+      {"Contracts", circuit::kContractLayout},
   };
 }
 
