@@ -89,9 +89,12 @@ TEST_F(StartUpTest, OkEndsWithAClearedLightGreyScreen) {
   }
 }
 
-TEST_F(StartUpTest, AnEditorNotBuiltYetReturnsToTheMenu) {
+TEST_F(StartUpTest, TheHotKeyTwoRunsMatchOptionsTwoAndTheMenuComesBackAfterIt) {
   WriteSmallCircuit();
-  Keys("2o");
+  Keys("2");
+  RunUntilScriptEnds("zab7 save 1");
+  EXPECT_NE(Console().ScreenText().find("Title Matches Despite No-Shows"), std::string::npos);
+  Keys("2co");  // Match Options 2, its Cancel, then OK in the menu
   RunProgram("zab7 save 1");
   EXPECT_EQ(Console().Pending(), 0u);
 }
