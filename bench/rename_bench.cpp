@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs a program in a folder with its standard output going to a file; returns its status.
-int Spawn(const std::vector<std::string>& args, const fs::path& cwd, const std::string& stdoutPath) {
+int Spawn(const std::vector<std::string>& args, const fs::path& cwd,
+          const std::string& stdoutPath) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(cwd.c_str()) != 0) _exit(127);
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   const std::string generator = fs::absolute(argv[2]).string();
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
 
-  const fs::path root = fs::temp_directory_path() / ("booktune-rename-bench-" + std::to_string(getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("booktune-rename-bench-" + std::to_string(getpid()));
   const fs::path circuit = root / "main" / "big";
   if (Spawn({generator, "--out", (root / "main").string(), "--circuit", "big", "--cards", "3000",
              "--wrestlers", "2000", "--seed", "1"},
@@ -125,9 +127,10 @@ int main(int argc, char** argv) {
 
   const double ratio = Median(programTimes) / Median(sedTimes);
   std::printf("circuit: 3000 cards, %zu r and t files\n", cardFiles.size());
-  std::printf("title renamed on all cards, whole run: median %.1f ms; sed + sync: median %.1f ms; "
-              "ratio %.2f (limit 1.0)\n",
-              Median(programTimes) * 1e3, Median(sedTimes) * 1e3, ratio);
+  std::printf(
+      "title renamed on all cards, whole run: median %.1f ms; sed + sync: median %.1f ms; "
+      "ratio %.2f (limit 1.0)\n",
+      Median(programTimes) * 1e3, Median(sedTimes) * 1e3, ratio);
   const bool ok = ratio <= 1.0;
   std::printf("%s\n", ok ? "within the limit" : "LIMIT MISSED");
   return ok ? 0 : 1;

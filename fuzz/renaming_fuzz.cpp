@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The first title renamed on the one card.
   circuit::Circuit().CardCount = 1;
-  if (RunScripted(circuit::RenameTitle, "{Home}{Enter}{Ctrl+Backspace}New Name{Enter}{Enter}{Enter}") &&
+  if (RunScripted(circuit::RenameTitle,
+                  "{Home}{Enter}{Ctrl+Backspace}New Name{Enter}{Enter}{Enter}") &&
       fuzzing::HasFile("cardo.ttl")) {
     FUZZ_CHECK(fuzzing::HasFile("card.ttl") && !fuzzing::HasFile("cardn.ttl"));
     FUZZ_CHECK(fuzzing::HasFile("cardrao.001") && fuzzing::HasFile("cardtao.001"));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "circuit/card_files.h"
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
 #include "lists/pick_list.h"
@@ -46,12 +47,21 @@ void WriteTitleFile(platform::TextWriter& out, const std::vector<TitleEntry>& en
   }
 }
 
+// The two families that name titles: r (results) and t (title lists).
+constexpr char kResults = 'r';
+constexpr char kTitleLists = 't';
+
 // A card file of the r or t family, and where its new version is built.
 struct CardFilePair {
   std::string current;
   std::string fresh;
-  bool results;  // r family, else t
+  char family;
 };
+
+// Every file of the family in one copy, as a DOS wildcard: "cardra.*", "cardran.*".
+std::string FamilyPattern(char family, CardFileCopy copy) {
+  return CardFilePrefix(family, copy) + "*";
+}
 
 // Files written per batch: each open file holds a descriptor and a write buffer, so a
 // circuit of a thousand card files is not written through a thousand open files at once.
@@ -63,10 +73,10 @@ void BuildNewFiles(const std::vector<TitleEntry>& titles, std::string_view oldNa
                    std::string_view newName, bool withCards) {
   std::vector<CardFilePair> cardFiles;
   if (withCards) {
-    const int chunks = (Circuit().CardCount - 1) / kCardsPerChunk + 1;
-    for (int k = 1; k <= chunks; ++k) {
-      cardFiles.push_back({"cardra." + ChunkNumberText(k), "cardran." + ChunkNumberText(k), true});
-      cardFiles.push_back({"cardta." + ChunkNumberText(k), "cardtan." + ChunkNumberText(k), false});
+    for (int k = 1; k <= ChunkCount(Circuit().CardCount); ++k) {
+      for (char family : {kResults, kTitleLists})
+        cardFiles.push_back(
+            {CardFileName(family, k), CardFileName(family, k, CardFileCopy::kNew), family});
     }
   }
 
@@ -81,8 +91,10 @@ void BuildNewFiles(const std::vector<TitleEntry>& titles, std::string_view oldNa
       const CardFilePair& file = cardFiles[i];
       platform::TextReader in(file.current);
       platform::TextWriter& out = batch.Open(file.fresh);
-      if (file.results) ReplaceTitleInResults(in, out, oldName, newName);
-      else ReplaceTitleInTitleLists(in, out, oldName, newName);
+      if (file.family == kResults)
+        ReplaceTitleInResults(in, out, oldName, newName);
+      else
+        ReplaceTitleInTitleLists(in, out, oldName, newName);
     }
     batch.Commit();
   }
@@ -91,8 +103,8 @@ void BuildNewFiles(const std::vector<TitleEntry>& titles, std::string_view oldNa
 // New r and t files left by a renaming or a deletion that was cut short would be put in
 // place by the wildcard renames below as if they were this renaming's.
 void DeleteUnfinishedCardFiles() {
-  platform::DeleteMatching("cardran.*");
-  platform::DeleteMatching("cardtan.*");
+  for (char family : {kResults, kTitleLists})
+    platform::DeleteMatching(FamilyPattern(family, CardFileCopy::kNew));
 }
 
 // Deletes the files matching the pattern; missing files and failures are no error.
@@ -109,7 +121,8 @@ std::string ReplaceText(std::string_view text, std::string_view from, std::strin
   if (from.empty()) return std::string(text);
   std::string result;
   size_t start = 0;
-  for (size_t hit; (hit = text.find(from, start)) != std::string_view::npos; start = hit + from.size()) {
+  for (size_t hit; (hit = text.find(from, start)) != std::string_view::npos;
+       start = hit + from.size()) {
     result.append(text, start, hit - start);
     result.append(to);
   }
@@ -186,8 +199,8 @@ void RenameTitle() {
   const std::string oldName = titles[chosen - 1].name;
 
   // 3. Its new name.
-  const std::string newName = ui::InputBox("What shall its new name be ?" + std::string(27, ' '), 56,
-                                           oldName, "Change Title's Name");
+  const std::string newName = ui::InputBox("What shall its new name be ?" + std::string(27, ' '),
+                                           56, oldName, "Change Title's Name");
   if (newName.empty() || newName == oldName) return;
 
   // 4 and 5. The question comes before any file is written, so that every new file can be
@@ -201,26 +214,29 @@ void RenameTitle() {
   } catch (const platform::FileError&) {
     // Nothing current was touched; what was built so far goes, the error report follows.
     DeleteIgnoringErrors("cardn.ttl");
-    DeleteIgnoringErrors("cardran.*");
-    DeleteIgnoringErrors("cardtan.*");
+    for (char family : {kResults, kTitleLists})
+      DeleteIgnoringErrors(FamilyPattern(family, CardFileCopy::kNew));
     throw;
   }
 
   // 6. Earlier backups go, whether or not the cards were included.
   DeleteIgnoringErrors("cardo.ttl");
-  DeleteIgnoringErrors("cardrao.*");
-  DeleteIgnoringErrors("cardtao.*");
+  for (char family : {kResults, kTitleLists})
+    DeleteIgnoringErrors(FamilyPattern(family, CardFileCopy::kBackup));
 
   // 7. The new title file in place, the previous one kept.
   platform::RenameFile("card.ttl", "cardo.ttl");
   platform::RenameFile("cardn.ttl", "card.ttl");
 
   // 8. Every current r and t file becomes a backup, every new one current.
+  // The patterns match only names whose part before the dot is exactly the family's base.
   if (withCards) {
-    platform::RenameMatching("cardra.*", "cardrao.*");
-    platform::RenameMatching("cardta.*", "cardtao.*");
-    platform::RenameMatching("cardran.*", "cardra.*");
-    platform::RenameMatching("cardtan.*", "cardta.*");
+    for (char family : {kResults, kTitleLists})
+      platform::RenameMatching(FamilyPattern(family, CardFileCopy::kCurrent),
+                               FamilyPattern(family, CardFileCopy::kBackup));
+    for (char family : {kResults, kTitleLists})
+      platform::RenameMatching(FamilyPattern(family, CardFileCopy::kNew),
+                               FamilyPattern(family, CardFileCopy::kCurrent));
   }
   platform::FlushFolderOf("card.ttl");
 

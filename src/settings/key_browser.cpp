@@ -52,7 +52,8 @@ void BrowseConfigKeys() {
 
   for (;;) {
     // 4. The list, opening on its cancel entry each time.
-    const int chosen = lists::StandardPickList(items, count, 0, "Please Select A Configuration Key");
+    const int chosen =
+        lists::StandardPickList(items, count, 0, "Please Select A Configuration Key");
     if (chosen < 1 || chosen > count) return;
 
     // 5. The new value, written at once.

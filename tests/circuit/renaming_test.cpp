@@ -28,11 +28,10 @@ TEST(ReplaceTextTest, EveryNonOverlappingOccurrenceFromTheLeft) {
     const char* to;
     const char* result;
   } cases[] = {
-      {"Television Title and World Television Title", "Television Title", "TV",
-       "TV and World TV"},
+      {"Television Title and World Television Title", "Television Title", "TV", "TV and World TV"},
       {"aaaa", "aa", "b", "bb"},
       {"aaa", "aa", "b", "ba"},
-      {"ab", "ab", "abab", "abab"},  // the text put in is not searched again
+      {"ab", "ab", "abab", "abab"},      // the text put in is not searched again
       {"Title", "title", "X", "Title"},  // letter case counts
       {"no hit", "zz", "X", "no hit"},
       {"text", "", "X", "text"},
@@ -49,8 +48,8 @@ TEST(LastPositionTest, PositionOfTheLastOccurrenceFromOne) {
     const char* part;
     int position;
   } cases[] = {
-      {"\\zab\\wcw", "\\", 5}, {"\\", "\\", 1}, {"wcw", "\\", 0}, {"", "\\", 0},
-      {"aaa", "aa", 2},  // searched again from one behind each hit
+      {"\\zab\\wcw", "\\", 5}, {"\\", "\\", 1},  {"wcw", "\\", 0},
+      {"", "\\", 0},           {"aaa", "aa", 2},  // searched again from one behind each hit
       {"abcabc", "bc", 5},
   };
   for (const Case& c : cases) EXPECT_EQ(LastPosition(c.text, c.part), c.position) << c.text;
@@ -74,16 +73,16 @@ class RenamingTest : public testing::ToolkitTest {
 };
 
 TEST_F(RenamingTest, ResultsChangeHeadersAnywhereAndResultLinesBeforeTheClosingBracket) {
-  const std::string input = CrLf({
-      "7", "2", "Television Title: A vs. B and the World Television Title",
-      "The Television Title was on the line.", "A def. B (A wins the Television Title.)",
-      "  1 ", "World Television Title: C vs. D", "C def. D (C wins the World Television Title.)",
-      " 3", " 1", "Singles Match: E vs. F", "E def. F (Television Title.) Television Title.)"});
-  const std::string expected = CrLf({
-      " 7", " 2", "TV Title: A vs. B and the World TV Title",
-      "The Television Title was on the line.", "A def. B (A wins the TV Title.)",
-      " 1", "World TV Title: C vs. D", "C def. D (C wins the World TV Title.)",
-      " 3", " 1", "Singles Match: E vs. F", "E def. F (TV Title.) TV Title.)"});
+  const std::string input = CrLf(
+      {"7", "2", "Television Title: A vs. B and the World Television Title",
+       "The Television Title was on the line.", "A def. B (A wins the Television Title.)", "  1 ",
+       "World Television Title: C vs. D", "C def. D (C wins the World Television Title.)", " 3",
+       " 1", "Singles Match: E vs. F", "E def. F (Television Title.) Television Title.)"});
+  const std::string expected =
+      CrLf({" 7", " 2", "TV Title: A vs. B and the World TV Title",
+            "The Television Title was on the line.", "A def. B (A wins the TV Title.)", " 1",
+            "World TV Title: C vs. D", "C def. D (C wins the World TV Title.)", " 3", " 1",
+            "Singles Match: E vs. F", "E def. F (TV Title.) TV Title.)"});
   EXPECT_EQ(Copied(ReplaceTitleInResults, input, "Television Title", "TV Title"), expected);
 }
 
@@ -95,14 +94,18 @@ TEST_F(RenamingTest, ResultsFollowTheCountsOfADamagedFile) {
       // A record of count 0 has no blocks: the next line is the next record's count.
       {"empty record", {"0", "1", "0", "T"}, {" 0", " 1", " 0", "X"}},
       // The count is used up after the first block; the second "block" is a new record.
-      {"count used up", {"3", "1", "T", "T.)", "2", "0", "T"}, {" 3", " 1", "X", "X.)", " 2", " 0", "X"}},
+      {"count used up",
+       {"3", "1", "T", "T.)", "2", "0", "T"},
+       {" 3", " 1", "X", "X.)", " 2", " 0", "X"}},
       // A negative q adds to the remaining count instead of ending the record.
       {"negative q", {"1", "-2", "T", "1", "T", "T.)"}, {" 1", "-2", "X", " 1", "X", "X.)"}},
       // The file ends inside a block: what was read is copied.
       {"ends in a block", {"9", "5", "T", "T.)"}, {" 9", " 5", "X", "X.)"}},
       {"ends after q", {"9", "5"}, {" 9", " 5"}},
       {"huge counts", {"2147483647", "2147483647", "T"}, {" 2147483647", " 2147483647", "X"}},
-      {"most negative q", {"5", "-2147483648", "T", "0", "T"}, {" 5", "-2147483648", "X", " 0", "X"}},
+      {"most negative q",
+       {"5", "-2147483648", "T", "0", "T"},
+       {" 5", "-2147483648", "X", " 0", "X"}},
       {"empty file", {}, {}},
   };
   for (const Case& c : cases)
@@ -113,9 +116,9 @@ TEST_F(RenamingTest, TitleListsChangeOnlyTheNameLine) {
   const std::string input = CrLf({"7", "2", "Champion Television Title", "Television Title",
                                   "Defended Television Title", "C", "World Television Title", "D",
                                   " 1", "", " 4", " 1", "x", "Television Title", "y"});
-  const std::string expected = CrLf({" 7", " 2", "Champion Television Title", "TV",
-                                     "Defended Television Title", "C", "World TV", "D",
-                                     " 1", " 0", " 4", " 1", "x", "TV", "y"});
+  const std::string expected =
+      CrLf({" 7", " 2", "Champion Television Title", "TV", "Defended Television Title", "C",
+            "World TV", "D", " 1", " 0", " 4", " 1", "x", "TV", "y"});
   EXPECT_EQ(Copied(ReplaceTitleInTitleLists, input, "Television Title", "TV"), expected);
 }
 
@@ -157,13 +160,18 @@ class RenameTitleTest : public testing::ToolkitTest {
     for (int card = first; card <= last; ++card) {
       const std::string n = std::to_string(card);
       std::vector<std::string> record =
-          results ? std::vector<std::string>{" 7", " 2", shortName + ": A" + n + " vs. B",
-                                             "The Television Title was on the line.",
-                                             "A" + n + " def. B (A" + n + " wins the " + shortName + ".)",
-                                             " 1", longName + ": C vs. D",
-                                             "C def. D (C wins the " + longName + ".)"}
-                  : std::vector<std::string>{" 7", " 2", "Champion A" + n, shortName, "Defended",
-                                             "Champion C", longName, "Defended"};
+          results
+              ? std::vector<std::string>{" 7",
+                                         " 2",
+                                         shortName + ": A" + n + " vs. B",
+                                         "The Television Title was on the line.",
+                                         "A" + n + " def. B (A" + n + " wins the " + shortName +
+                                             ".)",
+                                         " 1",
+                                         longName + ": C vs. D",
+                                         "C def. D (C wins the " + longName + ".)"}
+              : std::vector<std::string>{" 7",       " 2",         "Champion A" + n, shortName,
+                                         "Defended", "Champion C", longName,         "Defended"};
       lines.insert(lines.end(), record.begin(), record.end());
     }
     return CrLf(lines);
@@ -208,10 +216,10 @@ TEST_F(RenameTitleTest, OnAllCardsTheCurrentFilesBecomeBackupsAndTheNewOnesCurre
   // Every file named cardra.* takes part in the renames, the preview too; the earlier
   // backups are gone, and nothing is left under a working name.
   EXPECT_EQ(ReadFile("cardrao.out"), "preview\r\n");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"card.ttl", "cardo.ttl", "cardra.001", "cardra.002",
-                                               "cardrao.001", "cardrao.002", "cardrao.out",
-                                               "cardsa.001", "cardta.001", "cardta.002",
-                                               "cardtao.001", "cardtao.002"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"card.ttl", "cardo.ttl", "cardra.001", "cardra.002",
+                                      "cardrao.001", "cardrao.002", "cardrao.out", "cardsa.001",
+                                      "cardta.001", "cardta.002", "cardtao.001", "cardtao.002"}));
   EXPECT_EQ(ReadFile("cardsa.001"), "s family\r\n");
 }
 
@@ -229,8 +237,10 @@ TEST_F(RenameTitleTest, WithoutTheCardsOnlyTheTitleFileChangesAndOldCardBackupsG
   auto after = Files();
   EXPECT_EQ(after["card.ttl"], TitleFile("TV Title", kLong));
   EXPECT_EQ(after["cardo.ttl"], titles_);
-  for (const char* gone : {"cardrao.001", "cardrao.003", "cardtao.002"}) EXPECT_EQ(after.count(gone), 0u) << gone;
-  for (const char* same : {"cardra.001", "cardra.002", "cardta.001", "cardta.002", "cardra.out", "cardsa.001"})
+  for (const char* gone : {"cardrao.001", "cardrao.003", "cardtao.002"})
+    EXPECT_EQ(after.count(gone), 0u) << gone;
+  for (const char* same :
+       {"cardra.001", "cardra.002", "cardta.001", "cardta.002", "cardra.out", "cardsa.001"})
     EXPECT_EQ(after[same], before.at(same)) << same;
 }
 
@@ -242,7 +252,8 @@ TEST_F(RenameTitleTest, WithNoCardsTheQuestionIsNotAsked) {
   auto after = Files();
   EXPECT_EQ(after["card.ttl"], TitleFile("TV Title", kLong));
   EXPECT_EQ(after["cardo.ttl"], titles_);
-  EXPECT_EQ(after.count("cardrao.001") + after.count("cardrao.003") + after.count("cardtao.002"), 0u);
+  EXPECT_EQ(after.count("cardrao.001") + after.count("cardrao.003") + after.count("cardtao.002"),
+            0u);
   for (const char* same : {"cardra.001", "cardra.002", "cardta.001", "cardta.002", "cardra.out"})
     EXPECT_EQ(after[same], before.at(same)) << same;
 }
@@ -265,7 +276,8 @@ TEST_F(RenameTitleTest, TheBoxesSayWhatIsAsked) {
 
   Keys("{Home}{Enter}{Ctrl+Backspace}TV Title{Enter}");
   EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
-  EXPECT_NE(Row(11).find("Would you like the title to be renamed on all cards ?"), std::string::npos)
+  EXPECT_NE(Row(11).find("Would you like the title to be renamed on all cards ?"),
+            std::string::npos)
       << Row(11);
 }
 
@@ -350,7 +362,6 @@ TEST_F(RenameCircuitTest, AnEmptyOrUnchangedNameIsWrittenAsItIs) {
   WriteFile("../card.lgs", CrLf(Circuits(3, 2, "Old Name")));
   Run("{Ctrl+Backspace}{Enter}");
   EXPECT_EQ(ReadFile("../card.lgs"), CrLf(Circuits(3, 2, "")));
-
 }
 
 TEST_F(RenameCircuitTest, TheFirstEntryOfTheFolderChangesAndEveryLineIsKept) {
@@ -358,8 +369,8 @@ TEST_F(RenameCircuitTest, TheFirstEntryOfTheFolderChangesAndEveryLineIsKept) {
   WriteFile("../card.lgs", "Old Name\nCircuit\n 1\n" +
                                CrLf({"Second", "circuit", "2", "Third", "circuit", " 3", "Half"}));
   Run("{Ctrl+Backspace}New{Enter}");
-  EXPECT_EQ(ReadFile("../card.lgs"),
-            CrLf({"Old Name", "Circuit", " 1", "New", "circuit", "2", "Third", "circuit", " 3", "Half"}));
+  EXPECT_EQ(ReadFile("../card.lgs"), CrLf({"Old Name", "Circuit", " 1", "New", "circuit", "2",
+                                           "Third", "circuit", " 3", "Half"}));
 }
 
 TEST_F(RenameCircuitTest, AFolderTheListDoesNotHoldIsNotFound) {

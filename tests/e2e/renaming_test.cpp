@@ -30,8 +30,9 @@ class RenamingRunTest : public testing::ToolkitTest {
     options.cards = 45;
     options.wrestlers = 30;
     made_ = tools::GenerateCircuit(options);
-    run_ = std::make_unique<TerminalRun>(ProgramPath(), std::vector<std::string>{"zab7", "save", "1"},
-                                         TerminalOptions{.workingDirectory = made_.circuitFolder.string()});
+    run_ = std::make_unique<TerminalRun>(
+        ProgramPath(), std::vector<std::string>{"zab7", "save", "1"},
+        TerminalOptions{.workingDirectory = made_.circuitFolder.string()});
     ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
     run_->WaitForQuiet();
   }
@@ -53,7 +54,8 @@ class RenamingRunTest : public testing::ToolkitTest {
 
 TEST_F(RenamingRunTest, ATitleIsRenamedOnAllCards) {
   const std::string oldName = made_.titleNames[0];
-  const std::string before = File("cardra.001") + File("cardra.002") + File("cardta.001") + File("cardta.002");
+  const std::string before =
+      File("cardra.001") + File("cardra.002") + File("cardta.001") + File("cardta.002");
   ASSERT_NE(before.find(oldName + ".)"), std::string::npos) << "the generated cards name no title";
 
   run_->Send("r");
@@ -64,16 +66,20 @@ TEST_F(RenamingRunTest, ATitleIsRenamedOnAllCards) {
   run_->Send(keys::kCtrlBackspace);
   run_->Send("Big Gold Belt");
   run_->Send(keys::kEnter);
-  ASSERT_TRUE(run_->WaitForText("Would you like the title to be renamed on all cards ?")) << run_->ScreenText();
+  ASSERT_TRUE(run_->WaitForText("Would you like the title to be renamed on all cards ?"))
+      << run_->ScreenText();
   run_->Send(keys::kEnter);
   ASSERT_TRUE(run_->WaitForText("Title was renamed.")) << run_->ScreenText();
   run_->Send(keys::kEnter);
   EndThroughOk();
 
-  EXPECT_EQ(platform::ReadTextLines((made_.circuitFolder / "card.ttl").string())[2], "Big Gold Belt");
+  EXPECT_EQ(platform::ReadTextLines((made_.circuitFolder / "card.ttl").string())[2],
+            "Big Gold Belt");
   EXPECT_EQ(File("cardo.ttl").find("Big Gold Belt"), std::string::npos);
-  EXPECT_EQ(File("cardrao.001") + File("cardrao.002") + File("cardtao.001") + File("cardtao.002"), before);
-  const std::string after = File("cardra.001") + File("cardra.002") + File("cardta.001") + File("cardta.002");
+  EXPECT_EQ(File("cardrao.001") + File("cardrao.002") + File("cardtao.001") + File("cardtao.002"),
+            before);
+  const std::string after =
+      File("cardra.001") + File("cardra.002") + File("cardta.001") + File("cardta.002");
   EXPECT_EQ(after.find(oldName), std::string::npos);
   EXPECT_NE(after.find("Big Gold Belt.)"), std::string::npos);
   EXPECT_FALSE(fs::exists(made_.circuitFolder / "cardran.001"));
@@ -98,7 +104,8 @@ TEST_F(RenamingRunTest, AKeyIsChangedInTheBrowser) {
 
   const std::string file = (made_.circuitFolder / "zab.cnf").string();
   EXPECT_EQ(config::ReadConfigKey(file, "BookingDefault"), "7");
-  for (const std::string& line : platform::ReadTextLines(file)) EXPECT_EQ(line.substr(0, 1), "_") << line;
+  for (const std::string& line : platform::ReadTextLines(file))
+    EXPECT_EQ(line.substr(0, 1), "_") << line;
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ TEST_F(KeyBrowserTest, ListsTheKeysOfLinesWithAnEqualsSignSortedAndAsTheyStand) 
   WriteMixedFile();
   BrowseUntilIdle("");
   const char* expected[] = {"  Padded", "InjurySeed", "TimeLimitTag", "Url", "timelimittag"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Entry(2 + i, 13), (std::string(expected[i]) + "             ").substr(0, 13)) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Entry(2 + i, 13), (std::string(expected[i]) + "             ").substr(0, 13)) << i;
   EXPECT_NE(Row(7).find("Cancel"), std::string::npos) << Row(7);
 }
 
@@ -71,22 +72,25 @@ TEST_F(KeyBrowserTest, AKeyOnTwoLinesIsSetOnBothAndTheOtherEntryShowsTheNewValue
   BrowseUntilIdle("{Home}{Down}{Down}{Enter}{Ctrl+Backspace} 45 {Enter}{Up}{Enter}");
   EXPECT_NE(Row(11).find("Please enter its new value."), std::string::npos) << Row(11);
   EXPECT_EQ(Cells(13, 13, 15), "45█") << Row(13);
-  EXPECT_EQ(config::ReadPlainConfigLines("zab.cnf"),
-            (std::vector<std::string>{"; settings of the circuit", "TimeLimitTag=45", "InjurySeed=5",
-                                      "", "Url=a=b", "Padded=1", "timelimittag=45"}));
+  EXPECT_EQ(
+      config::ReadPlainConfigLines("zab.cnf"),
+      (std::vector<std::string>{"; settings of the circuit", "TimeLimitTag=45", "InjurySeed=5", "",
+                                "Url=a=b", "Padded=1", "timelimittag=45"}));
 }
 
 TEST_F(KeyBrowserTest, AfterAChangeOtherLinesAreScrambledAndStillListedPlain) {
   WriteMixedFile();
   Browse("{Home}{Down}{Enter}{Ctrl+Backspace}6{Enter}{Enter}");  // InjurySeed, then cancel
   for (const std::string& line : RawLines())
-    if (line.find('=') != std::string::npos || line.empty()) EXPECT_EQ(line.substr(0, 1), "_") << line;
+    if (line.find('=') != std::string::npos || line.empty())
+      EXPECT_EQ(line.substr(0, 1), "_") << line;
   EXPECT_EQ(config::ReadConfigKey("zab.cnf", "InjurySeed"), "6");
 
   // The store wrote "  Padded=1" without its blanks: the list read anew shows it so.
   BrowseUntilIdle("");
   const char* expected[] = {"InjurySeed", "Padded", "TimeLimitTag", "Url", "timelimittag"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Entry(2 + i, 13), (std::string(expected[i]) + "             ").substr(0, 13)) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Entry(2 + i, 13), (std::string(expected[i]) + "             ").substr(0, 13)) << i;
   BrowseUntilIdle("{Home}{Down}{Down}{Down}{Enter}");  // Url
   EXPECT_EQ(Cells(13, 13, 16), "a=b█") << Row(13);
 }
