@@ -10,11 +10,13 @@
 #include "circuit/renaming.h"
 #include "settings/advanced_options1.h"
 #include "settings/advanced_options2.h"
+#include "settings/comments.h"
 #include "settings/dq_options.h"
 #include "settings/key_browser.h"
 #include "settings/match_options1.h"
 #include "settings/match_options2.h"
 #include "settings/match_times.h"
+#include "settings/ratings.h"
 #include "settings/referee_options.h"
 #include "shell/main_menu.h"
 
@@ -39,8 +41,8 @@ constexpr std::array<MenuEntry, 19> kMainMenu = {{
     {"&Contracts", circuit::ContractEditor},
     {"&Pushes", circuit::PushEditor},
     {"&Injuries", circuit::InjuryEditor},
-    {"R&atings", nullptr},
-    {"Co&mments", nullptr},
+    {"R&atings", settings::Ratings},
+    {"Co&mments", settings::Comments},
     {"Interference &Queues", circuit::QueueEditor},
     {"Change Circui&t Name", circuit::RenameCircuit},
     {"&Rename Title", circuit::RenameTitle},
