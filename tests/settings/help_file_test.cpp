@@ -12,6 +12,8 @@
 #include "platform/scripted_console.h"
 #include "platform/text_rules.h"
 #include "circuit/contract_editor.h"
+#include "circuit/queue_editor.h"
+#include "settings/advanced_options1.h"
 #include "settings/advanced_options2.h"
 #include "settings/dq_options.h"
 #include "settings/match_options1.h"
@@ -92,6 +94,7 @@ struct NamedLayout {
 };
 std::vector<NamedLayout> ProgramLayouts() {
   return {
+      {"Advanced Options 1", settings::kAdvancedOptions1Layout},
       {"Advanced Options 2", settings::kAdvancedOptions2Layout},
       {"Referee Options", settings::kRefereeOptionsLayout},
       {"Match Options 1", settings::kMatchOptions1Layout},
@@ -99,6 +102,7 @@ std::vector<NamedLayout> ProgramLayouts() {
       {"DQ Options", settings::kDqOptionsLayout},
       {"Match Times", settings::kMatchTimesLayout},
       {"Contracts", circuit::kContractLayout},
+      {"Interference Queues", circuit::kQueueLayout},
   };
 }
 
