@@ -1,0 +1,79 @@
+// Advanced Options 1 in an emulated xterm: a template picked with the file dialog, by
+// keyboard and mouse, and written into the main folder's zab.cnf.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../../tools/circuit_generation.h"
+#include "config/config_store.h"
+#include "e2e/vterm_harness.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDialogRun : public testing::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    tools::CircuitOptions options;
+    options.out = MainFolder();
+    options.circuit = "demo";
+    options.cards = 5;
+    options.wrestlers = 10;
+    circuit_ = tools::GenerateCircuit(options).circuitFolder;
+    testing::WriteFile(circuit_ / "tpl" / "foot.htm", "<p>foot</p>\r\n");
+    testing::WriteFile(circuit_ / "tpl" / "head.htm", "<p>head</p>\r\n");
+  }
+
+  std::unique_ptr<TerminalRun> Start() {
+    const char* path = std::getenv("BOOKTUNE_BIN");
+    TerminalOptions options;
+    options.workingDirectory = circuit_.string();
+    return std::make_unique<TerminalRun>(path != nullptr ? path : BOOKTUNE_PATH,
+                                         std::vector<std::string>{"zab7", "save", "1"}, options);
+  }
+
+  fs::path circuit_;
+};
+
+TEST_F(FileDialogRun, AdvancedOptions1PicksAHeadTemplateAndWritesItsPath) {
+  auto run = Start();
+  ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
+  run->Send("v");
+  ASSERT_TRUE(run->WaitForText("Browse For Head Template")) << run->ScreenText();
+  run->Send("e");
+  ASSERT_TRUE(run->WaitForText("Open File")) << run->ScreenText();
+  ASSERT_TRUE(run->WaitForText("Directories"));
+
+  // By keyboard: the folder typed into the name field.
+  run->Send("ftpl\r");
+  ASSERT_TRUE(run->WaitUntil([&] { return run->RowText(9).find("head.htm") != std::string::npos; }))
+      << run->ScreenText();
+  EXPECT_NE(run->RowText(8).find("foot.htm"), std::string::npos) << run->ScreenText();
+  // By mouse: two clicks on the head template.
+  run->Click(9, 20);
+  run->WaitForQuiet();
+  run->Click(9, 20);
+  ASSERT_TRUE(run->WaitForTextGone("Open File")) << run->ScreenText();
+  ASSERT_TRUE(run->WaitForText("Browse For Head Template"));
+  const fs::path chosen = fs::canonical(circuit_) / "tpl" / "head.htm";
+  EXPECT_NE(run->RowText(18).find(chosen.string().substr(0, 20)), std::string::npos)
+      << run->RowText(18);
+
+  run->Send("o");
+  ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
+  run->Send("o");
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
+
+  for (const char* scratch : {"files.dat", "files.idx", "dirs.dat", "dirs.idx"})
+    EXPECT_FALSE(fs::exists(circuit_ / scratch)) << scratch;
+  fs::current_path(circuit_);
+  EXPECT_EQ(config::ReadConfigKey("..\\zab.cnf", "HTMLHeadTemplate"), chosen.string());
+}
+
+}  // namespace
+}  // namespace booktune::e2e
