@@ -133,6 +133,16 @@ TerminalConsole::TerminalConsole() {
     throw TerminalUnavailable("the terminal type is unknown; set TERM");
   }
   screenHandle_ = screen;
+  if (TerminfoString("cup").empty()) {
+    // Without cursor addressing nothing but a stream of blanks would reach the screen.
+    endwin();
+    delscreen(screen);
+    screenHandle_ = nullptr;
+    DisarmTerminalGuard();
+    const char* term = std::getenv("TERM");
+    throw TerminalUnavailable(std::string("the terminal type ") + (term != nullptr ? term : "") +
+                              " cannot place the cursor; set TERM to one that can (xterm-256color, ...)");
+  }
   raw();
   noecho();
   nonl();
@@ -148,6 +158,7 @@ TerminalConsole::TerminalConsole() {
   SetTerminalRestoreBytes(RestoreBytes());
   WriteTerminal(kMetaSendsEscapeOn);
   if (mousePresent_) WriteTerminal(kMouseOn);
+  UpdateResume();
   getmaxyx(stdscr, terminalRows_, terminalColumns_);
 
   clockBase_ = SecondsSinceMidnight();
@@ -189,6 +200,16 @@ std::string TerminalConsole::RestoreBytes() const {
   bytes += TerminfoString("cnorm");
   bytes += TerminfoString("rmcup");
   return bytes;
+}
+
+// What takes the terminal again when the program continues after a stop.
+void TerminalConsole::UpdateResume() const {
+  std::string bytes = TerminfoString("smcup") + TerminfoString("civis") + kMetaSendsEscapeOn;
+  if (mousePresent_) bytes += kMouseOn;
+  if (pointerTracking_) bytes += kAnyMotionOn;
+  termios modes{};
+  tcgetattr(kInput, &modes);
+  SetTerminalResume(modes, bytes);
 }
 
 void TerminalConsole::WriteTerminal(std::string_view bytes) const {
@@ -256,7 +277,7 @@ bool TerminalConsole::TooSmall() const {
 void TerminalConsole::ShowSmallNotice() {
   std::string notice = "Booktune needs a terminal of at least 80 x 25 characters; this one is " +
                        std::to_string(terminalColumns_) + " x " + std::to_string(terminalRows_) +
-                       ".";
+                       ". Make it larger, or press Ctrl+C to end Booktune.";
   attrset(A_NORMAL);
   erase();
   // Word-wrapped to the width there is.
@@ -286,7 +307,11 @@ void TerminalConsole::WaitWhileTooSmall() {
     waited = true;
     if (!noticeShown_) ShowSmallNotice();
     ReadInput(kPollMilliseconds * 4);
-    queue_.clear();  // the user cannot see what the keys would do
+    // The user cannot see what the keys would do: all but Ctrl+C are thrown away.
+    for (const Item& item : queue_) {
+      if (!item.isMouse && item.key == "\x03") throw TerminalInterrupted("Ctrl+C while the terminal was too small");
+    }
+    queue_.clear();
     leftHeld_ = rightHeld_ = false;
     ServiceResize();
   }
@@ -338,6 +363,7 @@ void TerminalConsole::UpdatePointerTracking(bool wanted) {
   if (wanted == pointerTracking_ || !mousePresent_) return;
   pointerTracking_ = wanted;
   WriteTerminal(wanted ? kAnyMotionOn : kAnyMotionOff);
+  UpdateResume();
 }
 
 void TerminalConsole::Present() {

@@ -14,7 +14,8 @@
 // it follows the mouse.
 //
 // A terminal smaller than 80 x 25 shows a notice instead of the screen, and keyboard polls
-// wait (delivering nothing) until it has grown.
+// wait (delivering nothing) until it has grown; Ctrl+C meanwhile throws TerminalInterrupted.
+// A terminal type that cannot place the cursor is refused before anything is drawn.
 //
 // The terminal is given back (modes, cursor, colours, mouse reporting, main screen) by
 // Shutdown() or the destructor, and by the terminal guard when a signal ends the program.
@@ -33,6 +34,12 @@
 namespace booktune::platform {
 
 class TerminalUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Ctrl+C pressed while the terminal is too small for the screen: the program ends.
+class TerminalInterrupted : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -64,6 +71,7 @@ class TerminalConsole : public Console {
   void SetUpColours();
   std::string RestoreBytes() const;
   void WriteTerminal(std::string_view bytes) const;
+  void UpdateResume() const;
 
   void ServiceResize();
   bool TooSmall() const;

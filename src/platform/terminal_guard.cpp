@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace booktune::platform {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process, apart from the crashes below.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP, SIGXCPU, SIGPIPE,
+                                  SIGSYS,  SIGPOLL, SIGPWR,    SIGSTKFLT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kSignalSlots = 65;
 
@@ -21,6 +25,11 @@ struct GuardState {
   termios modes{};
   char restore[1024] = {};
   volatile sig_atomic_t restoreLength = 0;
+  termios programModes{};
+  volatile sig_atomic_t haveProgramModes = 0;
+  char resume[1024] = {};
+  volatile sig_atomic_t resumeLength = 0;
+  struct sigaction previousStop {};
   struct sigaction previous[kSignalSlots] = {};
   struct sigaction previousWinch {};
 };
@@ -50,6 +59,38 @@ void OnCrashSignal(int signal) {
 
 void OnResize(int) { g_resized = 1; }
 
+// Ctrl+Z or SIGTSTP: the terminal is given back while the program is stopped, and taken
+// again (modes, screen, mouse) when it continues; the console then draws everything anew.
+void OnStop(int) {
+  int saved = errno;
+  RestoreTerminalNow();
+  // SIGSTOP, not SIGTSTP again: a program started by a terminal emulator or a script is in
+  // an orphaned process group, where the system would drop the stop.
+  raise(SIGSTOP);
+  // Continued.
+  if (g_guard.armed) {
+    if (g_guard.haveProgramModes) tcsetattr(g_guard.inputFd, TCSANOW, &g_guard.programModes);
+    WriteAll(g_guard.outputFd, g_guard.resume, size_t(g_guard.resumeLength));
+    g_resized = 1;
+  }
+  errno = saved;
+}
+
+void InstallStop() {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+void CopyBytes(char* into, size_t room, volatile sig_atomic_t& length, std::string_view bytes) {
+  size_t count = std::min(bytes.size(), room);
+  length = 0;
+  std::memcpy(into, bytes.data(), count);
+  length = sig_atomic_t(count);
+}
+
 void Install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -61,10 +102,14 @@ void Install(int signal, void (*handler)(int), int flags) {
 }  // namespace
 
 void SetTerminalRestoreBytes(std::string_view restoreBytes) {
-  size_t length = std::min(restoreBytes.size(), sizeof g_guard.restore);
-  g_guard.restoreLength = 0;
-  std::memcpy(g_guard.restore, restoreBytes.data(), length);
-  g_guard.restoreLength = sig_atomic_t(length);
+  CopyBytes(g_guard.restore, sizeof g_guard.restore, g_guard.restoreLength, restoreBytes);
+}
+
+void SetTerminalResume(const termios& programModes, std::string_view resumeBytes) {
+  g_guard.haveProgramModes = 0;
+  g_guard.programModes = programModes;
+  g_guard.haveProgramModes = 1;
+  CopyBytes(g_guard.resume, sizeof g_guard.resume, g_guard.resumeLength, resumeBytes);
 }
 
 void ArmTerminalGuard(int inputFd, int outputFd, const termios& originalModes,
@@ -74,7 +119,13 @@ void ArmTerminalGuard(int inputFd, int outputFd, const termios& originalModes,
   g_guard.outputFd = outputFd;
   g_guard.modes = originalModes;
   SetTerminalRestoreBytes(restoreBytes);
+  g_guard.haveProgramModes = 0;
+  g_guard.resumeLength = 0;
   for (int signal : kEndingSignals) Install(signal, OnEndingSignal, 0);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal)
+    Install(signal, OnEndingSignal, 0);
+  sigaction(SIGTSTP, nullptr, &g_guard.previousStop);
+  InstallStop();
   for (int signal : kCrashSignals) Install(signal, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
   struct sigaction action {};
   action.sa_handler = OnResize;
@@ -88,6 +139,9 @@ void DisarmTerminalGuard() {
   if (!g_guard.armed) return;
   g_guard.armed = 0;
   for (int signal : kEndingSignals) sigaction(signal, &g_guard.previous[signal], nullptr);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal)
+    sigaction(signal, &g_guard.previous[signal], nullptr);
+  sigaction(SIGTSTP, &g_guard.previousStop, nullptr);
   for (int signal : kCrashSignals) sigaction(signal, &g_guard.previous[signal], nullptr);
   sigaction(SIGWINCH, &g_guard.previousWinch, nullptr);
 }

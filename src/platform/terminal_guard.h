@@ -1,8 +1,11 @@
 // Gives the terminal back on the ways out that skip the console's own shutdown: SIGINT
-// sent from outside (Ctrl+C itself arrives as a key), SIGTERM, SIGHUP and SIGQUIT restore the
-// terminal and end the program with status 128 + signal; SIGSEGV, SIGABRT, SIGBUS, SIGFPE
-// and SIGILL restore what can be restored and then die of the signal as before. Also tells
-// the console when the terminal changed its size (SIGWINCH).
+// sent from outside (Ctrl+C itself arrives as a key), SIGTERM, SIGHUP, SIGQUIT and every
+// other signal whose default action ends the process (SIGUSR1, SIGALRM, SIGXCPU, the
+// real-time signals, ...) restore the terminal and end the program with status 128 +
+// signal; SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL restore what can be restored and then
+// die of the signal as before. SIGTSTP gives the terminal back and stops; on SIGCONT the
+// terminal is taken again and the console is told to draw the whole screen. Also tells the
+// console when the terminal changed its size (SIGWINCH).
 //
 // Everything a signal handler does is async-signal-safe: it writes a prepared byte string
 // (mouse reports off, colours and attributes reset, cursor shown, alternate screen left)
@@ -23,13 +26,16 @@ void ArmTerminalGuard(int inputFd, int outputFd, const termios& originalModes,
 // Updates the bytes a signal would write (the console learns them once the terminal
 // description is loaded).
 void SetTerminalRestoreBytes(std::string_view restoreBytes);
+// The program's own terminal modes and the bytes that take the terminal again (alternate
+// screen, cursor hidden, mouse reports), put back when the program continues after a stop.
+void SetTerminalResume(const termios& programModes, std::string_view resumeBytes);
 void DisarmTerminalGuard();
 bool TerminalGuardArmed();
 
 // Writes the restore bytes and resets the modes now (async-signal-safe).
 void RestoreTerminalNow();
 
-// True once after the terminal's size changed.
+// True once after the terminal's size changed, or the program continued after a stop.
 bool TakeTerminalResized();
 
 }  // namespace booktune::platform

@@ -21,6 +21,8 @@ ProgramEnding EndingFor(const std::exception_ptr& error) {
     return {1, FileErrorReport(e)};
   } catch (const ui::FatalWindowError& e) {
     return {1, stopped + e.message};
+  } catch (const platform::TerminalInterrupted& e) {
+    return {130, stopped + e.what()};
   } catch (const platform::TerminalUnavailable& e) {
     return {1, std::string("Booktune needs a terminal: ") + e.what()};
   } catch (const platform::ScriptExhausted& e) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,6 +218,74 @@ TEST_F(ProgramTest, AnEndlessNumberLineCostsNoMemory) {
   rusage usage{};
   ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "peak resident size in KiB";
+}
+
+TEST_F(ProgramTest, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsDrawn) {
+  auto run = Start({"zab7", "save", "1"}, {"TERM=dumb"});
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 1);
+  EXPECT_TRUE(run->OutputContains("cannot place the cursor")) << run->Output();
+  EXPECT_FALSE(run->ScreenContains("ZAB 7 Booktune")) << run->ScreenText();
+  EXPECT_FALSE(fs::exists(circuit_ / "save"));
+}
+
+TEST_F(ProgramTest, CtrlCEndsTheProgramWhileTheTerminalIsTooSmall) {
+  TerminalOptions options;
+  options.workingDirectory = circuit_.string();
+  options.rows = 24;
+  TerminalRun run(ProgramPath(), {"zab7", "save", "1"}, options);
+  ASSERT_TRUE(run.WaitForText("Ctrl+C")) << run.ScreenText();
+  EXPECT_TRUE(run.ScreenContains("at least 80 x 25")) << run.ScreenText();
+  EXPECT_TRUE(run.ScreenContains("this one is 80 x 24")) << run.ScreenText();
+  run.Send("o");  // thrown away: the menu cannot be seen
+  run.Send(keys::kCtrlC);
+  ExitStatus status = run.WaitForExit();
+  ASSERT_TRUE(status.finished) << "Ctrl+C did not end the program";
+  EXPECT_EQ(status.ShellStatus(), 130);
+  ExpectTerminalGivenBack(run);
+}
+
+TEST_F(ProgramTest, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
+  const int realTime = SIGRTMIN + 3;
+  for (int signal : {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP, SIGXCPU,
+                     SIGPIPE, SIGSYS, realTime}) {
+    auto run = Start({"zab7", "save", "1"});
+    ASSERT_TRUE(run->WaitForText("Please make your choice !")) << signal;
+    run->WaitForQuiet();
+    run->Kill(signal);
+    ExitStatus status = run->WaitForExit();
+    ASSERT_TRUE(status.finished) << "signal " << signal;
+    EXPECT_EQ(status.ShellStatus(), 128 + signal) << "signal " << signal;
+    EXPECT_FALSE(run->ModeOnAtEnd(modes::kMouseOn, modes::kMouseOff)) << "signal " << signal;
+    EXPECT_FALSE(run->ModeOnAtEnd(modes::kDragOn, modes::kDragOff)) << "signal " << signal;
+    EXPECT_FALSE(run->AlternateScreen()) << "signal " << signal;
+    EXPECT_TRUE(run->CursorVisible()) << "signal " << signal;
+  }
+}
+
+TEST_F(ProgramTest, AStopGivesTheTerminalBackAndContinuingTakesItAgainAndRedraws) {
+  auto run = Start({"zab7", "save", "1"});
+  ASSERT_TRUE(run->WaitForText("Please make your choice !"));
+  run->WaitForQuiet();
+  run->Kill(SIGTSTP);
+  ASSERT_TRUE(run->WaitUntil([&] { return !run->AlternateScreen(); })) << "still on the alternate screen";
+  EXPECT_FALSE(run->ModeOnAtEnd(modes::kMouseOn, modes::kMouseOff));
+  EXPECT_TRUE(run->CursorVisible());
+  EXPECT_FALSE(run->ScreenContains("Please make your choice !"));
+  auto stopped = [&] {
+    std::string stat = testing::ReadFile("/proc/" + std::to_string(run->Pid()) + "/stat");
+    size_t after = stat.rfind(')');
+    return after != std::string::npos && stat.compare(after, 3, ") T") == 0;
+  };
+  ASSERT_TRUE(run->WaitUntil(stopped)) << "the program did not stop";
+
+  run->Kill(SIGCONT);
+  ASSERT_TRUE(run->WaitUntil([&] { return run->AlternateScreen(); })) << "the terminal was not taken again";
+  ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
+  EXPECT_TRUE(run->ModeOnAtEnd(modes::kMouseOn, modes::kMouseOff));
+  EXPECT_NE(run->RowText(25).find("ZAB 7 Booktune"), std::string::npos) << run->ScreenText();
+  run->Click(19, 40);
+  EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
+  ExpectTerminalGivenBack(*run);
 }
 
 }  // namespace
