@@ -2,6 +2,8 @@
 
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
+#include "platform/dos_files.h"
+#include "platform/file_error.h"
 
 namespace booktune::circuit {
 
@@ -41,6 +43,13 @@ std::string CardFileName(char family, int chunk, CardFileCopy copy) {
 }
 
 std::string CardFilePattern(CardFileCopy copy) { return CardFilePrefix('?', copy) + "*"; }
+
+void DeleteMatchingIgnoringErrors(std::string_view pattern) {
+  try {
+    platform::DeleteMatching(pattern);
+  } catch (const platform::FileError&) {
+  }
+}
 
 std::string ChunkNumberText(int chunkNumber) {
   return PadLeft(std::to_string(chunkNumber), 3, "0");

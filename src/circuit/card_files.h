@@ -63,4 +63,8 @@ enum class CardRecordRead {
 CardRecordRead ReadCardRecord(platform::TextReader& in, std::int32_t& lineCount,
                               platform::TextWriter* copyTo);
 
+// Deletes the files matching the DOS pattern; none matching, and any failure, is no error
+// (for backups and work files that may be missing).
+void DeleteMatchingIgnoringErrors(std::string_view pattern);
+
 }  // namespace booktune::circuit

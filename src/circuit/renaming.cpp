@@ -107,14 +107,6 @@ void DeleteUnfinishedCardFiles() {
     platform::DeleteMatching(FamilyPattern(family, CardFileCopy::kNew));
 }
 
-// Deletes the files matching the pattern; missing files and failures are no error.
-void DeleteIgnoringErrors(std::string_view pattern) {
-  try {
-    platform::DeleteMatching(pattern);
-  } catch (const platform::FileError&) {
-  }
-}
-
 }  // namespace
 
 std::string ReplaceText(std::string_view text, std::string_view from, std::string_view to) {
@@ -213,16 +205,16 @@ void RenameTitle() {
     BuildNewFiles(titles, oldName, newName, withCards);
   } catch (const platform::FileError&) {
     // Nothing current was touched; what was built so far goes, the error report follows.
-    DeleteIgnoringErrors("cardn.ttl");
+    DeleteMatchingIgnoringErrors("cardn.ttl");
     for (char family : {kResults, kTitleLists})
-      DeleteIgnoringErrors(FamilyPattern(family, CardFileCopy::kNew));
+      DeleteMatchingIgnoringErrors(FamilyPattern(family, CardFileCopy::kNew));
     throw;
   }
 
   // 6. Earlier backups go, whether or not the cards were included.
-  DeleteIgnoringErrors("cardo.ttl");
+  DeleteMatchingIgnoringErrors("cardo.ttl");
   for (char family : {kResults, kTitleLists})
-    DeleteIgnoringErrors(FamilyPattern(family, CardFileCopy::kBackup));
+    DeleteMatchingIgnoringErrors(FamilyPattern(family, CardFileCopy::kBackup));
 
   // 7. The new title file in place, the previous one kept.
   platform::RenameFile("card.ttl", "cardo.ttl");
