@@ -2,6 +2,7 @@
 // by its line here.
 #include <array>
 
+#include "circuit/card_deletion.h"
 #include "circuit/contract_editor.h"
 #include "circuit/heat_editor.h"
 #include "circuit/injury_editor.h"
@@ -46,7 +47,7 @@ constexpr std::array<MenuEntry, 19> kMainMenu = {{
     {"Interference &Queues", circuit::QueueEditor},
     {"Change Circui&t Name", circuit::RenameCircuit},
     {"&Rename Title", circuit::RenameTitle},
-    {"&Delete Card", nullptr},
+    {"&Delete Card", circuit::DeleteCard},
     {"Bro&wse ZAB.CNF", settings::BrowseConfigKeys},
     {"~&OK", nullptr},
 }};

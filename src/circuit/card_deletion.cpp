@@ -1,0 +1,221 @@
+#include "circuit/card_deletion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "circuit/card_files.h"
+#include "circuit/circuit_data.h"
+#include "circuit/number_lines.h"
+#include "circuit/restart_program.h"
+#include "lists/pick_list.h"
+#include "lists/text_browser.h"
+#include "platform/dos_files.h"
+#include "platform/file_error.h"
+#include "platform/text_file.h"
+#include "ui/buttons.h"
+
+namespace booktune::circuit {
+namespace {
+
+// The families in the order they are rebuilt: old prefix, new prefix.
+constexpr std::string_view kFamilies[][2] = {
+    {"cardsa.", "cardsan."}, {"cardra.", "cardran."}, {"cardfa.", "cardfan."},
+    {"cardca.", "cardcan."}, {"cardta.", "cardtan."},
+};
+
+// Files written and flushed as one batch: each open file holds a descriptor and a write
+// buffer, so a circuit of a thousand card files is not written through a thousand at once.
+constexpr int kFilesPerBatch = 32;
+
+bool IsDeleted(const std::vector<int>& deleted, int card) {
+  return std::find(deleted.begin(), deleted.end(), card) != deleted.end();
+}
+
+// New files that a deletion or renaming cut short left behind; the wildcard renames would
+// otherwise put them in place as if they were this deletion's.
+void DeleteUnfinishedNewFiles() {
+  DeleteMatchingIgnoringErrors("card?an.*");
+  DeleteMatchingIgnoringErrors("cardn.ovv");
+  DeleteMatchingIgnoringErrors("cardn.inf");
+}
+
+// `ren` with wildcards: nothing to rename (the only card deleted leaves no new card file)
+// is no error, as the command interpreter's message never stopped the program.
+void RenameAll(std::string_view pattern, std::string_view templateName) {
+  try {
+    platform::RenameMatching(pattern, templateName);
+  } catch (const platform::FileError& error) {
+    if (error.Number() != platform::kFileNotFound) throw;
+  }
+}
+
+void ChooseAndDelete() {
+  CircuitTables& tables = Circuit();
+
+  // 2. The card.
+  std::vector<std::string> items = tables.CardList;
+  const int n = lists::StandardPickList(items, tables.CardCount, 0, "Please Select A Card");
+  if (n < 1 || n > tables.CardCount) return;
+
+  // 3. The preview.
+  if (ui::AskYesNo(10, "Would you like to see a preview of the card just to be sure ?", 1) == "y") {
+    ExtractCardRecord("cardra", n, "cardra.out");
+    lists::BrowseText("cardra.out", 1, 24, "q");
+  }
+
+  // 4.
+  if (ui::AskYesNo(10, "Would you like to delete this card ?", 2) == "n") return;
+
+  // 5.
+  const std::vector<int> deleted = {n};
+
+  // 6 and 7. Every new file is written and flushed under its new name before anything
+  // current is touched; a failure removes them all and leaves the folder as it was.
+  try {
+    DeleteUnfinishedNewFiles();
+    for (const auto& family : kFamilies) RebuildFamily(family[0], family[1], deleted);
+    RebuildOverview(deleted);
+    RebuildCardInfo(deleted);
+  } catch (const platform::FileError&) {
+    DeleteUnfinishedNewFiles();
+    throw;
+  }
+
+  // Why this order never loses a card: the new files are complete on disk before the old
+  // backups go (8); each rename moves one whole file and the folder is flushed after each
+  // step, so from here on every card lies whole under its current name (card?a.*), its
+  // backup name (card?ao.*) or, once all current files are backups, both.
+
+  // 8. The backups of the previous deletion.
+  DeleteMatchingIgnoringErrors("card?ao.*");
+  DeleteMatchingIgnoringErrors("cardo.ovv");
+  DeleteMatchingIgnoringErrors("cardo.inf");
+  platform::FlushFolderOf("card.inf");
+
+  // 9.
+  platform::RenameFile("card.inf", "cardo.inf");
+  platform::RenameFile("card.ovv", "cardo.ovv");
+  platform::FlushFolderOf("card.inf");
+
+  // 10. Every current card file (and the preview cardra.out) becomes a backup.
+  RenameAll("card?a.*", "card?ao.*");
+  platform::FlushFolderOf("card.inf");
+
+  // 11. Every new card file takes the current name.
+  RenameAll("card?an.*", "card?a.*");
+  platform::FlushFolderOf("card.inf");
+
+  // 12.
+  platform::RenameFile("cardn.inf", "card.inf");
+  platform::RenameFile("cardn.ovv", "card.ovv");
+  platform::FlushFolderOf("card.inf");
+
+  // 13 and 14.
+  ui::ShowMessage("Card deleted successfully.");
+  throw RestartProgram{};
+}
+
+}  // namespace
+
+void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
+                   const std::vector<int>& deleted) {
+  const std::string oldName(oldPrefix);
+  const std::string newName(newPrefix);
+  std::vector<std::string> written;  // new files committed so far
+  try {
+    // 1.
+    int kept = 0;
+    int lastOpened = 0;
+    std::optional<platform::TextReader> in;
+    std::optional<platform::FileBatch> batch;
+    std::vector<std::string> inBatch;
+    int filesInBatch = 0;
+    platform::TextWriter* out = nullptr;
+    auto commitBatch = [&] {
+      if (!batch) return;
+      batch->Commit();
+      batch.reset();
+      written.insert(written.end(), inBatch.begin(), inBatch.end());
+      inBatch.clear();
+      filesInBatch = 0;
+    };
+
+    // 2.
+    for (int k = 1; k <= Circuit().CardCount; ++k) {
+      const bool isDeleted = IsDeleted(deleted, k);
+      if (!isDeleted) ++kept;
+      if ((k - 1) % kCardsPerChunk == 0) {
+        in.reset();
+        in.emplace(oldName + ChunkNumberText((k - 1) / kCardsPerChunk + 1));
+      }
+      if (kept >= 1 && (kept - 1) % kCardsPerChunk == 0 && kept != lastOpened) {
+        if (filesInBatch == kFilesPerBatch) commitBatch();
+        if (!batch) batch.emplace();
+        const std::string name = newName + ChunkNumberText((kept - 1) / kCardsPerChunk + 1);
+        out = &batch->Open(name);
+        inBatch.push_back(name);
+        ++filesInBatch;
+        lastOpened = kept;
+      }
+
+      std::int32_t lineCount = 0;
+      bool headerWritten = false;
+      auto copy = [&](const std::string& line) {
+        if (!headerWritten) out->WriteLine(NumberLine(lineCount));
+        headerWritten = true;
+        out->WriteLine(line);
+      };
+      std::function<void(const std::string&)> onLine;
+      if (!isDeleted) onLine = copy;
+      CardRecordRead read = ReadCardRecord(*in, lineCount, onLine);
+      if (!isDeleted && read != CardRecordRead::kEnd && !headerWritten) out->WriteLine(NumberLine(lineCount));
+    }
+
+    // 3.
+    in.reset();
+    commitBatch();
+  } catch (...) {
+    for (const std::string& name : written) DeleteMatchingIgnoringErrors(name);
+    throw;
+  }
+}
+
+void RebuildOverview(const std::vector<int>& deleted) {
+  platform::TextReader in("card.ovv");
+  platform::FileBatch batch;
+  platform::TextWriter& out = batch.Open("cardn.ovv");
+  std::string line;
+  for (int k = 1; k <= Circuit().CardCount && in.ReadLine(line); ++k) {
+    if (!IsDeleted(deleted, k)) out.WriteLine(line);
+  }
+  batch.Commit();
+}
+
+void RebuildCardInfo(const std::vector<int>& deleted) {
+  std::string first;
+  {
+    platform::TextReader in("card.inf");
+    in.ReadLine(first);
+  }
+  platform::FileBatch batch;
+  batch.Open("cardn.inf").WriteLine(NumberLine(ReadNumber(first) - std::int32_t(deleted.size())));
+  batch.Commit();
+}
+
+void DeleteCard() {
+  // 1. Damaged card files are never rewritten by position.
+  if (Circuit().CardDatabaseCorrupt == 1) {
+    ui::ShowMessage(
+        "This circuit's card database seems to be corrupt. The card deleting option has been "
+        "deactivated for security reasons.");
+    lists::BrowseText("ringnote.txt", 1, 24, "q");
+    return;
+  }
+  ChooseAndDelete();
+}
+
+}  // namespace booktune::circuit

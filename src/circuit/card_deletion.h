@@ -1,0 +1,27 @@
+// Card deletion: one card taken out of the circuit's history. Every later card moves up by
+// one number, so each card file family is rebuilt into new files; the old files stay as the
+// backup and the new ones take their names; then the program starts over.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace booktune::circuit {
+
+// The main menu's "Delete Card". After a deletion it does not return: it throws
+// RestartProgram, so that every table is loaded again from the rebuilt files.
+void DeleteCard();
+
+// The new files of one family without the cards in `deleted`: the kept records of the old
+// files 1 to CardCount (prefix "cardsa."), 30 to a file, under the new prefix ("cardsan.").
+// Every file is complete and on disk under its new name when this returns; a failure
+// removes what this call had built and leaves the old files as they were. A card file that
+// ends before its records do is read up to its end.
+void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
+                   const std::vector<int>& deleted);
+// cardn.ovv: the lines 1 to CardCount of card.ovv but the deleted ones.
+void RebuildOverview(const std::vector<int>& deleted);
+// cardn.inf: the first number of card.inf less the number of deleted cards, alone.
+void RebuildCardInfo(const std::vector<int>& deleted);
+
+}  // namespace booktune::circuit
