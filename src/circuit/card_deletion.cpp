@@ -21,11 +21,8 @@
 namespace booktune::circuit {
 namespace {
 
-// The families in the order they are rebuilt: old prefix, new prefix.
-constexpr std::string_view kFamilies[][2] = {
-    {"cardsa.", "cardsan."}, {"cardra.", "cardran."}, {"cardfa.", "cardfan."},
-    {"cardca.", "cardcan."}, {"cardta.", "cardtan."},
-};
+// The families in the order they are rebuilt.
+constexpr std::string_view kRebuildOrder = "srfct";
 
 // Files written and flushed as one batch: each open file holds a descriptor and a write
 // buffer, so a circuit of a thousand card files is not written through a thousand at once.
@@ -38,7 +35,7 @@ bool IsDeleted(const std::vector<int>& deleted, int card) {
 // New files that a deletion or renaming cut short left behind; the wildcard renames would
 // otherwise put them in place as if they were this deletion's.
 void DeleteUnfinishedNewFiles() {
-  DeleteMatchingIgnoringErrors("card?an.*");
+  DeleteMatchingIgnoringErrors(CardFilePattern(CardFileCopy::kNew));
   DeleteMatchingIgnoringErrors("cardn.ovv");
   DeleteMatchingIgnoringErrors("cardn.inf");
 }
@@ -63,7 +60,7 @@ void ChooseAndDelete() {
 
   // 3. The preview.
   if (ui::AskYesNo(10, "Would you like to see a preview of the card just to be sure ?", 1) == "y") {
-    ExtractCardRecord("cardra", n, "cardra.out");
+    ExtractCardRecord(CardFamilyBase('r'), n, "cardra.out");
     lists::BrowseText("cardra.out", 1, 24, "q");
   }
 
@@ -77,7 +74,9 @@ void ChooseAndDelete() {
   // current is touched; a failure removes them all and leaves the folder as it was.
   try {
     DeleteUnfinishedNewFiles();
-    for (const auto& family : kFamilies) RebuildFamily(family[0], family[1], deleted);
+    for (char family : kRebuildOrder) {
+      RebuildFamily(CardFilePrefix(family), CardFilePrefix(family, CardFileCopy::kNew), deleted);
+    }
     RebuildOverview(deleted);
     RebuildCardInfo(deleted);
   } catch (const platform::FileError&) {
@@ -91,7 +90,7 @@ void ChooseAndDelete() {
   // backup name (card?ao.*) or, once all current files are backups, both.
 
   // 8. The backups of the previous deletion.
-  DeleteMatchingIgnoringErrors("card?ao.*");
+  DeleteMatchingIgnoringErrors(CardFilePattern(CardFileCopy::kBackup));
   DeleteMatchingIgnoringErrors("cardo.ovv");
   DeleteMatchingIgnoringErrors("cardo.inf");
   platform::FlushFolderOf("card.inf");
@@ -102,11 +101,11 @@ void ChooseAndDelete() {
   platform::FlushFolderOf("card.inf");
 
   // 10. Every current card file (and the preview cardra.out) becomes a backup.
-  RenameAll("card?a.*", "card?ao.*");
+  RenameAll(CardFilePattern(CardFileCopy::kCurrent), CardFilePattern(CardFileCopy::kBackup));
   platform::FlushFolderOf("card.inf");
 
   // 11. Every new card file takes the current name.
-  RenameAll("card?an.*", "card?a.*");
+  RenameAll(CardFilePattern(CardFileCopy::kNew), CardFilePattern(CardFileCopy::kCurrent));
   platform::FlushFolderOf("card.inf");
 
   // 12.
@@ -150,12 +149,12 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
       if (!isDeleted) ++kept;
       if ((k - 1) % kCardsPerChunk == 0) {
         in.reset();
-        in.emplace(oldName + ChunkNumberText((k - 1) / kCardsPerChunk + 1));
+        in.emplace(oldName + ChunkNumberText(ChunkOfCard(k)));
       }
       if (kept >= 1 && (kept - 1) % kCardsPerChunk == 0 && kept != lastOpened) {
         if (filesInBatch == kFilesPerBatch) commitBatch();
         if (!batch) batch.emplace();
-        const std::string name = newName + ChunkNumberText((kept - 1) / kCardsPerChunk + 1);
+        const std::string name = newName + ChunkNumberText(ChunkOfCard(kept));
         out = &batch->Open(name);
         inBatch.push_back(name);
         ++filesInBatch;
