@@ -19,7 +19,8 @@ else
   cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DBOOKTUNE_FUZZ=ON -DBOOKTUNE_TESTS=OFF >/dev/null
   cmake --build "$build_dir" --target config_store_fuzz card_list_fuzz wrestler_data_fuzz \
-    count_records_fuzz colour_file_fuzz help_source_fuzz renaming_fuzz queue_file_fuzz
+    count_records_fuzz colour_file_fuzz help_source_fuzz renaming_fuzz queue_file_fuzz \
+    key_decoder_fuzz key_script_fuzz
   bin_dir=$build_dir/fuzz
 fi
 
@@ -56,6 +57,10 @@ seed help_source_fuzz tight '@ 0 A\nOne.\n@ 11 B\nTwo.\n@ 95 C\nx\n'
 seed renaming_fuzz titles ' 2\r\nA\r\nTV Title\r\n 1\r\nB\r\nWorld TV Title\r\n 2\r\n\000 4\r\n 2\r\nTV Title: A vs. B\r\nx\r\nA wins the TV Title.)\r\n\000 4\r\n 1\r\nA\r\nTV Title\r\nB\r\n\000Old\r\ncircuit\r\n 1\r\n\000TV Title\000TV'
 seed renaming_fuzz damaged ' -3\r\n\0009\r\n-2147483648\r\nT\r\n\0002147483647\r\n\000a\nb\n\000T\000'
 seed queue_file_fuzz two '1\r\nLex\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n\000 5\r\n\000Lex\r\nA\r\n\r\n\r\n\r\nGhost\r\nB\r\n'
+seed key_decoder_fuzz keys '\003\033[A\033[1;5D\033[3~\033OH\033e\177\010\033[Z\033'
+seed key_decoder_fuzz mouse '\002\033[<0;41;19M\033[<0;41;19m\033[<64;5;5M\033[M !!\303\251\342\202\254'
+seed key_script_fuzz keys 'ab{Enter}{Tab}{Alt+E}{Code 27}{Scan 59}{Ctrl+Left}'
+seed key_script_fuzz mouse '{Click 5 38}{Press 1,1}{Release}{Move 25 80}{WheelUp 3 3}{Wait 500}{RightClick 2 2}'
 
 status=0
 all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz help_source_fuzz renaming_fuzz queue_file_fuzz"
