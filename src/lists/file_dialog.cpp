@@ -120,22 +120,48 @@ bool Listable(std::string_view name) {
 }
 
 bool IsScratchName(std::string_view name) {
-  std::string lower = platform::AsciiLower(name);
-  return std::find(std::begin(kScratchNames), std::end(kScratchNames), lower) !=
-         std::end(kScratchNames);
+  return std::any_of(std::begin(kScratchNames), std::end(kScratchNames), [&](std::string_view scratch) {
+    return name.size() == scratch.size() &&
+           std::equal(name.begin(), name.end(), scratch.begin(),
+                      [](char a, char b) { return platform::AsciiLower(a) == b; });
+  });
 }
 
-// The folder's entries of one kind that match the pattern, as the lists show them.
-std::vector<std::string> SearchEntries(std::string_view directory, std::string_view pattern,
-                                       EntryKind kind) {
-  bool inProgramFolder = JoinTypedName(ProgramDirectory(), directory) == ProgramDirectory();
-  std::vector<std::string> names;
-  for (std::string& name : platform::FindEntries(directory, pattern, kind == EntryKind::kDirectories)) {
+bool InProgramFolder(std::string_view directory) {
+  return JoinTypedName(ProgramDirectory(), directory) == ProgramDirectory();
+}
+
+// The names a list shows, of one kind, from the names the folder search gave.
+std::vector<std::string> ShownEntries(std::vector<std::string> names, EntryKind kind,
+                                      bool inProgramFolder) {
+  std::vector<std::string> shown;
+  if (kind == EntryKind::kDirectories) shown.push_back("..");
+  for (std::string& name : names) {
+    if (int(shown.size()) >= kMaxEntries) break;
     if (!Listable(name)) continue;
     if (kind == EntryKind::kFiles && inProgramFolder && IsScratchName(name)) continue;
-    names.push_back(std::move(name));
+    shown.push_back(std::move(name));
   }
-  return names;
+  return shown;
+}
+
+// The entries as lines of the data file, each line's starting offset as a record of the
+// index file.
+int WriteEntryList(const std::vector<std::string>& entries, std::string_view dataFile,
+                   std::string_view indexFile) {
+  platform::ScratchWriter data(dataFile);
+  platform::ScratchWriter index(indexFile);
+  std::uint32_t offset = 0;
+  for (const std::string& entry : entries) {
+    const char record[4] = {char(offset & 0xFF), char((offset >> 8) & 0xFF),
+                            char((offset >> 16) & 0xFF), char((offset >> 24) & 0xFF)};
+    index.Write(std::string_view(record, 4));
+    data.WriteLine(entry);
+    offset += std::uint32_t(entry.size() + 2);
+  }
+  data.Close();
+  index.Close();
+  return int(entries.size());
 }
 
 std::string ParentOf(const std::string& directory) {
@@ -197,10 +223,14 @@ void DrawLists(FileDialogState& dialog) {
 void BuildLists(FileDialogState& dialog) {
   Pane& files = dialog.panes[1];
   Pane& dirs = dialog.panes[2];
-  files.n = BuildEntryList(dialog.directory, dialog.name.empty() ? dialog.mask : dialog.name,
-                           EntryKind::kFiles, files.dataFile, files.indexFile);
-  dirs.n = BuildEntryList(dialog.directory, "*.*", EntryKind::kDirectories, dirs.dataFile,
-                          dirs.indexFile);
+  // One reading of the folder serves both lists.
+  platform::FolderSearch found = platform::FindFilesAndFolders(
+      dialog.directory, dialog.name.empty() ? dialog.mask : dialog.name, "*.*");
+  bool inProgramFolder = InProgramFolder(dialog.directory);
+  files.n = WriteEntryList(ShownEntries(std::move(found.files), EntryKind::kFiles, inProgramFolder),
+                           files.dataFile, files.indexFile);
+  dirs.n = WriteEntryList(ShownEntries(std::move(found.folders), EntryKind::kDirectories, inProgramFolder),
+                          dirs.dataFile, dirs.indexFile);
   DrawDirectoryLine(dialog);
 }
 
@@ -387,7 +417,9 @@ void TestName(FileDialogState& dialog, const std::string& name) {
     std::string directory = parts.directory.size() > 1 && IsSeparator(parts.directory.back())
                                 ? parts.directory.substr(0, parts.directory.size() - 1)
                                 : parts.directory;
-    if (SearchEntries(directory, parts.name, EntryKind::kFiles).empty()) {
+    if (ShownEntries(platform::FindEntries(directory, parts.name, false), EntryKind::kFiles,
+                     InProgramFolder(directory))
+            .empty()) {
       ui::ShowMessage("No such files found");
       return;
     }
@@ -520,25 +552,10 @@ int DriveExists(char) { return 0; }
 
 int BuildEntryList(std::string_view directory, std::string_view pattern, EntryKind kind,
                    std::string_view dataFile, std::string_view indexFile) {
-  platform::ScratchWriter data(dataFile);
-  platform::ScratchWriter index(indexFile);
-  std::vector<std::string> entries;
-  if (kind == EntryKind::kDirectories) entries.push_back("..");
-  for (std::string& name : SearchEntries(directory, pattern, kind)) {
-    if (int(entries.size()) >= kMaxEntries) break;
-    entries.push_back(std::move(name));
-  }
-  std::uint32_t offset = 0;
-  for (const std::string& entry : entries) {
-    char record[4] = {char(offset & 0xFF), char((offset >> 8) & 0xFF), char((offset >> 16) & 0xFF),
-                      char((offset >> 24) & 0xFF)};
-    index.Write(std::string_view(record, 4));
-    data.WriteLine(entry);
-    offset += std::uint32_t(entry.size() + 2);
-  }
-  data.Close();
-  index.Close();
-  return int(entries.size());
+  std::vector<std::string> names =
+      platform::FindEntries(directory, pattern, kind == EntryKind::kDirectories);
+  return WriteEntryList(ShownEntries(std::move(names), kind, InProgramFolder(directory)),
+                        dataFile, indexFile);
 }
 
 std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile, int k) {

@@ -292,18 +292,38 @@ int FileAttributeProbe(std::string_view dosName) {
   }
 }
 
-std::vector<std::string> FindEntries(std::string_view directory, std::string_view pattern,
-                                     bool directories) {
+namespace {
+
+// One reading of the folder for the kinds asked for (a null pattern leaves its kind out).
+FolderSearch SearchFolder(std::string_view directory, const std::string_view* filePattern,
+                          const std::string_view* folderPattern) {
   std::string folder = directory.empty() ? "." : ResolveDosPath(directory).string();
   std::vector<FolderEntry> entries;
-  std::vector<std::string> names;
-  if (!ListFolder(folder, entries)) return names;
-  for (const FolderEntry& entry : entries) {
-    bool wanted = directories ? entry.directory : entry.regular;
-    if (wanted && WildcardMatch(pattern, entry.name)) names.push_back(entry.name);
+  FolderSearch found;
+  if (!ListFolder(folder, entries)) return found;
+  for (FolderEntry& entry : entries) {
+    if (entry.regular && filePattern != nullptr && WildcardMatch(*filePattern, entry.name))
+      found.files.push_back(std::move(entry.name));
+    else if (entry.directory && folderPattern != nullptr && WildcardMatch(*folderPattern, entry.name))
+      found.folders.push_back(std::move(entry.name));
   }
-  std::sort(names.begin(), names.end(), LessCaseBlind);
-  return names;
+  std::sort(found.files.begin(), found.files.end(), LessCaseBlind);
+  std::sort(found.folders.begin(), found.folders.end(), LessCaseBlind);
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> FindEntries(std::string_view directory, std::string_view pattern,
+                                     bool directories) {
+  FolderSearch found = directories ? SearchFolder(directory, nullptr, &pattern)
+                                   : SearchFolder(directory, &pattern, nullptr);
+  return directories ? std::move(found.folders) : std::move(found.files);
+}
+
+FolderSearch FindFilesAndFolders(std::string_view directory, std::string_view filePattern,
+                                 std::string_view folderPattern) {
+  return SearchFolder(directory, &filePattern, &folderPattern);
 }
 
 bool FolderCanBeListed(std::string_view dosName) {

@@ -77,6 +77,14 @@ bool NameTaken(std::string_view dosName);
 std::vector<std::string> FindEntries(std::string_view directory, std::string_view pattern,
                                      bool directories);
 
+// Both kinds from one reading of the folder, as two FindEntries calls would give them.
+struct FolderSearch {
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+};
+FolderSearch FindFilesAndFolders(std::string_view directory, std::string_view filePattern,
+                                 std::string_view folderPattern);
+
 // True when the name is a folder whose entries can be read.
 bool FolderCanBeListed(std::string_view dosName);
 

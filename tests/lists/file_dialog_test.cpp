@@ -231,6 +231,19 @@ TEST_F(FileDialogTest, NamesALineCannotHoldAreLeftOut) {
   fs::remove("tpl/c\\d.txt");
 }
 
+TEST_F(FileDialogTest, TheListFilesHoldTheLinesAndTheirOffsets) {
+  EXPECT_EQ(BuildEntryList("tpl", "*.*", EntryKind::kDirectories, "dirs.dat", "dirs.idx"), 2);
+  EXPECT_EQ(testing::ReadFile("dirs.dat"), "..\r\nsub\r\n");
+  EXPECT_EQ(testing::ReadFile("dirs.idx"), std::string("\0\0\0\0\x04\0\0\0", 8));
+  EXPECT_EQ(BuildEntryList("tpl", "*.htm", EntryKind::kFiles, "files.dat", "files.idx"), 2);
+  EXPECT_EQ(testing::ReadFile("files.dat"), "Foot.htm\r\nhead.htm\r\n");
+  EXPECT_EQ(ReadListEntry("files.dat", "files.idx", 2), "head.htm");
+  EXPECT_EQ(ReadListEntry("files.dat", "files.idx", 3), "") << "past the last entry";
+  EXPECT_EQ(BuildEntryList("nowhere", "*.*", EntryKind::kFiles, "files.dat", "files.idx"), 0);
+  EXPECT_EQ(testing::ReadFile("files.idx"), "");
+  for (const char* name : {"files.dat", "files.idx", "dirs.dat", "dirs.idx"}) fs::remove(name);
+}
+
 TEST(FileDialogNames, JoinTypedName) {
   struct Case {
     const char* directory;
