@@ -2,7 +2,7 @@
 // entry written for every help context that a layout of the program names.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +15,12 @@
 #include "circuit/queue_editor.h"
 #include "settings/advanced_options1.h"
 #include "settings/advanced_options2.h"
+#include "settings/comments.h"
 #include "settings/dq_options.h"
 #include "settings/match_options1.h"
 #include "settings/match_options2.h"
 #include "settings/match_times.h"
+#include "settings/ratings.h"
 #include "settings/referee_options.h"
 #include "support/toolkit_test.h"
 #include "ui/dialog.h"
@@ -101,6 +103,8 @@ std::vector<NamedLayout> ProgramLayouts() {
       {"Match Options 2", settings::kMatchOptions2Layout},
       {"DQ Options", settings::kDqOptionsLayout},
       {"Match Times", settings::kMatchTimesLayout},
+      {"Ratings", settings::kRatingsLayout},
+      {"Comments", settings::kCommentsLayout},
       {"Contracts", circuit::kContractLayout},
       {"Interference Queues", circuit::kQueueLayout},
   };
@@ -146,6 +150,16 @@ TEST_F(ProgramHelpFile, EveryContextOfEveryLayoutStartsTheEntryWrittenForIt) {
       }
     }
   }
+}
+
+TEST_F(ProgramHelpFile, EveryEntryIsReachedByALayout) {
+  std::set<long> contexts;
+  for (const NamedLayout& named : ProgramLayouts())
+    for (const ui::DialogControl& control : ui::ParseDialogLayout(named.records).controls)
+      contexts.insert(control.helpContext);
+  for (const HelpSourceEntry& entry : entries_)
+    EXPECT_EQ(contexts.count(entry.context), 1u) << entry.context << " (" << entry.names.front()
+                                                 << ") is named by no layout";
 }
 
 TEST_F(ProgramHelpFile, EveryEntryFitsTheHelpWindow) {
