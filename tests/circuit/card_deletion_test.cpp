@@ -26,33 +26,13 @@ using testing::WriteFile;
 
 constexpr const char* kFamilyLetters = "srfct";
 
-// Whole records of a card file, each as its bytes (number line and content lines).
-std::vector<std::string> RecordsOf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) break;  // a line cut short is no line
-    lines.push_back(bytes.substr(start, end - start + 2));
-    start = end + 2;
-  }
-  std::vector<std::string> records;
-  for (size_t i = 0; i < lines.size();) {
-    int count = std::max(0, ReadNumber(lines[i]));
-    if (i + 1 + size_t(count) > lines.size()) break;
-    std::string record;
-    for (size_t k = i; k <= i + size_t(count); ++k) record += lines[k];
-    records.push_back(record);
-    i += size_t(count) + 1;
-  }
-  return records;
-}
+using testing::CardFileRecords;
 
 // The records of a family's files "card" + letter + infix + ".001" ... in chunk order.
 std::vector<std::string> FamilyRecords(char letter, const std::string& infix = "a") {
   std::vector<std::string> records;
   for (int k = 1; std::filesystem::exists(std::string("card") + letter + infix + "." + ChunkNumberText(k)); ++k) {
-    auto more = RecordsOf(ReadFile(std::string("card") + letter + infix + "." + ChunkNumberText(k)));
+    auto more = CardFileRecords(ReadFile(std::string("card") + letter + infix + "." + ChunkNumberText(k)));
     records.insert(records.end(), more.begin(), more.end());
   }
   return records;
@@ -130,7 +110,7 @@ TEST_F(CardDeletionTest, EveryFamilyLosesExactlyThatCardAndTheOldFilesBecomeBack
       EXPECT_EQ(All(*x), Without(old[*x], c.deleted)) << *x;
       for (size_t k = 1; k <= c.newFileRecords.size(); ++k) {
         std::string name = std::string("card") + *x + "a." + ChunkNumberText(int(k));
-        EXPECT_EQ(RecordsOf(ReadFile(name)).size(), size_t(c.newFileRecords[k - 1])) << name;
+        EXPECT_EQ(CardFileRecords(ReadFile(name)).size(), size_t(c.newFileRecords[k - 1])) << name;
       }
       EXPECT_FALSE(std::filesystem::exists(std::string("card") + *x + "a." +
                                            ChunkNumberText(int(c.newFileRecords.size()) + 1)));

@@ -2,6 +2,7 @@
 // records and wrestler records. Realistic whole circuits come from the circuit generator.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,24 @@ inline std::string HeatFile(const std::vector<int>& heat) {
   std::vector<std::string> lines;
   for (int h : heat) lines.push_back(circuit::NumberLine(h));
   return CrLf(lines);
+}
+
+// The whole records of a card file's bytes, each as its bytes (number line and content
+// lines); a record cut short, and what follows it, is left out.
+inline std::vector<std::string> CardFileRecords(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start + 2));
+  std::vector<std::string> records;
+  for (size_t i = 0; i < lines.size();) {
+    const size_t count = size_t(std::max(0, int(circuit::ReadNumber(lines[i]))));
+    if (i + 1 + count > lines.size()) break;
+    std::string record;
+    for (size_t k = i; k <= i + count; ++k) record += lines[k];
+    records.push_back(record);
+    i += count + 1;
+  }
+  return records;
 }
 
 }  // namespace booktune::testing
