@@ -40,9 +40,7 @@ void Status(const std::string& text) {
 }
 
 void MainMenuBox() {
-  std::vector<std::string> labels = shell::MainMenuLabels();
-  std::string text = std::string(19, ' ') + "Please make your choice !" + std::string(19, ' ');
-  std::string choice = ui::ChoiceBox(2, text, 19, labels, 1);
+  std::string choice = shell::MainMenuChoice();
   Status("Main menu box: chose \"" + choice + "\", button " + std::to_string(ui::ChosenButton()));
 }
 

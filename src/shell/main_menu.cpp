@@ -74,11 +74,7 @@ bool StartUp(std::string_view commandLine) {
 }
 
 void MainMenuLoop() {
-  const std::string text = std::string(19, ' ') + "Please make your choice !" + std::string(19, ' ');
-  for (;;) {
-    std::vector<std::string> labels = MainMenuLabels();
-    std::string choice = ui::ChoiceBox(2, text, 19, labels, 1);
-    if (choice == "o") return;
+  while (MainMenuChoice() != "o") {
     if (Editor editor = EditorFor(ui::ChosenButton())) editor();
   }
 }
@@ -89,6 +85,12 @@ void EndProgram() {
 }
 
 }  // namespace
+
+std::string MainMenuChoice() {
+  const std::string text = std::string(19, ' ') + "Please make your choice !" + std::string(19, ' ');
+  std::vector<std::string> labels = MainMenuLabels();
+  return ui::ChoiceBox(2, text, int(labels.size()) - 1, labels, 1);
+}
 
 void RunProgram(std::string_view commandLine) {
   for (;;) {

@@ -10,6 +10,10 @@ namespace booktune::shell {
 // The 19 labels of the main menu, indexed 1 to 19 (the table in menu_table.cpp).
 std::vector<std::string> MainMenuLabels();
 
+// Shows the main menu box (saving and restoring the screen) until a button is chosen;
+// returns its result, "o" for OK. ui::ChosenButton() tells the button's number.
+std::string MainMenuChoice();
+
 // The editor behind menu button n (1 to 18), or nullptr for OK and for an editor that is
 // not part of the program yet.
 using Editor = void (*)();

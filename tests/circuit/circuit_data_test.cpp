@@ -12,21 +12,13 @@ namespace booktune::circuit {
 namespace {
 
 using testing::CrLf;
+using testing::FileErrorNumberOf;
 using testing::HeatFile;
 using testing::TestWrestler;
 using testing::WrestlerDatabase;
 using testing::WriteFile;
 
 const std::string kCancel = std::string(23, '\xC4') + " Cancel " + std::string(23, '\xC4');
-
-int FileErrorNumber(void (*load)()) {
-  try {
-    load();
-  } catch (const platform::FileError& error) {
-    return error.Number();
-  }
-  return 0;
-}
 
 // ---------------------------------------------------------------------------------------
 // LoadCardList
@@ -81,12 +73,12 @@ TEST_F(LoadCardListTest, AHugeClaimIsHeldAtTheAddressableCards) {
 }
 
 TEST_F(LoadCardListTest, MissingOrEmptyFilesAreFileErrors) {
-  EXPECT_EQ(FileErrorNumber(LoadCardList), 53);  // no card.inf
+  EXPECT_EQ(FileErrorNumberOf(LoadCardList), 53);  // no card.inf
   WriteFile("card.inf", CrLf({" 1"}));
-  EXPECT_EQ(FileErrorNumber(LoadCardList), 53);  // no card.ovv
+  EXPECT_EQ(FileErrorNumberOf(LoadCardList), 53);  // no card.ovv
   WriteFile("card.ovv", "");
   WriteFile("card.inf", "");
-  EXPECT_EQ(FileErrorNumber(LoadCardList), 62);  // card.inf without its count line
+  EXPECT_EQ(FileErrorNumberOf(LoadCardList), 62);  // card.inf without its count line
 }
 
 // ---------------------------------------------------------------------------------------
@@ -177,16 +169,16 @@ TEST_F(LoadWrestlerDataTest, NoDatabaseRecordsAndANegativeCount) {
 }
 
 TEST_F(LoadWrestlerDataTest, MissingAndShortFilesAreFileErrors) {
-  EXPECT_EQ(FileErrorNumber(LoadWrestlerData), 53);  // no circdb.dat
+  EXPECT_EQ(FileErrorNumberOf(LoadWrestlerData), 53);  // no circdb.dat
   WriteFile("circdb.dat", WrestlerDatabase({{"Sting", 1, 100}, {"Vader", 2, 100}}));
-  EXPECT_EQ(FileErrorNumber(LoadWrestlerData), 53);  // no card.wht
+  EXPECT_EQ(FileErrorNumberOf(LoadWrestlerData), 53);  // no card.wht
   WriteFile("card.wht", HeatFile({5}));
-  EXPECT_EQ(FileErrorNumber(LoadWrestlerData), 62);  // card.wht ends before the count
+  EXPECT_EQ(FileErrorNumberOf(LoadWrestlerData), 62);  // card.wht ends before the count
   WriteFile("card.wht", HeatFile({5, 6}));
   std::string database = WrestlerDatabase({{"Sting", 1, 100}, {"Vader", 2, 100}});
   database.erase(database.rfind("\r\n", database.size() - 3) + 2);  // last line missing
   WriteFile("circdb.dat", database);
-  EXPECT_EQ(FileErrorNumber(LoadWrestlerData), 62);
+  EXPECT_EQ(FileErrorNumberOf(LoadWrestlerData), 62);
 }
 
 TEST_F(LoadWrestlerDataTest, AHugeClaimedCountFailsAtTheEndOfTheFileWithoutSizingByIt) {
@@ -195,7 +187,7 @@ TEST_F(LoadWrestlerDataTest, AHugeClaimedCountFailsAtTheEndOfTheFileWithoutSizin
   WriteFile("circdb.dat", database);
   WriteFile("card.wht", HeatFile({1, 2, 3}));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(FileErrorNumber(LoadWrestlerData), 62);
+  EXPECT_EQ(FileErrorNumberOf(LoadWrestlerData), 62);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(Circuit().WrestlerCount, 0);  // the tables were left as they were
 }

@@ -1,5 +1,6 @@
 #include "config/config_store.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,18 +69,34 @@ TEST(ScrambleTest, UnscrambleLineLeavesPlainTextAlone) {
 }
 
 TEST(ScrambleTest, RoundTripUnderSeveralModuli) {
-  const std::string texts[] = {"", "a=1", "MatchLength=30", "TimeLimitTag=Time Limit",
-                               "HTMLHeadTemplate=c:\\zab\\head.htm", "Name=\x80\x81\xE1 z",
-                               "x==y= "};
-  for (int m : {1, 2, kDefault, 13, 200, 255}) {
-    for (const std::string& text : texts) {
-      std::string scrambled = ScrambleLine(text, m);
-      if (!CanScrambleSafely(text, m)) {
-        EXPECT_EQ(scrambled, text) << text << " M=" << m;
+  // The shift of character i of n is (i * i + i - 1 + n) mod M. A line stays plain under
+  // the moduli that would push a code past 255 or onto CR, LF or Ctrl+Z.
+  struct Case {
+    std::string text;
+    std::vector<int> keptPlainUnder;
+  } cases[] = {
+      {"", {}},
+      {"a=1", {}},
+      {"MatchLength=30", {255}},                        // "0" + 254
+      {"TimeLimitTag=Time Limit", {200, 255}},
+      {"HTMLHeadTemplate=c:\\zab\\head.htm", {200, 255}},
+      {"Name=\x80\x81\xE1 z", {200, 255}},
+      {"x==y= ", {}},
+      {"\x0b", {kDefault, 13, 200, 255}},               // 11 + 2 would be CR
+      {"\x18", {kDefault, 13, 200, 255}},               // 24 + 2 would be Ctrl+Z
+  };
+  for (const Case& c : cases) {
+    for (int m : {1, 2, kDefault, 13, 200, 255}) {
+      const std::string scrambled = ScrambleLine(c.text, m);
+      const bool keptPlain =
+          std::find(c.keptPlainUnder.begin(), c.keptPlainUnder.end(), m) != c.keptPlainUnder.end();
+      if (keptPlain) {
+        EXPECT_EQ(scrambled, c.text) << c.text << " M=" << m;
         continue;
       }
-      ASSERT_EQ(scrambled.size(), text.size() + 1) << text << " M=" << m;
-      EXPECT_EQ(UnscrambleLine(scrambled, m), text) << text << " M=" << m;
+      ASSERT_EQ(scrambled.size(), c.text.size() + 1) << c.text << " M=" << m;
+      EXPECT_EQ(scrambled[0], '_') << c.text << " M=" << m;
+      EXPECT_EQ(UnscrambleLine(scrambled, m), c.text) << c.text << " M=" << m;
     }
   }
 }

@@ -46,13 +46,6 @@ class ProgramTest : public testing::ToolkitTest {
     return std::make_unique<TerminalRun>(ProgramPath(), arguments, options);
   }
 
-  static void ExpectTerminalGivenBack(const TerminalRun& run) {
-    EXPECT_FALSE(run.ModeOnAtEnd(modes::kMouseOn, modes::kMouseOff)) << "mouse reports left on";
-    EXPECT_FALSE(run.ModeOnAtEnd(modes::kDragOn, modes::kDragOff)) << "drag reports left on";
-    EXPECT_FALSE(run.AlternateScreen()) << "still on the alternate screen";
-    EXPECT_TRUE(run.CursorVisible()) << "cursor left hidden";
-  }
-
   fs::path circuit_;
 };
 
@@ -148,12 +141,29 @@ TEST_F(ProgramTest, AMissingCardInfEndsWithTheErrorReport) {
   ExpectTerminalGivenBack(*run);
 }
 
-TEST_F(ProgramTest, KeysModeRunsWithoutATerminalAndWritesTheLastScreen) {
+// In keys mode the terminal receives nothing but what goes to the standard error.
+TEST_F(ProgramTest, KeysModeLeavesTheTerminalAloneAndWritesTheLastScreen) {
+  // Through OK: the program ends on the cleared screen.
   testing::WriteFile(circuit_ / "keys.txt", "{Tab}{Enter}{Alt+C}{Alt+O}");
   auto run = Start({"--keys", "keys.txt", "--screen", "last.txt", "zab7", "save", "1"});
   EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
+  EXPECT_EQ(run->Output(), "");
   std::string last = testing::ReadFile(circuit_ / "last.txt");
+  ASSERT_EQ(last.size(), 25u * 81u);
   for (size_t i = 0; i < 25; ++i) EXPECT_EQ(last.substr(i * 81, 81), std::string(80, ' ') + "\n");
+
+  // A script used up in the main menu: the menu is the last screen.
+  testing::WriteFile(circuit_ / "keys.txt", "{Tab}{Tab}");
+  run = Start({"--keys", "keys.txt", "--screen", "last.txt", "zab7", "save", "1"});
+  EXPECT_NE(run->WaitForExit().ShellStatus(), 0);
+  EXPECT_FALSE(run->OutputContains("\x1b")) << run->Output();
+  EXPECT_TRUE(run->OutputContains("the key script ended")) << run->Output();
+  last = testing::ReadFile(circuit_ / "last.txt");
+  EXPECT_NE(last.find("Please make your choice !"), std::string::npos) << last;
+  EXPECT_NE(last.find("\u2554"), std::string::npos) << "the menu box's frame";
+  EXPECT_NE(last.find(std::string(26, ' ') + "ZAB 7 Booktune - Build 4.108" + std::string(26, ' ') + "\n"),
+            std::string::npos)
+      << last;
 }
 
 struct OptionFailure {

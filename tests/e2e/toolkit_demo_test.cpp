@@ -15,14 +15,6 @@ const std::string kDemo = TOOLKIT_DEMO_PATH;
 constexpr int kAnsiBlack = 0, kAnsiRed = 1, kAnsiBlue = 4, kAnsiDarkGrey = 8, kAnsiYellow = 11,
               kAnsiWhite = 15;
 
-void ExpectTerminalGivenBack(const TerminalRun& run) {
-  EXPECT_FALSE(run.ModeOnAtEnd(modes::kMouseOn, modes::kMouseOff)) << "mouse reports left on";
-  EXPECT_FALSE(run.ModeOnAtEnd(modes::kDragOn, modes::kDragOff)) << "drag reports left on";
-  EXPECT_FALSE(run.AlternateScreen()) << "still on the alternate screen";
-  EXPECT_TRUE(run.CursorVisible()) << "cursor left hidden";
-  EXPECT_TRUE(run.ModeOnAtEnd("\x1b[?1036l", "\x1b[?1036h")) << "Alt mode not reset";
-}
-
 TEST(ToolkitDemo, ShowsFramedWindowInItsColoursAndEndsOnAKey) {
   TerminalRun run(kDemo, {});
   ASSERT_TRUE(run.WaitForText("Press any key.")) << run.ScreenText();
@@ -114,7 +106,8 @@ TEST(ToolkitDemo, HelpPointerShowsQuestionMarkInverted) {
   EXPECT_EQ(run.Background(3, 5), kAnsiBlue);
   run.Send("x");
   EXPECT_EQ(run.WaitForExit().ShellStatus(), 0);
-  EXPECT_FALSE(run.ModeOnAtEnd("\x1b[?1003h", "\x1b[?1003l")) << "motion reports left on";
+  EXPECT_EQ(run.ModeAtEnd(modes::kMotionOn, modes::kMotionOff), TerminalRun::Mode::kOff)
+      << "motion reports";
 }
 
 TEST(ToolkitDemo, SmallTerminalShowsNoticeUntilItGrows) {

@@ -306,11 +306,13 @@ bool TerminalRun::AlternateScreen() const { return impl_->altScreen; }
 
 bool TerminalRun::OutputContains(std::string_view bytes) const { return output_.find(bytes) != std::string::npos; }
 
-bool TerminalRun::ModeOnAtEnd(std::string_view on, std::string_view off) const {
-  size_t lastOn = output_.rfind(on);
-  if (lastOn == std::string::npos) return false;
-  size_t lastOff = output_.rfind(off);
-  return lastOff == std::string::npos || lastOn > lastOff;
+TerminalRun::Mode TerminalRun::ModeAtEnd(std::string_view on, std::string_view off) const {
+  const size_t lastOn = output_.rfind(on);
+  const size_t lastOff = output_.rfind(off);
+  if (lastOn == std::string::npos && lastOff == std::string::npos) return Mode::kNeverSwitched;
+  if (lastOff == std::string::npos) return Mode::kOn;
+  if (lastOn == std::string::npos) return Mode::kOff;
+  return lastOn > lastOff ? Mode::kOn : Mode::kOff;
 }
 
 }  // namespace booktune::e2e

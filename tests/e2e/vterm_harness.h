@@ -19,6 +19,8 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -102,8 +104,10 @@ class TerminalRun {
   const std::string& Output() const { return output_; }
   size_t OutputSize() const { return output_.size(); }
   bool OutputContains(std::string_view bytes) const;
-  // Whether the last occurrence of `on` in the output comes after the last `off`.
-  bool ModeOnAtEnd(std::string_view on, std::string_view off) const;
+  // How the output leaves a mode that `on` switches on and `off` switches off: never
+  // switched either way, or as the later of the last `on` and the last `off` left it.
+  enum class Mode { kNeverSwitched, kOn, kOff };
+  Mode ModeAtEnd(std::string_view on, std::string_view off) const;
 
   pid_t Pid() const { return pid_; }
   bool Running() const { return !status_.finished; }
@@ -159,6 +163,25 @@ inline constexpr std::string_view kAltScreenOn = "\x1b[?1049h";
 inline constexpr std::string_view kAltScreenOff = "\x1b[?1049l";
 inline constexpr std::string_view kCursorShown = "\x1b[?25h";
 inline constexpr std::string_view kCursorHidden = "\x1b[?25l";
+inline constexpr std::string_view kMotionOn = "\x1b[?1003h";
+inline constexpr std::string_view kMotionOff = "\x1b[?1003l";
+inline constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
+inline constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
 }  // namespace modes
+
+// After a run on the terminal console: every mode it switched on (mouse and drag reports,
+// Alt as ESC, the alternate screen, the hidden cursor) is switched off again. The mouse
+// and Alt modes must have been switched on, so that a console that never set them up
+// cannot pass.
+inline void ExpectTerminalGivenBack(const TerminalRun& run) {
+  using Mode = TerminalRun::Mode;
+  EXPECT_EQ(run.ModeAtEnd(modes::kMouseOn, modes::kMouseOff), Mode::kOff) << "mouse reports";
+  EXPECT_EQ(run.ModeAtEnd(modes::kDragOn, modes::kDragOff), Mode::kOff) << "drag reports";
+  EXPECT_NE(run.ModeAtEnd(modes::kMotionOn, modes::kMotionOff), Mode::kOn) << "motion reports";
+  EXPECT_EQ(run.ModeAtEnd(modes::kMetaSendsEscapeOn, modes::kMetaSendsEscapeOff), Mode::kOff)
+      << "Alt as ESC";
+  EXPECT_FALSE(run.AlternateScreen()) << "still on the alternate screen";
+  EXPECT_TRUE(run.CursorVisible()) << "cursor left hidden";
+}
 
 }  // namespace booktune::e2e

@@ -20,16 +20,8 @@ using testing::ReadFile;
 using testing::WriteFile;
 using Names = std::vector<std::string>;
 
+using testing::FileErrorNumberOf;
 using testing::FolderNames;
-
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FileError& error) {
-    return error.Number();
-  }
-  return 0;
-}
 
 class DosFilesTest : public testing::ToolkitTest {
  protected:
@@ -220,8 +212,8 @@ TEST_F(DosFilesTest, DeleteFileErrors) {
   WriteFile("CARDO.OVV", "x");
   DeleteFile("cardo.ovv");
   EXPECT_EQ(FolderNames(), Names{});
-  EXPECT_EQ(ErrorNumberOf([] { DeleteFile("cardo.ovv"); }), 53);
-  EXPECT_EQ(ErrorNumberOf([] { DeleteFile("nofolder\\cardo.ovv"); }), 76);
+  EXPECT_EQ(FileErrorNumberOf([] { DeleteFile("cardo.ovv"); }), 53);
+  EXPECT_EQ(FileErrorNumberOf([] { DeleteFile("nofolder\\cardo.ovv"); }), 76);
   EXPECT_FALSE(DeleteFileIfExists("cardo.ovv"));
   EXPECT_FALSE(DeleteFileIfExists("nofolder\\cardo.ovv"));
 }
@@ -234,7 +226,7 @@ TEST_F(DosFilesTest, DeleteMatchingRemovesOnlyMatches) {
   EXPECT_EQ(FolderNames(), (Names{"cardfao.dir", "cardsa.001", "cardsan.001", "cardsao.backup"}));
   EXPECT_EQ(DeleteMatching("card?ao.*"), 0);
   EXPECT_EQ(DeleteMatching("CARDSA.001"), 1);
-  EXPECT_EQ(ErrorNumberOf([] { DeleteMatching("nofolder\\*.*"); }), 76);
+  EXPECT_EQ(FileErrorNumberOf([] { DeleteMatching("nofolder\\*.*"); }), 76);
 }
 
 TEST_F(DosFilesTest, CardDeletionRenamesKeepFamilyLetters) {
@@ -255,37 +247,37 @@ TEST_F(DosFilesTest, CardDeletionRenamesKeepFamilyLetters) {
 
 TEST_F(DosFilesTest, RenameOntoAnExistingFileChangesNothing) {
   Touch({"cardra.001", "cardra.002", "CARDRAO.002"});
-  EXPECT_EQ(ErrorNumberOf([] { RenameMatching("cardra.*", "cardrao.*"); }), 58);
+  EXPECT_EQ(FileErrorNumberOf([] { RenameMatching("cardra.*", "cardrao.*"); }), 58);
   EXPECT_EQ(FolderNames(), (Names{"CARDRAO.002", "cardra.001", "cardra.002"}));
   EXPECT_EQ(ReadFile("CARDRAO.002"), "CARDRAO.002");
 }
 
 TEST_F(DosFilesTest, RenameOfTwoFilesOntoOneNameChangesNothing) {
   Touch({"abc.txt", "abd.txt"});
-  EXPECT_EQ(ErrorNumberOf([] { RenameMatching("ab?.txt", "abx.txt"); }), 58);
+  EXPECT_EQ(FileErrorNumberOf([] { RenameMatching("ab?.txt", "abx.txt"); }), 58);
   EXPECT_EQ(FolderNames(), (Names{"abc.txt", "abd.txt"}));
 }
 
 TEST_F(DosFilesTest, RenameMatchingErrors) {
-  EXPECT_EQ(ErrorNumberOf([] { RenameMatching("cardra.*", "cardrao.*"); }), 53);
-  EXPECT_EQ(ErrorNumberOf([] { RenameMatching("nofolder\\cardra.*", "cardrao.*"); }), 76);
+  EXPECT_EQ(FileErrorNumberOf([] { RenameMatching("cardra.*", "cardrao.*"); }), 53);
+  EXPECT_EQ(FileErrorNumberOf([] { RenameMatching("nofolder\\cardra.*", "cardrao.*"); }), 76);
   Touch({"cardra.001"});
-  EXPECT_EQ(ErrorNumberOf([] { RenameMatching("cardra.*", "sub\\cardrao.*"); }), 52);
+  EXPECT_EQ(FileErrorNumberOf([] { RenameMatching("cardra.*", "sub\\cardrao.*"); }), 52);
   EXPECT_EQ(RenameMatching("..\\circuit\\CARDRA.*", "cardrao.*"), 1);
   EXPECT_EQ(FolderNames(), Names{"cardrao.001"});
 }
 
 TEST_F(DosFilesTest, RenameFileRefusesAnExistingTarget) {
   Touch({"card.inf", "CARDO.INF"});
-  EXPECT_EQ(ErrorNumberOf([] { RenameFile("card.inf", "cardo.inf"); }), 58);
+  EXPECT_EQ(FileErrorNumberOf([] { RenameFile("card.inf", "cardo.inf"); }), 58);
   EXPECT_EQ(FolderNames(), (Names{"CARDO.INF", "card.inf"}));
   DeleteFile("cardo.inf");
   RenameFile("CARD.INF", "cardo.inf");
   EXPECT_EQ(FolderNames(), Names{"cardo.inf"});
   RenameFile("cardo.inf", "CardO.inf");  // letter case only
   EXPECT_EQ(FolderNames(), Names{"CardO.inf"});
-  EXPECT_EQ(ErrorNumberOf([] { RenameFile("missing.inf", "x.inf"); }), 53);
-  EXPECT_EQ(ErrorNumberOf([] { RenameFile("cardo.inf", "nofolder\\x.inf"); }), 76);
+  EXPECT_EQ(FileErrorNumberOf([] { RenameFile("missing.inf", "x.inf"); }), 53);
+  EXPECT_EQ(FileErrorNumberOf([] { RenameFile("cardo.inf", "nofolder\\x.inf"); }), 76);
   RenameFile("cardo.inf", "..\\moved.inf");
   EXPECT_EQ(ReadFile("../moved.inf"), "card.inf");
 }
@@ -305,16 +297,16 @@ TEST_F(DosFilesTest, CopyFileReplacesTheTargetSafely) {
 
   CopyFile("..\\plugins\\ringmend\\ringnote.hlp", ".\\");  // a folder keeps the name
   EXPECT_EQ(ReadFile("ringnote.hlp"), big);
-  EXPECT_EQ(ErrorNumberOf([] { CopyFile("missing.hlp", "x.hlp"); }), 53);
-  EXPECT_EQ(ErrorNumberOf([] { CopyFile("ringnote.hlp", "nofolder\\x.hlp"); }), 76);
+  EXPECT_EQ(FileErrorNumberOf([] { CopyFile("missing.hlp", "x.hlp"); }), 53);
+  EXPECT_EQ(FileErrorNumberOf([] { CopyFile("ringnote.hlp", "nofolder\\x.hlp"); }), 76);
   EXPECT_EQ(FolderNames(), Names{"ringnote.hlp"});
 }
 
 TEST_F(DosFilesTest, MakeFolder) {
   MakeFolder("Results");
   EXPECT_TRUE(std::filesystem::is_directory("Results"));
-  EXPECT_EQ(ErrorNumberOf([] { MakeFolder("results"); }), 75);
-  EXPECT_EQ(ErrorNumberOf([] { MakeFolder("nofolder\\results"); }), 76);
+  EXPECT_EQ(FileErrorNumberOf([] { MakeFolder("results"); }), 75);
+  EXPECT_EQ(FileErrorNumberOf([] { MakeFolder("nofolder\\results"); }), 76);
 }
 
 TEST_F(DosFilesTest, WholeFileBytes) {
@@ -323,9 +315,9 @@ TEST_F(DosFilesTest, WholeFileBytes) {
   EXPECT_EQ(ReadFileBytes("TPCOPY.1"), bytes);
   WriteFileBytes("tpcopy.1", "");
   EXPECT_EQ(ReadFileBytes("tpcopy.1"), "");
-  EXPECT_EQ(ErrorNumberOf([] { ReadFileBytes("tpcopy.2"); }), 53);
-  EXPECT_EQ(ErrorNumberOf([] { ReadFileBytes(".."); }), 75);
-  EXPECT_EQ(ErrorNumberOf([] { WriteFileBytes("nofolder\\tpcopy.1", "x"); }), 76);
+  EXPECT_EQ(FileErrorNumberOf([] { ReadFileBytes("tpcopy.2"); }), 53);
+  EXPECT_EQ(FileErrorNumberOf([] { ReadFileBytes(".."); }), 75);
+  EXPECT_EQ(FileErrorNumberOf([] { WriteFileBytes("nofolder\\tpcopy.1", "x"); }), 76);
 }
 
 TEST_F(DosFilesTest, BytesAtAnOffset) {

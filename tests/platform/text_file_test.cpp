@@ -22,18 +22,10 @@ using testing::ReadFile;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
+using testing::FileErrorNumberOf;
 using testing::FolderNames;
 
 class TextFileTest : public testing::ToolkitTest {};
-
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FileError& error) {
-    return error.Number();
-  }
-  return 0;
-}
 
 struct LineCase {
   std::string bytes;
@@ -120,7 +112,7 @@ TEST_F(TextFileTest, SeekReadsFromAByteOffset) {
   reader.Seek(1000);  // beyond the end reads as end of file
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_FALSE(reader.ReadLine(line));
-  EXPECT_EQ(ErrorNumberOf([&] { reader.Seek(-1); }), 63);
+  EXPECT_EQ(FileErrorNumberOf([&] { reader.Seek(-1); }), 63);
 }
 
 TEST_F(TextFileTest, TellGivesWhereTheNextLineStarts) {
@@ -165,11 +157,11 @@ TEST_F(TextFileTest, ReadLineWithALimitKeepsTheStartAndPassesOverTheRest) {
 
 TEST_F(TextFileTest, OpeningFailuresGiveDosNumbers) {
   std::filesystem::create_directory("folder");
-  EXPECT_EQ(ErrorNumberOf([] { TextReader("missing.inf"); }), 53);
-  EXPECT_EQ(ErrorNumberOf([] { TextReader("nofolder\\missing.inf"); }), 76);
-  EXPECT_EQ(ErrorNumberOf([] { TextReader("folder"); }), 75);
-  EXPECT_EQ(ErrorNumberOf([] { TextWriter("nofolder\\new.inf"); }), 76);
-  EXPECT_EQ(ErrorNumberOf([] { TextWriter("folder"); }), 75);
+  EXPECT_EQ(FileErrorNumberOf([] { TextReader("missing.inf"); }), 53);
+  EXPECT_EQ(FileErrorNumberOf([] { TextReader("nofolder\\missing.inf"); }), 76);
+  EXPECT_EQ(FileErrorNumberOf([] { TextReader("folder"); }), 75);
+  EXPECT_EQ(FileErrorNumberOf([] { TextWriter("nofolder\\new.inf"); }), 76);
+  EXPECT_EQ(FileErrorNumberOf([] { TextWriter("folder"); }), 75);
 }
 
 TEST_F(TextFileTest, ReaderFindsTheFileWhateverItsCase) {
@@ -224,7 +216,7 @@ TEST_F(TextFileTest, CommitReplacesTheFileAndKeepsItsMode) {
 TEST_F(TextFileTest, ReadOnlyFileIsNotReplaced) {
   WriteFile("card.wht", "old\r\n");
   ::chmod("card.wht", 0444);
-  EXPECT_EQ(ErrorNumberOf([] { WriteTextLines("card.wht", {"new"}); }), 70);
+  EXPECT_EQ(FileErrorNumberOf([] { WriteTextLines("card.wht", {"new"}); }), 70);
   EXPECT_EQ(ReadFile("card.wht"), "old\r\n");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"card.wht"});
 }
@@ -244,7 +236,7 @@ TEST_F(TextFileTest, FileTooBigIsDiskFullAndChangesNothing) {
   struct rlimit small = saved;
   small.rlim_cur = 16 * 1024;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  int number = ErrorNumberOf([] {
+  int number = FileErrorNumberOf([] {
     TextWriter writer("big.dat");
     for (int i = 0; i < 5000; ++i) writer.WriteLine(std::string(70, 'x'));
     writer.Commit();
@@ -408,7 +400,7 @@ TEST_F(SpecialFileTest, EveryReaderAndWriterRefusesAFifoAsAnAccessError) {
       {"WriteScratchFile", [] { WriteScratchFile("pipe.dat", "bytes"); }},
       {"ScratchWriter", [] { ScratchWriter writer("pipe.dat"); }},
   };
-  for (const auto& [what, use] : uses) EXPECT_EQ(ErrorNumberOf(use), 75) << what;
+  for (const auto& [what, use] : uses) EXPECT_EQ(FileErrorNumberOf(use), 75) << what;
   EXPECT_FALSE(fs::exists("copy.txt"));
   EXPECT_EQ(ReadFile("plain.txt"), "x\r\n");
 }

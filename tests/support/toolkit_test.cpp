@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/file_error.h"
 #include "shell/program_state.h"
 
 namespace booktune::testing {
@@ -73,6 +74,15 @@ std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+int FileErrorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::FileError& error) {
+    return error.Number();
+  }
+  return 0;
 }
 
 }  // namespace booktune::testing

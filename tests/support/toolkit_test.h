@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,5 +46,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& path);
 // Names in a folder, sorted, hidden ones included.
 std::vector<std::string> FolderNames(const std::filesystem::path& folder = ".");
+
+// The DOS error number of the FileError that the action throws; 0 when it throws none.
+int FileErrorNumberOf(const std::function<void()>& action);
 
 }  // namespace booktune::testing

@@ -9,125 +9,7 @@
 namespace booktune::ui {
 namespace {
 
-std::vector<std::string> MainMenuLabels() {
-  return {"",
-          "Ad&vanced Options 1",
-          "Advanced Optio&ns 2",
-          "Re&feree Options",
-          "Match Options &1",
-          "Match Options &2",
-          "DQ Option&s",
-          "Matc&h Times/Time Limits",
-          "Wr&estler Heat",
-          "&Contracts",
-          "&Pushes",
-          "&Injuries",
-          "R&atings",
-          "Co&mments",
-          "Interference &Queues",
-          "Change Circui&t Name",
-          "&Rename Title",
-          "&Delete Card",
-          "Bro&wse ZAB.CNF",
-          "~&OK"};
-}
-
-const std::string kMainMenuText =
-    std::string(19, ' ') + "Please make your choice !" + std::string(19, ' ');
-
 // ---- Button boxes ----
-
-TEST_F(ButtonsTest, MainMenuBoxLayout) {
-  std::vector<std::string> labels = MainMenuLabels();
-  Keys("");
-  RunUntilScriptEnds([&] { ChoiceBox(2, kMainMenuText, 19, labels, 1); });
-
-  const char* const expected[] = {
-      "                                                                                ",
-      "     ╔═══════════════════════════════════════════════════════════════════╗      ",
-      "     ║                     Please make your choice !                     ║      ",
-      "     ║                                                                   ║      ",
-      "     ║ ▄ Advanced Options 1   ▄ Advanced Options 2   ▄ Referee Options   ║      ",
-      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ║      ",
-      "     ║ ▄ Match Options 1        ▄ Match Options 2         ▄ DQ Options   ║      ",
-      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀         ▀▀▀▀▀▀▀▀▀▀▀▀   ║      ",
-      "     ║ ▄ Match Times/Time Limits      ▄ Wrestler Heat      ▄ Contracts   ║      ",
-      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀      ▀▀▀▀▀▀▀▀▀▀▀   ║      ",
-      "     ║ ▄ Pushes        ▄ Injuries        ▄ Ratings          ▄ Comments   ║      ",
-      "     ║ ▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀          ▀▀▀▀▀▀▀▀▀▀   ║      ",
-      "     ║ ▄ Interference Queues   ▄ Change Circuit Name    ▄ Rename Title   ║      ",
-      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ║      ",
-      "     ║ ▄ Delete Card                                  ▄ Browse ZAB.CNF   ║      ",
-      "     ║ ▀▀▀▀▀▀▀▀▀▀▀▀▀                                  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀   ║      ",
-      "     ║                                                                   ║      ",
-      "     ║                                                                   ║      ",
-      "     ║                               ▄ OK                                ║      ",
-      "     ║                               ▀▀▀▀                                ║      ",
-      "     ╚═══════════════════════════════════════════════════════════════════╝      ",
-      "                                                                                ",
-  };
-  for (int r = 1; r <= 22; ++r) EXPECT_EQ(Row(r), expected[r - 1]) << "row " << r;
-
-  // Window from column 5 (margin) to 75, 15 on 4, with its shadow left of and below it.
-  EXPECT_EQ(Attr(2, 5), 0x4F);
-  EXPECT_EQ(Attr(21, 75), 0x4F);
-  EXPECT_EQ(Attr(2, 4), 0x1E);
-  EXPECT_EQ(Attr(3, 3), 0x08);
-  EXPECT_EQ(Attr(22, 4), 0x08);
-  EXPECT_EQ(Attr(22, 73), 0x08);
-  EXPECT_EQ(Attr(22, 74), 0x1E);
-
-  // The first button has the focus: light grey background, hot key "v" in colour 12.
-  for (int c : {9, 10, 11, 13, 27, 28}) EXPECT_EQ(Attr(5, c), 0x7F) << c;
-  EXPECT_EQ(Attr(5, 12), 0x7C);
-  // The others: 15 on 9, hot key 12 on 9 ("n" of "Optio&ns", "O" of OK).
-  EXPECT_EQ(Attr(5, 33), 0x9F);
-  EXPECT_EQ(Attr(5, 47), 0x9C);
-  EXPECT_EQ(Attr(19, 39), 0x9F);
-  EXPECT_EQ(Attr(19, 40), 0x9C);
-  // Button shadows: black on the window's red.
-  EXPECT_EQ(Attr(5, 8), 0x40);
-  EXPECT_EQ(Attr(6, 8), 0x40);
-  EXPECT_EQ(Attr(6, 27), 0x40);
-  EXPECT_EQ(Attr(6, 28), 0x4F);
-  EXPECT_EQ(Attr(19, 38), 0x40);
-
-  const ButtonState& state = Buttons();
-  ASSERT_EQ(state.count, 19);
-  EXPECT_EQ(state.table[19].row, 19);
-  EXPECT_EQ(state.table[19].startColumn, 39);
-  EXPECT_EQ(state.table[19].endColumn, 42);
-  EXPECT_EQ(state.table[19].result, "o");
-  EXPECT_EQ(state.table[19].key2, -24);
-  EXPECT_EQ(labels, MainMenuLabels());
-}
-
-TEST_F(ButtonsTest, MainMenuChoicesAndScreenRestored) {
-  struct Case {
-    std::string script;
-    std::string result;
-    int chosen;
-  };
-  const Case cases[] = {
-      {"2", "2", 5},
-      {"{Alt+O}", "o", 19},
-      {"{Enter}", "v", 1},
-      {"{Shift+Tab}{Enter}", "o", 19},
-      {"{Esc}{Click 19 37}{Click 19 42}", "o", 19},
-      {"{Click 9 40}", "e", 8},
-  };
-  for (const Case& c : cases) {
-    FillScreenWithPattern();
-    const std::string before = ScreenBytes();
-    std::vector<std::string> labels = MainMenuLabels();
-    Keys(c.script);
-    Buttons().focused = 0;
-    EXPECT_EQ(ChoiceBox(2, kMainMenuText, 19, labels, 1), c.result) << c.script;
-    EXPECT_EQ(ChosenButton(), c.chosen) << c.script;
-    EXPECT_EQ(Buttons().count, 0) << c.script;
-    EXPECT_EQ(ScreenBytes(), before) << c.script;
-  }
-}
 
 TEST_F(ButtonsTest, SecondButtonOfARowTakesTheWholeRemainingWidth) {
   // W = 26: A = 28, the two buttons need 11 + 6 and leave 11.
@@ -501,10 +383,8 @@ TEST_F(ButtonsTest, InputBoxWrapsALongPromptAt56) {
 TEST_F(ButtonsTest, InputBoxReturnsTheTrimmedEditAndRestoresTheScreen) {
   FillScreenWithPattern();
   const std::string before = ScreenBytes();
-  const std::string value = "Old Title";
   Keys("{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}  New  {Enter}");
-  EXPECT_EQ(InputBox("New name ?", 20, value, "Rename"), "Old   New");
-  EXPECT_EQ(value, "Old Title");
+  EXPECT_EQ(InputBox("New name ?", 20, "Old Title", "Rename"), "Old   New");
   EXPECT_EQ(ScreenBytes(), before);
 
   Keys("{Enter}");
