@@ -538,9 +538,9 @@ TEST_F(TextFileTest, RequiredLineOperationsPastTheEndAreError62) {
   TextReader in("one.txt");
   in.SkipRequiredLine();
   TextWriter out("copy.txt");
-  EXPECT_EQ(ErrorNumberOf([&] { in.SkipRequiredLine(); }), 62);
-  EXPECT_EQ(ErrorNumberOf([&] { in.ReadRequiredLine(5); }), 62);
-  EXPECT_EQ(ErrorNumberOf([&] { in.CopyRequiredLine(out); }), 62);
+  EXPECT_EQ(FileErrorNumberOf([&] { in.SkipRequiredLine(); }), 62);
+  EXPECT_EQ(FileErrorNumberOf([&] { in.ReadRequiredLine(5); }), 62);
+  EXPECT_EQ(FileErrorNumberOf([&] { in.CopyRequiredLine(out); }), 62);
 }
 
 }  // namespace
