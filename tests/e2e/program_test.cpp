@@ -265,10 +265,8 @@ TEST_F(ProgramTest, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
     ExitStatus status = run->WaitForExit();
     ASSERT_TRUE(status.finished) << "signal " << signal;
     EXPECT_EQ(status.ShellStatus(), 128 + signal) << "signal " << signal;
-    EXPECT_FALSE(run->ModeOnAtEnd(modes::kMouseOn, modes::kMouseOff)) << "signal " << signal;
-    EXPECT_FALSE(run->ModeOnAtEnd(modes::kDragOn, modes::kDragOff)) << "signal " << signal;
-    EXPECT_FALSE(run->AlternateScreen()) << "signal " << signal;
-    EXPECT_TRUE(run->CursorVisible()) << "signal " << signal;
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    ExpectTerminalGivenBack(*run);
   }
 }
 
@@ -278,7 +276,7 @@ TEST_F(ProgramTest, AStopGivesTheTerminalBackAndContinuingTakesItAgainAndRedraws
   run->WaitForQuiet();
   run->Kill(SIGTSTP);
   ASSERT_TRUE(run->WaitUntil([&] { return !run->AlternateScreen(); })) << "still on the alternate screen";
-  EXPECT_FALSE(run->ModeOnAtEnd(modes::kMouseOn, modes::kMouseOff));
+  EXPECT_EQ(run->ModeAtEnd(modes::kMouseOn, modes::kMouseOff), TerminalRun::Mode::kOff);
   EXPECT_TRUE(run->CursorVisible());
   EXPECT_FALSE(run->ScreenContains("Please make your choice !"));
   auto stopped = [&] {
@@ -291,7 +289,7 @@ TEST_F(ProgramTest, AStopGivesTheTerminalBackAndContinuingTakesItAgainAndRedraws
   run->Kill(SIGCONT);
   ASSERT_TRUE(run->WaitUntil([&] { return run->AlternateScreen(); })) << "the terminal was not taken again";
   ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
-  EXPECT_TRUE(run->ModeOnAtEnd(modes::kMouseOn, modes::kMouseOff));
+  EXPECT_EQ(run->ModeAtEnd(modes::kMouseOn, modes::kMouseOff), TerminalRun::Mode::kOn);
   EXPECT_NE(run->RowText(25).find("ZAB 7 Booktune"), std::string::npos) << run->ScreenText();
   run->Click(19, 40);
   EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
