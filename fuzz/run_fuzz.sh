@@ -20,7 +20,7 @@ else
     -DCMAKE_CXX_COMPILER=clang++ -DBOOKTUNE_FUZZ=ON -DBOOKTUNE_TESTS=OFF >/dev/null
   cmake --build "$build_dir" --target config_store_fuzz card_list_fuzz wrestler_data_fuzz \
     count_records_fuzz colour_file_fuzz help_source_fuzz renaming_fuzz queue_file_fuzz \
-    key_decoder_fuzz key_script_fuzz
+    key_decoder_fuzz key_script_fuzz file_dialog_fuzz
   bin_dir=$build_dir/fuzz
 fi
 
@@ -60,10 +60,12 @@ seed queue_file_fuzz two '1\r\nLex\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\
 seed key_decoder_fuzz keys '\003\033[A\033[1;5D\033[3~\033OH\033e\177\010\033[Z\033'
 seed key_decoder_fuzz mouse '\002\033[<0;41;19M\033[<0;41;19m\033[<64;5;5M\033[M !!\303\251\342\202\254'
 seed key_script_fuzz keys 'ab{Enter}{Tab}{Alt+E}{Code 27}{Scan 59}{Ctrl+Left}'
+seed file_dialog_fuzz lists '..\r\nsub\r\n\000 0 4\000tpl/x\000..\\a\\./b//'
+seed file_dialog_fuzz odd 'abc\000-1 2 127 4294967295+\000../../..\000/x/../..'
 seed key_script_fuzz mouse '{Click 5 38}{Press 1,1}{Release}{Move 25 80}{WheelUp 3 3}{Wait 500}{RightClick 2 2}'
 
 status=0
-all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz help_source_fuzz renaming_fuzz queue_file_fuzz"
+all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz help_source_fuzz renaming_fuzz queue_file_fuzz file_dialog_fuzz"
 for target in ${FUZZ_TARGETS:-$all_targets}; do
   mkdir -p "$corpus/$target"
   echo "== $target: $seconds s"
