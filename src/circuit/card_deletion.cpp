@@ -66,10 +66,8 @@ void ChooseAndDelete() {
     lists::BrowseText("cardra.out", 1, 24, "q");
   }
 
-  // 4.
   if (ui::AskYesNo(10, "Would you like to delete this card ?", 2) == "n") return;
 
-  // 5.
   const std::vector<int> deleted = {n};
 
   // 6 and 7. Every new file is written and flushed under its new name before anything
@@ -97,7 +95,7 @@ void ChooseAndDelete() {
   DeleteMatchingIgnoringErrors("cardo.inf");
   platform::FlushFolderOf("card.inf");
 
-  // 9.
+  // The current list and count become the backups.
   platform::RenameFile("card.inf", "cardo.inf");
   platform::RenameFile("card.ovv", "cardo.ovv");
   platform::FlushFolderOf("card.inf");
@@ -110,7 +108,7 @@ void ChooseAndDelete() {
   RenameAll(CardFilePattern(CardFileCopy::kNew), CardFilePattern(CardFileCopy::kCurrent));
   platform::FlushFolderOf("card.inf");
 
-  // 12.
+  // The new list and count take the current names.
   platform::RenameFile("cardn.inf", "card.inf");
   platform::RenameFile("cardn.ovv", "card.ovv");
   platform::FlushFolderOf("card.inf");
@@ -128,7 +126,7 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
   const std::string newName(newPrefix);
   std::vector<std::string> written;  // new files committed so far
   try {
-    // 1.
+    // Cards kept so far, and the new file they are written to.
     int kept = 0;
     int lastOpened = 0;
     std::optional<platform::TextReader> in;
@@ -145,7 +143,8 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
       filesInBatch = 0;
     };
 
-    // 2.
+    // Card by card: a new chunk of the old family is opened every 30 cards, a new file
+    // every 30 kept cards.
     for (int k = 1; k <= Circuit().CardCount; ++k) {
       const bool isDeleted = IsDeleted(deleted, k);
       if (!isDeleted) ++kept;
@@ -173,7 +172,7 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
       }
     }
 
-    // 3.
+    // The last batch of new files is committed.
     in.reset();
     commitBatch();
   } catch (...) {

@@ -232,7 +232,6 @@ void RenameTitle() {
   }
   platform::FlushFolderOf("card.ttl");
 
-  // 9.
   ui::ShowMessage("Title was renamed.");
 }
 
@@ -261,7 +260,7 @@ void RenameCircuit() {
   lines[entry] = ui::InputBox("What shall the circuit's new name be ?" + std::string(17, ' '), 56,
                               lines[entry], "Change Circuit's Name");
 
-  // 5.
+  // The list goes back whole.
   platform::WriteTextLines("..\\card.lgs", lines);
 }
 

@@ -2,8 +2,8 @@
 
 namespace booktune::ui {
 
-// Puts every module-wide state of the toolkit back to its start values (start-up step 1,
-// and every test before it draws).
+// Puts every module-wide state of the toolkit back to its start values (the first thing the
+// start-up does, and what every test does before it draws).
 void ResetUiState();
 
 }  // namespace booktune::ui
