@@ -57,22 +57,25 @@ struct Page {
 
 // --- the index ---------------------------------------------------------------------------
 
-void AppendRecord(platform::ScratchFile& index, long long offset) {
-  auto value = static_cast<std::uint32_t>(offset);
-  char record[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF),
-                    char((value >> 24) & 0xFF)};
-  index.Append(std::string_view(record, 4));
-}
-
-// One pass over the text: where every line starts.
+// One pass over the text: where every line starts, as 4-byte little-endian records.
 long long BuildIndex(platform::TextReader& text, platform::ScratchFile& index) {
+  constexpr size_t kBatch = 16 * 1024;
+  std::vector<long long> starts(kBatch);
+  std::string records;
   long long lines = 0;
-  while (!text.AtEnd()) {
-    long long offset = text.Tell();
-    if (offset > kMaxOffset) break;
-    AppendRecord(index, offset);
-    ++lines;
-    text.SkipLine();
+  bool room = true;  // lines beyond the offsets the index can hold are left out
+  for (size_t got; room && (got = text.NextLineStarts(starts.data(), kBatch)) != 0;) {
+    records.clear();
+    for (size_t i = 0; i < got && room; ++i) {
+      room = starts[i] <= kMaxOffset;
+      if (!room) break;
+      auto value = static_cast<std::uint32_t>(starts[i]);
+      const char record[4] = {char(value & 0xFF), char((value >> 8) & 0xFF),
+                              char((value >> 16) & 0xFF), char((value >> 24) & 0xFF)};
+      records.append(record, 4);
+    }
+    index.Append(records);
+    lines += static_cast<long long>(records.size() / 4);
   }
   text.Seek(0);
   return lines;

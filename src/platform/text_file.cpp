@@ -150,6 +150,30 @@ void TextReader::CopyRequiredLine(TextWriter& out) {
   if (!CopyLine(out)) PastTheEnd();
 }
 
+size_t TextReader::NextLineStarts(long long* starts, size_t max) {
+  size_t n = 0;
+  while (n < max && !AtEnd()) {
+    const char* base = buffer_.data();
+    const char* p = base + pos_;
+    const char* stop = base + end_;
+    if (const void* z = std::memchr(p, kCtrlZ, size_t(stop - p))) stop = static_cast<const char*>(z);
+    // The lines that end within the buffer, before a Ctrl+Z.
+    while (n < max && p < stop) {
+      const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(stop - p)));
+      if (newline == nullptr) break;
+      starts[n++] = bufferStart_ + (p - base);
+      p = newline + 1;
+    }
+    pos_ = size_t(p - base);
+    // A line that goes on in the next buffer, or ends at the Ctrl+Z or the end of the file.
+    if (n < max && p < stop) {
+      starts[n++] = Tell();
+      SkipLine();
+    }
+  }
+  return n;
+}
+
 bool TextReader::AtEnd() {
   if (pos_ == end_ && !Fill()) return true;
   if (buffer_[pos_] == kCtrlZ) {

@@ -132,6 +132,32 @@ TEST_F(TextFileTest, TellGivesWhereTheNextLineStarts) {
   EXPECT_EQ(reader.Tell(), 8);
 }
 
+TEST_F(TextFileTest, NextLineStartsGivesWhatTellAndSkipLineWould) {
+  const std::string cases[] = {
+      "", "a", "a\r\n", "a\r\nbb\nccc", "\n\n\n", "ab\x1a" "cd\r\n", "\x1a" "x\n", "ab\r\n\x1a",
+      std::string(70000, 'x') + "\r\ny\r\n" + std::string(65534, 'z') + "\n\nlast",
+      std::string(65535, 'q') + "\n" + std::string(10, 'r') + "\x1a",
+  };
+  for (const std::string& bytes : cases) {
+    WriteFile("t.txt", bytes);
+    std::vector<long long> expected;
+    {
+      TextReader reader("t.txt");
+      while (!reader.AtEnd()) {
+        expected.push_back(reader.Tell());
+        reader.SkipLine();
+      }
+    }
+    for (size_t batch : {size_t(1), size_t(2), size_t(1000)}) {
+      TextReader reader("t.txt");
+      std::vector<long long> got, part(batch);
+      for (size_t n; (n = reader.NextLineStarts(part.data(), batch)) != 0;)
+        got.insert(got.end(), part.begin(), part.begin() + long(n));
+      EXPECT_EQ(got, expected) << bytes.substr(0, 12) << " batch " << batch;
+    }
+  }
+}
+
 TEST_F(TextFileTest, ReadLineWithALimitKeepsTheStartAndPassesOverTheRest) {
   struct Case {
     std::string bytes;

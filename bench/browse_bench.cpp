@@ -1,0 +1,124 @@
+// The text browser on a generated 200 MB text file: opened (the line index built), End,
+// then q, against wc -l of the same file, runs alternating in one session; and the peak
+// resident size of the browsing process.
+//
+// Usage: browse_bench [megabytes] [rounds]      (browse_bench --browse FILE: one browse)
+// Limits: the browser's median time at most 2 times that of wc -l; peak memory under 8 MB.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "lists/text_browser.h"
+#include "platform/console.h"
+#include "platform/scripted_console.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+  double seconds = 0;
+  long peakKilobytes = 0;
+  int status = 0;
+};
+
+Run Spawn(const std::vector<std::string>& args, const fs::path& cwd) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  Run run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peakKilobytes = usage.ru_maxrss;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Lines of words of different lengths, a few longer than a row.
+void WriteText(const fs::path& path, long long bytes) {
+  std::ofstream out(path, std::ios::binary);
+  std::string line;
+  unsigned state = 1;
+  for (long long written = 0; written < bytes;) {
+    state = state * 1103515245u + 12345u;
+    int words = 2 + int((state >> 16) % 24);
+    line.clear();
+    for (int w = 0; w < words; ++w) line += (w ? " " : "") + std::string(1 + (state >> (w % 16)) % 9, char('a' + w % 26));
+    line += "\r\n";
+    out << line;
+    written += static_cast<long long>(line.size());
+  }
+}
+
+int Browse(const std::string& file) {
+  booktune::platform::ScriptedConsole console("{End}q", false);
+  booktune::platform::SetActiveConsole(&console);
+  std::string key = booktune::lists::BrowseText(file, 1, 24, "q");
+  return key == "q" ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--browse") return Browse(argv[2]);
+  const long long megabytes = argc > 1 ? std::atoll(argv[1]) : 200;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  const std::string program = fs::read_symlink("/proc/self/exe").string();
+
+  const fs::path root = fs::temp_directory_path() / ("booktune-browse-bench-" + std::to_string(getpid()));
+  fs::create_directories(root);
+  WriteText(root / "big.txt", megabytes * 1000 * 1000);
+
+  auto browse = [&] { return Spawn({program, "--browse", "big.txt"}, root); };
+  auto count = [&] { return Spawn({"wc", "-l", "big.txt"}, root); };
+  browse();  // warm the page cache for both
+  count();
+  std::vector<double> browseTimes, countTimes;
+  long peak = 0;
+  for (int i = 0; i < rounds; ++i) {
+    Run b = browse();
+    if (b.status != 0) {
+      std::fprintf(stderr, "the browser ended with status %d\n", b.status);
+      fs::remove_all(root);
+      return 1;
+    }
+    browseTimes.push_back(b.seconds);
+    peak = std::max(peak, b.peakKilobytes);
+    countTimes.push_back(count().seconds);
+  }
+  const bool indexLeft = fs::exists(root / "browse.ixf");
+  fs::remove_all(root);
+
+  const double ratio = Median(browseTimes) / Median(countTimes);
+  std::printf("%lld MB text: open, End, q: median %.1f ms; wc -l: median %.1f ms; ratio %.2f (limit 2.0)\n",
+              megabytes, Median(browseTimes) * 1e3, Median(countTimes) * 1e3, ratio);
+  std::printf("peak memory of the browser: %.1f MB (limit 8 MB)\n", peak / 1024.0);
+  const bool ok = ratio <= 2.0 && peak < 8 * 1024 && !indexLeft;
+  if (indexLeft) std::printf("browse.ixf was left behind\n");
+  std::printf("%s\n", ok ? "within the limits" : "LIMIT MISSED");
+  return ok ? 0 : 1;
+}
