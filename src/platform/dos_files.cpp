@@ -302,9 +302,9 @@ FolderSearch SearchFolder(std::string_view directory, const std::string_view* fi
   FolderSearch found;
   if (!ListFolder(folder, entries)) return found;
   for (FolderEntry& entry : entries) {
-    if (entry.regular && filePattern != nullptr && WildcardMatch(*filePattern, entry.name))
+    if (entry.regular && filePattern != nullptr && BrowseMatch(*filePattern, entry.name))
       found.files.push_back(std::move(entry.name));
-    else if (entry.directory && folderPattern != nullptr && WildcardMatch(*folderPattern, entry.name))
+    else if (entry.directory && folderPattern != nullptr && BrowseMatch(*folderPattern, entry.name))
       found.folders.push_back(std::move(entry.name));
   }
   std::sort(found.files.begin(), found.files.end(), LessCaseBlind);

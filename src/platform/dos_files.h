@@ -28,6 +28,12 @@ bool FileExists(std::string_view dosName);
 // width matches nothing.
 bool WildcardMatch(std::string_view pattern, std::string_view fileName);
 bool HasWildcards(std::string_view name);
+// Matching for the names a user browses, which need not fit 8.3 ("template.html",
+// "Documents"): every name WildcardMatch accepts, and beyond that "*" matches any run of
+// characters and "?" one character, case-blind, over the whole name; a pattern ending in
+// ".*" also matches the name without an extension, so "*.*" matches every name. A name
+// beginning with "." is hidden and matches nothing.
+bool BrowseMatch(std::string_view pattern, std::string_view fileName);
 
 // The target name of DOS `ren` for one source name and a template with wildcards: each
 // position takes the template's character, or the source's where the template has "?"
@@ -71,7 +77,7 @@ int FileAttributeProbe(std::string_view dosName);
 // read, or whose folder cannot be searched, counts as there, so that reading it reports why.
 bool NameTaken(std::string_view dosName);
 
-// Directory search: entries of `directory` whose names match the 8.3 pattern. With
+// Directory search: entries of `directory` whose names match the pattern (BrowseMatch). With
 // directories = true only folders (without "." and ".."), else only files. Sorted
 // case-blind. A missing directory gives an empty list.
 std::vector<std::string> FindEntries(std::string_view directory, std::string_view pattern,

@@ -56,7 +56,37 @@ std::string TemplateField(const std::string& expandedTemplate, const std::string
   return target;
 }
 
+// "*" any run, "?" one character, anything else itself without regard to A-Z case.
+bool GlobMatches(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0;
+  size_t starAt = std::string_view::npos, resumeAt = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starAt = p++;
+      resumeAt = n;
+    } else if (starAt != std::string_view::npos) {
+      p = starAt + 1;
+      n = ++resumeAt;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 }  // namespace
+
+bool BrowseMatch(std::string_view pattern, std::string_view fileName) {
+  if (fileName.empty() || fileName.front() == '.') return false;
+  if (WildcardMatch(pattern, fileName) || GlobMatches(pattern, fileName)) return true;
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+         fileName.find('.') == std::string_view::npos &&
+         GlobMatches(pattern.substr(0, pattern.size() - 2), fileName);
+}
 
 bool HasWildcards(std::string_view name) {
   return name.find_first_of("?*") != std::string_view::npos;

@@ -71,6 +71,17 @@ TEST_F(FileDialogTest, OpensWithBothListsAndTheFileListActive) {
   EXPECT_NE(Row(20).find(" OK "), std::string::npos);
 }
 
+TEST_F(FileDialogTest, NamesLongerThanEightDotThreeAreListedAndChosen) {
+  testing::WriteFile("web/template.html", "x\r\n");
+  testing::WriteFile("web/.hidden", "x\r\n");
+  fs::create_directories("web/My Templates");
+  RunUntilIdle("", "web");
+  EXPECT_EQ(ListRow(kFileList, 1), "template.html");
+  EXPECT_EQ(ListRow(kFileList, 2), "");
+  EXPECT_EQ(ListRow(kDirList, 2), "My Templates");
+  EXPECT_EQ(Run("{Enter}", "web", "*.html"), here_ + "/web/template.html");
+}
+
 TEST_F(FileDialogTest, EnterOnAFileReturnsItsFullName) {
   EXPECT_EQ(Run("{Down}{Enter}", "tpl"), here_ + "/tpl/head.htm");
   EXPECT_EQ(Run("{End}{Up}{Enter}", "tpl", "*.txt"), here_ + "/tpl/notes.txt");

@@ -198,12 +198,31 @@ TEST_F(DosFilesTest, FindEntriesByPatternAndKind) {
   std::filesystem::create_directory("Zeta");
   std::filesystem::create_directory("alpha");
   std::filesystem::create_directory("dir.txt");
-  EXPECT_EQ(FindEntries(".", "*.txt", false), (Names{"A.TXT", "b.txt"}));
-  EXPECT_EQ(FindEntries(".", "*.*", false), (Names{"A.TXT", "b.txt", "c.dat"}));
-  EXPECT_EQ(FindEntries(".", "*.*", true), (Names{"alpha", "dir.txt", "Zeta"}));
+  std::filesystem::create_directory("My Documents");
+  std::filesystem::create_directory(".hidden");
+  WriteFile(".profile", "");
+  EXPECT_EQ(FindEntries(".", "*.txt", false), (Names{"A.TXT", "b.txt", "long-name.txt"}));
+  EXPECT_EQ(FindEntries(".", "*.*", false), (Names{"A.TXT", "b.txt", "c.dat", "long-name.txt"}));
+  EXPECT_EQ(FindEntries(".", "*.*", true), (Names{"alpha", "dir.txt", "My Documents", "Zeta"}));
   EXPECT_EQ(FindEntries("..\\CIRCUIT", "?.dat", false), Names{"c.dat"});
   EXPECT_EQ(FindEntries("..", "*.*", true), Names{"circuit"});
   EXPECT_TRUE(FindEntries("nofolder", "*.*", false).empty());
+}
+
+TEST(BrowseMatchTest, LongNamesMatchAsWellAs83Ones) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.*", "template.html", true},  {"*.*", "Documents", true},   {"*.*", "a.b.c", true},
+      {"*.html", "head.HTML", true},   {"*.htm", "head.html", false}, {"head.*", "head", true},
+      {"h?ad.*", "head.html", true},   {"h?ad.*", "hd.html", false},  {"*", "x.y", true},
+      {"card?a.*", "cardsa.001", true}, {"card?a.*", "cardsan.001", false},
+      {"*.*", ".profile", false},      {"*foot*", "html-footer.txt", true},
+      {"a*b*c", "axxbyyc", true},      {"a*b*c", "axxxxxxxxbyy", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BrowseMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
 // ---- Delete, rename, copy, folders ------------------------------------------------------
