@@ -55,12 +55,12 @@ void RenameAll(std::string_view pattern, std::string_view templateName) {
 void ChooseAndDelete() {
   CircuitTables& tables = Circuit();
 
-  // 2. The card.
+  // The card.
   std::vector<std::string> items = tables.CardList;
   const int n = lists::StandardPickList(items, tables.CardCount, 0, "Please Select A Card");
   if (n < 1 || n > tables.CardCount) return;
 
-  // 3. The preview.
+  // The preview.
   if (ui::AskYesNo(10, "Would you like to see a preview of the card just to be sure ?", 1) == "y") {
     ExtractCardRecord(CardFamilyBase('r'), n, "cardra.out");
     lists::BrowseText("cardra.out", 1, 24, "q");
@@ -70,7 +70,7 @@ void ChooseAndDelete() {
 
   const std::vector<int> deleted = {n};
 
-  // 6 and 7. Every new file is written and flushed under its new name before anything
+  // Every new file is written and flushed under its new name before anything
   // current is touched; a failure removes them all and leaves the folder as it was.
   try {
     DeleteUnfinishedNewFiles();
@@ -89,7 +89,7 @@ void ChooseAndDelete() {
   // step, so from here on every card lies whole under its current name (card?a.*), its
   // backup name (card?ao.*) or, once all current files are backups, both.
 
-  // 8. The backups of the previous deletion.
+  // The backups of the previous deletion.
   DeleteMatchingIgnoringErrors(CardFilePattern(CardFileCopy::kBackup));
   DeleteMatchingIgnoringErrors("cardo.ovv");
   DeleteMatchingIgnoringErrors("cardo.inf");
@@ -100,11 +100,11 @@ void ChooseAndDelete() {
   platform::RenameFile("card.ovv", "cardo.ovv");
   platform::FlushFolderOf("card.inf");
 
-  // 10. Every current card file (and the preview cardra.out) becomes a backup.
+  // Every current card file (and the preview cardra.out) becomes a backup.
   RenameAll(CardFilePattern(CardFileCopy::kCurrent), CardFilePattern(CardFileCopy::kBackup));
   platform::FlushFolderOf("card.inf");
 
-  // 11. Every new card file takes the current name.
+  // Every new card file takes the current name.
   RenameAll(CardFilePattern(CardFileCopy::kNew), CardFilePattern(CardFileCopy::kCurrent));
   platform::FlushFolderOf("card.inf");
 
@@ -113,7 +113,6 @@ void ChooseAndDelete() {
   platform::RenameFile("cardn.ovv", "card.ovv");
   platform::FlushFolderOf("card.inf");
 
-  // 13 and 14.
   ui::ShowMessage("Card deleted successfully.");
   throw RestartProgram{};
 }
@@ -162,7 +161,7 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
         lastOpened = kept;
       }
 
-      // 4 and 5. The kept record's number line goes first, then its lines as they are read.
+      // The kept record's number line goes first, then its lines as they are read.
       std::string numberLine;
       if (!in->ReadLine(numberLine, kNumberLineBytes)) continue;  // the file has ended
       const std::int32_t lineCount = ReadNumber(numberLine);
@@ -204,7 +203,7 @@ void RebuildCardInfo(const std::vector<int>& deleted) {
 }
 
 void DeleteCard() {
-  // 1. Damaged card files are never rewritten by position.
+  // Damaged card files are never rewritten by position.
   if (Circuit().CardDatabaseCorrupt == 1) {
     ui::ShowMessage(
         "This circuit's card database seems to be corrupt. The card deleting option has been "

@@ -21,7 +21,7 @@ const std::string& CircuitCancelEntry() { return lists::CancelEntry(); }
 void LoadCardList() {
   CircuitTables& tables = Circuit();
 
-  // 1. The card count: the first number of card.inf.
+  // The card count: the first number of card.inf.
   int count;
   {
     platform::TextReader info("card.inf");
@@ -34,7 +34,7 @@ void LoadCardList() {
     corrupt = 1;
   }
 
-  // 2. The card names; missing lines stay empty and mark the card database corrupt.
+  // The card names; missing lines stay empty and mark the card database corrupt.
   std::vector<std::string> list(size_t(count) + 2);
   {
     platform::TextReader overview("card.ovv");
@@ -46,7 +46,7 @@ void LoadCardList() {
     }
   }
 
-  // 3. The cancel entry closes the list.
+  // The cancel entry closes the list.
   list[count + 1] = CircuitCancelEntry();
 
   tables.CardCount = count;
@@ -123,11 +123,11 @@ void ReadInjuries(const std::vector<std::string>& names, const std::vector<int>&
 }  // namespace
 
 void LoadWrestlerData() {
-  // 1. First pass: the names with their record numbers.
+  // First pass: the names with their record numbers.
   int count = 0;
   std::vector<std::string> unsorted = ReadWrestlerNames(count);
 
-  // 2. Sort by the names' bytes; a stable sort keeps equal names in record order.
+  // Sort by the names' bytes; a stable sort keeps equal names in record order.
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 1);
   std::stable_sort(order.begin(), order.end(),
@@ -139,17 +139,17 @@ void LoadWrestlerData() {
     names[i] = std::move(unsorted[records[i] - 1]);
   }
 
-  // 3. The cancel entry closes the list.
+  // The cancel entry closes the list.
   names[count + 1] = CircuitCancelEntry();
 
-  // 4. Base heat by record number.
+  // Base heat by record number.
   std::vector<int> heat = ReadHeat(count);
 
-  // 5. Second pass: push and contract code.
+  // Second pass: push and contract code.
   std::vector<int> push(size_t(count) + 1, 0), contract(size_t(count) + 1, 0);
   ReadPushesAndContracts(count, push, contract);
 
-  // 6. Injuries, when card.inj exists.
+  // Injuries, when card.inj exists.
   std::vector<int> injury(size_t(count) + 1, 0);
   ReadInjuries(names, records, count, injury);
 

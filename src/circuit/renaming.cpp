@@ -138,11 +138,11 @@ void ReplaceTitleInResults(platform::TextReader& in, platform::TextWriter& out,
   const std::string oldResult = std::string(oldName) + ".)";
   const std::string newResult = std::string(newName) + ".)";
   std::string line;
-  // 1. Record by record: its line count.
+  // Record by record: its line count.
   while (in.ReadLine(line)) {
     const std::int32_t count = ReadNumber(line);
     out.WriteLine(NumberLine(count));
-    // 2. Match blocks while the count lasts: q, the header, q result lines. Held in 64
+    // Match blocks while the count lasts: q, the header, q result lines. Held in 64
     // bits so that no count in a damaged file can overflow it.
     std::int64_t remaining = count;
     while (remaining > 0 && in.ReadLine(line)) {
@@ -162,13 +162,13 @@ void ReplaceTitleInResults(platform::TextReader& in, platform::TextWriter& out,
 void ReplaceTitleInTitleLists(platform::TextReader& in, platform::TextWriter& out,
                               std::string_view oldName, std::string_view newName) {
   std::string line;
-  // 1. The record's line count and its entry count.
+  // The record's line count and its entry count.
   while (in.ReadLine(line)) {
     out.WriteLine(NumberLine(ReadNumber(line)));
     if (!in.ReadLine(line)) return;
     const std::int32_t entries = ReadNumber(line);
     out.WriteLine(NumberLine(entries));
-    // 2. Three lines per entry, the name in the second.
+    // Three lines per entry, the name in the second.
     for (std::int32_t b = 1; b <= entries; ++b) {
       for (int part = 1; part <= 3; ++part) {
         if (!in.ReadLine(line)) return;
@@ -179,23 +179,23 @@ void ReplaceTitleInTitleLists(platform::TextReader& in, platform::TextWriter& ou
 }
 
 void RenameTitle() {
-  // 1. The titles.
+  // The titles.
   std::vector<TitleEntry> titles = ReadTitleFile();
   const int count = int(titles.size());
   std::vector<std::string> items(size_t(count) + 2);
   for (int t = 1; t <= count; ++t) items[t] = titles[t - 1].name;
 
-  // 2. Which one.
+  // Which one.
   const int chosen = lists::StandardPickList(items, count, 0, "Please Select A Title");
   if (chosen < 1 || chosen > count) return;
   const std::string oldName = titles[chosen - 1].name;
 
-  // 3. Its new name.
+  // Its new name.
   const std::string newName = ui::InputBox("What shall its new name be ?" + std::string(27, ' '),
                                            56, oldName, "Change Title's Name");
   if (newName.empty() || newName == oldName) return;
 
-  // 4 and 5. The question comes before any file is written, so that every new file can be
+  // The question comes before any file is written, so that every new file can be
   // complete on disk before the first current one is renamed.
   const bool withCards =
       Circuit().CardCount != 0 &&
@@ -211,16 +211,16 @@ void RenameTitle() {
     throw;
   }
 
-  // 6. Earlier backups go, whether or not the cards were included.
+  // Earlier backups go, whether or not the cards were included.
   DeleteMatchingIgnoringErrors("cardo.ttl");
   for (char family : {kResults, kTitleLists})
     DeleteMatchingIgnoringErrors(FamilyPattern(family, CardFileCopy::kBackup));
 
-  // 7. The new title file in place, the previous one kept.
+  // The new title file in place, the previous one kept.
   platform::RenameFile("card.ttl", "cardo.ttl");
   platform::RenameFile("cardn.ttl", "card.ttl");
 
-  // 8. Every current r and t file becomes a backup, every new one current.
+  // Every current r and t file becomes a backup, every new one current.
   // The patterns match only names whose part before the dot is exactly the family's base.
   if (withCards) {
     for (char family : {kResults, kTitleLists})
@@ -236,14 +236,14 @@ void RenameTitle() {
 }
 
 void RenameCircuit() {
-  // 1. The list of circuits, three lines per entry, every entry kept.
+  // The list of circuits, three lines per entry, every entry kept.
   std::vector<std::string> lines = platform::ReadTextLines("..\\card.lgs");
 
-  // 2. The circuit folder's name.
+  // The circuit folder's name.
   const std::string path = platform::CurrentDirectory();
   const std::string folder = path.substr(size_t(LastPosition(path, "\\")));
 
-  // 3. Its entry, compared exactly.
+  // Its entry, compared exactly.
   size_t entry = lines.size();
   for (size_t i = 0; i + 1 < lines.size(); i += 3) {
     if (lines[i + 1] == folder) {
@@ -256,7 +256,7 @@ void RenameCircuit() {
     return;
   }
 
-  // 4. The new name, taken as it comes, empty or unchanged alike.
+  // The new name, taken as it comes, empty or unchanged alike.
   lines[entry] = ui::InputBox("What shall the circuit's new name be ?" + std::string(17, ' '), 56,
                               lines[entry], "Change Circuit's Name");
 

@@ -44,19 +44,19 @@ bool SetByWriting(const KeyEntry& entry, std::string_view key) {
 }  // namespace
 
 void BrowseConfigKeys() {
-  // 1 to 3. The entries, read once and sorted by key, then the cancel entry.
+  // The entries, read once and sorted by key, then the cancel entry.
   std::vector<KeyEntry> entries = ReadKeyEntries();
   const int count = int(entries.size());
   std::vector<std::string> items(size_t(count) + 2);
   for (int i = 1; i <= count; ++i) items[i] = entries[i - 1].key;
 
   for (;;) {
-    // 4. The list, opening on its cancel entry each time.
+    // The list, opening on its cancel entry each time.
     const int chosen =
         lists::StandardPickList(items, count, 0, "Please Select A Configuration Key");
     if (chosen < 1 || chosen > count) return;
 
-    // 5. The new value, written at once.
+    // The new value, written at once.
     const std::string key = entries[chosen - 1].key;
     const std::string value = ui::InputBox("Please enter its new value." + std::string(28, ' '), 56,
                                            entries[chosen - 1].value, "Change Value");
