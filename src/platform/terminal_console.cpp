@@ -266,7 +266,7 @@ void TerminalConsole::ServiceResize() {
     resizeterm(size.ws_row, size.ws_col);
   }
   getmaxyx(stdscr, terminalRows_, terminalColumns_);
-  fullRedraw_ = true;
+  shown_.reset();
   noticeShown_ = false;
 }
 
@@ -297,7 +297,7 @@ void TerminalConsole::ShowSmallNotice() {
   if (!line.empty() && row < terminalRows_) mvaddnstr(row, 0, line.c_str(), terminalColumns_);
   refresh();
   noticeShown_ = true;
-  fullRedraw_ = true;
+  shown_.reset();
 }
 
 void TerminalConsole::WaitWhileTooSmall() {
@@ -366,6 +366,29 @@ void TerminalConsole::UpdatePointerTracking(bool wanted) {
   UpdateResume();
 }
 
+class TerminalConsole::CursesWriter : public FrameWriter {
+ public:
+  explicit CursesWriter(TerminalConsole& console) : console_(console) {}
+
+  void Clear() override {
+    attrset(A_NORMAL);
+    erase();
+    clearok(curscr, TRUE);
+  }
+
+  void WriteCells(int row, int column, std::span<const std::uint8_t> cells) override {
+    for (size_t i = 0; i + 1 < cells.size(); i += 2) console_.DrawCell(row, column++, cells[i], cells[i + 1]);
+  }
+
+  void Finish() override {
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+
+ private:
+  TerminalConsole& console_;
+};
+
 void TerminalConsole::Present() {
   if (shutdown_) return;
   ServiceResize();
@@ -375,50 +398,18 @@ void TerminalConsole::Present() {
   }
   bool shapedPointer = mousePresent_ && mouse_.Visible() && mouse_.Shape() >= 1 && mouse_.Shape() <= 254;
   UpdatePointerTracking(shapedPointer);
-  CellPosition at = mouse_.Position();
-  PointerCell pointer{shapedPointer, shapedPointer ? mouse_.Shape() : 0, shapedPointer ? at.row : 0,
-                      shapedPointer ? at.column : 0};
+  FramePointer pointer;
+  if (shapedPointer) pointer = {true, mouse_.Shape(), mouse_.Position().row, mouse_.Position().column};
   // Idle polls land here: nothing has changed since the last flush.
-  if (!fullRedraw_ && pointer == shownPointer_ &&
-      std::memcmp(screen_.Bytes(), shownScreen_.data(), shownScreen_.size()) == 0) {
+  if (shown_ && shown_->pointer == pointer &&
+      std::memcmp(shown_->cells.data(), screen_.Bytes(), shown_->cells.size()) == 0) {
     return;
   }
-  std::memcpy(shownScreen_.data(), screen_.Bytes(), shownScreen_.size());
-  shownPointer_ = pointer;
-
-  std::array<std::uint8_t, TextScreen::kBytes> frame = shownScreen_;
-  if (shapedPointer) {
-    if (TextScreen::OnScreen(at.row, at.column)) {
-      int offset = TextScreen::Offset(at.row, at.column);
-      std::uint8_t attr = frame[offset + 1];
-      frame[offset] = std::uint8_t(mouse_.Shape());
-      frame[offset + 1] = std::uint8_t(((attr & 15) << 4) | (attr >> 4));
-    }
-  }
-
-  if (fullRedraw_) {
-    attrset(A_NORMAL);
-    erase();
-    clearok(curscr, TRUE);
-  }
-  bool changed = fullRedraw_;
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-      int offset = TextScreen::Offset(row, column);
-      if (!fullRedraw_ && frame[offset] == shown_[offset] && frame[offset + 1] == shown_[offset + 1]) {
-        continue;
-      }
-      DrawCell(row, column, frame[offset], frame[offset + 1]);
-      changed = true;
-    }
-  }
-  shown_ = frame;
-  fullRedraw_ = false;
+  Frame next = Frame::Of(screen_, pointer);
+  CursesWriter writer(*this);
+  SendChangedCells(shown_ ? &*shown_ : nullptr, next, writer);
+  shown_ = next;
   noticeShown_ = false;
-  if (changed) {
-    wnoutrefresh(stdscr);
-    doupdate();
-  }
 }
 
 // --- input ---------------------------------------------------------------------------

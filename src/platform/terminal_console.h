@@ -22,12 +22,13 @@
 // Environment: BOOKTUNE_MOUSE=0 or 1 overrides the mouse detection.
 #pragma once
 
-#include <array>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/frame_diff.h"
 #include "platform/key_decoder.h"
 #include "platform/text_screen.h"
 
@@ -93,19 +94,10 @@ class TerminalConsole : public Console {
     MouseEvent mouse;
   };
 
-  struct PointerCell {
-    bool shown = false;
-    int shape = 0;
-    int row = 0;
-    int column = 0;
-    bool operator==(const PointerCell&) const = default;
-  };
+  class CursesWriter;  // draws a frame's changed cells with curses
 
   TextScreen screen_;
-  std::array<std::uint8_t, TextScreen::kBytes> shownScreen_{};  // the screen at the last flush
-  PointerCell shownPointer_;
-  std::array<std::uint8_t, TextScreen::kBytes> shown_{};        // what the terminal shows
-  bool fullRedraw_ = true;
+  std::optional<Frame> shown_;  // what the terminal shows; none when that is unknown
   bool shutdown_ = false;
   bool utf8_ = true;
   bool colours16_ = true;
