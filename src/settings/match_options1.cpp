@@ -6,8 +6,11 @@
 
 namespace booktune::settings {
 
-// Rows of apply, off and on boxes; the groups pair each row's off and on boxes.
-const std::string_view kMatchOptions1Layout =
+namespace {
+
+// Rows of apply, off and on boxes; the groups pair each row's off and on boxes, then the
+// legend both dialogs share.
+constexpr BookingLayout kLayout(
     "5,73,1,22,59,\"oc\",\"|+2+3+|+5+6+|+8+9+|+11+12+|+14+15+|+17+18+|+20+21+|+23+24+|+26+27+|+29+30+|+32+33+|+35+36+|+38+39+|+41+42+|+44+45+|+47+48+|+50+51+|\",ringnote.hlp\n"
     "5,22,\"&Hardcore\",-2,\"\",13847\n"
     "5,38,\"\",-2,\"\",-1\n"
@@ -53,21 +56,11 @@ const std::string_view kMatchOptions1Layout =
     "18,46,\"\",-2,\"\",-1\n"
     "19,13,\"&Assign Match Name\",-2,\"\",13847\n"
     "19,38,\"\",-2,\"\",-1\n"
-    "19,46,\"\",-2,\"\",-1\n"
-    "20,56,\"&Cancel\",-1,\"\",-1\n"
-    "20,66,\"&OK\",-1,\"\",-1\n"
-    "3,30,\"Apply\",-3,\"\",-1\n"
-    "3,37,\"Uncheck\",-3,\"\",-1\n"
-    "3,46,\"Check\",-3,\"\",-1\n"
-    "5,54,\"Apply:\",-3,\"\",-1\n"
-    "6,56,\"When scheduling\",-3,\"\",-1\n"
-    "7,56,\"a match, apply\",-3,\"\",-1\n"
-    "8,56,\"this rule.\",-3,\"\",-1\n"
-    "10,54,\"Uncheck/Check:\",-3,\"\",-1\n"
-    "11,56,\"When scheduling\",-3,\"\",-1\n"
-    "12,56,\"a match, always\",-3,\"\",-1\n"
-    "13,56,\"(un)check this\",-3,\"\",-1\n"
-    "14,56,\"option.\",-3,\"\",-1\n";
+    "19,46,\"\",-2,\"\",-1\n");
+
+}  // namespace
+
+const std::string_view kMatchOptions1Layout = kLayout.Records();
 
 void MatchOptions1() {
   static const std::vector<SettingsKey> keys = BookingRowKeys(1, 15);
