@@ -48,6 +48,26 @@ std::vector<std::string> MatchingFiles(const std::vector<FolderEntry>& entries,
   return names;
 }
 
+// Reads `count` bytes into `out`, or fewer where the file ends first, retrying after a
+// signal: from `offset` on, or from the descriptor's position for kFromPosition. Returns how
+// many it read.
+constexpr off_t kFromPosition = -1;
+size_t ReadInto(int fd, char* out, size_t count, off_t offset, const std::string& dosName) {
+  size_t used = 0;
+  while (used < count) {
+    ssize_t got = offset == kFromPosition
+                      ? ::read(fd, out + used, count - used)
+                      : ::pread(fd, out + used, count - used, offset + off_t(used));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, dosName);
+    }
+    if (got == 0) break;
+    used += size_t(got);
+  }
+  return used;
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -346,14 +366,9 @@ std::string ReadFileBytes(std::string_view dosName) {
   bytes.resize(size_t(info.st_size) + 1);
   size_t used = 0;
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    ssize_t got = ::read(file.fd, bytes.data() + used, bytes.size() - used);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, name);
-    }
-    if (got == 0) break;
-    used += size_t(got);
+    used += ReadInto(file.fd, bytes.data() + used, bytes.size() - used, kFromPosition, name);
+    if (used < bytes.size()) break;  // the end came before the buffer was full
+    bytes.resize(bytes.size() * 2);
   }
   bytes.resize(used);
   return bytes;
@@ -365,17 +380,7 @@ std::string ReadFileBytesAt(std::string_view dosName, long offset, size_t count)
   std::string path = ResolveDosPath(dosName).string();
   Descriptor file{OpenRegularForReading(path, name)};
   std::string bytes(count, '\0');
-  size_t used = 0;
-  while (used < count) {
-    ssize_t got = ::pread(file.fd, bytes.data() + used, count - used, off_t(offset) + off_t(used));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, name);
-    }
-    if (got == 0) break;
-    used += size_t(got);
-  }
-  bytes.resize(used);
+  bytes.resize(ReadInto(file.fd, bytes.data(), count, off_t(offset), name));
   return bytes;
 }
 
