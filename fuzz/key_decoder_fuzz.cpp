@@ -1,4 +1,5 @@
-// The key decoder: input = the bytes a terminal sends. Every key is a DOS key string, and
+// The key decoder: input = a byte of options (erase character, UTF-8, a terminal's extra
+// sequences), then the bytes a terminal sends. Every key is a DOS key string, and
 // bytes fed one at a time decode as the same bytes fed at once.
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "fuzz_check.h"
 #include "platform/key_decoder.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -45,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyDecoderOptions options;
   options.eraseCharacter = (data[0] & 1) ? 8 : 127;
   options.utf8 = (data[0] & 2) != 0;
+  if (data[0] & 4) {
+    // A terminal's own sequences, some of them shadowing built-in forms.
+    namespace keys = booktune::platform::keys;
+    options.extraSequences = {{"\x1b[57q", keys::kCtrlLeft}, {"\x1bOw", keys::kHome},
+                              {"\x1b\x7f", keys::kCtrlDelete}, {"\x1b[A", keys::kDown},
+                              {"\x0b", keys::kUp},           {"\x1b[?5t", keys::kTab}};
+  }
   std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   FUZZ_CHECK(Decode(bytes, options, false) == Decode(bytes, options, true));
   return 0;

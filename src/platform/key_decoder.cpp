@@ -198,8 +198,10 @@ KeyDecoder::Step KeyDecoder::DecodeEscape() {
     pending_.erase(0, 1);
     return Step::kDone;
   }
+  std::string sequence = pending_.substr(0, 2);
   pending_.erase(0, 2);
   if (IsAltKeyCharacter(second)) EmitKey(keys::AltKey(char(second)));
+  else DecodeUnknownSequence(sequence);
   return Step::kDone;
 }
 
@@ -214,15 +216,22 @@ KeyDecoder::Step KeyDecoder::DecodeSs3() {
     if (pending_.size() > 8) pending_.clear();
     return pending_.empty() ? Step::kDone : Step::kNeedMore;
   }
-  std::vector<int> numbers;
-  bool valid = ParseParameters(std::string_view(pending_).substr(2, pending_.size() - 3), numbers);
+  std::string sequence = std::move(pending_);
   pending_.clear();
-  if (!valid) return Step::kDone;
+  size_t before = ready_.size();
+  DecodeFinishedSs3(std::string_view(sequence).substr(2, sequence.size() - 3), last);
+  if (ready_.size() == before) DecodeUnknownSequence(sequence);
+  return Step::kDone;
+}
+
+void KeyDecoder::DecodeFinishedSs3(std::string_view body, unsigned char last) {
+  std::vector<int> numbers;
+  if (!ParseParameters(body, numbers)) return;
   int modifier = ModifierFromParameter(numbers.back());
   ScanCodes scans;
   if (LetterKey(char(last), scans)) {
     EmitKey(WithModifier(scans, modifier));
-    return Step::kDone;
+    return;
   }
   switch (last) {
     // rxvt's Ctrl+arrows.
@@ -233,7 +242,6 @@ KeyDecoder::Step KeyDecoder::DecodeSs3() {
     case 'M': EmitKey(keys::kEnter); break;  // keypad Enter in application mode
     default: break;
   }
-  return Step::kDone;
 }
 
 KeyDecoder::Step KeyDecoder::DecodeCsi() {
@@ -248,9 +256,11 @@ KeyDecoder::Step KeyDecoder::DecodeCsi() {
   // The Linux console's F1-F5: "\E[[A" to "\E[[E".
   if (pending_[2] == '[') {
     if (pending_.size() < 4) return Step::kNeedMore;
+    std::string sequence = pending_.substr(0, 4);
     char letter = pending_[3];
     pending_.erase(0, 4);
     if (letter >= 'A' && letter <= 'E') EmitKey(WithModifier(FunctionScans(letter - 'A' + 1), kPlain));
+    else DecodeUnknownSequence(sequence);
     return Step::kDone;
   }
   auto last = static_cast<unsigned char>(pending_.back());
@@ -269,24 +279,29 @@ KeyDecoder::Step KeyDecoder::DecodeCsi() {
     return Step::kNeedMore;
   }
 
-  std::string body = pending_.substr(2, pending_.size() - 3);
+  std::string sequence = std::move(pending_);
   pending_.clear();
+  size_t before = ready_.size();
+  DecodeFinishedCsi(std::string_view(sequence).substr(2, sequence.size() - 3), last);
+  if (ready_.size() == before) DecodeUnknownSequence(sequence);
+  return Step::kDone;
+}
+
+void KeyDecoder::DecodeFinishedCsi(std::string_view body, unsigned char last) {
   bool sgrMouse = !body.empty() && body[0] == '<';
   std::vector<int> numbers;
-  if (!ParseParameters(sgrMouse ? std::string_view(body).substr(1) : std::string_view(body), numbers)) {
-    return Step::kDone;
-  }
+  if (!ParseParameters(sgrMouse ? body.substr(1) : body, numbers)) return;
 
   if (sgrMouse) {
-    if ((last != 'M' && last != 'm') || numbers.size() != 3) return Step::kDone;
+    if ((last != 'M' && last != 'm') || numbers.size() != 3) return;
     int code = numbers[0];
     MouseReport report;
     report.column = numbers[1];
     report.row = numbers[2];
-    if (report.row < 1 || report.column < 1) return Step::kDone;
+    if (report.row < 1 || report.column < 1) return;
     if (code & (64 | 128)) {
       if (last == 'M') EmitWheel(code, report);
-      return Step::kDone;
+      return;
     }
     int button = code & 3;
     report.button = button == 3 ? -1 : button;
@@ -294,7 +309,7 @@ KeyDecoder::Step KeyDecoder::DecodeCsi() {
     else if ((code & 32) || button == 3) report.kind = MouseReport::Kind::kMove;
     else report.kind = MouseReport::Kind::kPress;
     EmitMouse(report);
-    return Step::kDone;
+    return;
   }
 
   ScanCodes scans;
@@ -306,25 +321,30 @@ KeyDecoder::Step KeyDecoder::DecodeCsi() {
   switch (last) {
     case '~':
       if (TildeKey(numbers[0], scans)) EmitKey(WithModifier(scans, modifier));
-      return Step::kDone;
+      return;
     case '^':  // rxvt: Ctrl
     case '@':  // rxvt: Ctrl+Shift
       if (TildeKey(numbers[0], scans)) EmitKey(WithModifier(scans, kCtrl));
-      return Step::kDone;
+      return;
     case '$':  // rxvt: Shift
       if (TildeKey(numbers[0], scans)) EmitKey(WithModifier(scans, kShift));
-      return Step::kDone;
+      return;
     case 'Z':
       EmitKey(keys::kShiftTab);
-      return Step::kDone;
-    case 'a': EmitKey(WithModifier(ScansOf(NamedKey::kUp), kShift)); return Step::kDone;
-    case 'b': EmitKey(WithModifier(ScansOf(NamedKey::kDown), kShift)); return Step::kDone;
-    case 'c': EmitKey(WithModifier(ScansOf(NamedKey::kRight), kShift)); return Step::kDone;
-    case 'd': EmitKey(WithModifier(ScansOf(NamedKey::kLeft), kShift)); return Step::kDone;
+      return;
+    case 'a': EmitKey(WithModifier(ScansOf(NamedKey::kUp), kShift)); return;
+    case 'b': EmitKey(WithModifier(ScansOf(NamedKey::kDown), kShift)); return;
+    case 'c': EmitKey(WithModifier(ScansOf(NamedKey::kRight), kShift)); return;
+    case 'd': EmitKey(WithModifier(ScansOf(NamedKey::kLeft), kShift)); return;
     default:
       if (LetterKey(char(last), scans)) EmitKey(WithModifier(scans, modifier));
-      return Step::kDone;
+      return;
   }
+}
+
+void KeyDecoder::DecodeUnknownSequence(std::string_view sequence) {
+  auto extra = options_.extraSequences.find(std::string(sequence));
+  if (extra != options_.extraSequences.end()) EmitKey(extra->second);
 }
 
 void KeyDecoder::DecodeX10Mouse() {
@@ -393,6 +413,52 @@ std::deque<DecodedInput> DecodeAll(std::string_view bytes, KeyDecoderOptions opt
   decoder.Feed(bytes);
   decoder.Timeout();
   return std::move(decoder.Ready());
+}
+
+const std::vector<TerminfoKey>& TerminfoKeys() {
+  static const std::vector<TerminfoKey> table = [] {
+    struct Named {
+      const char* plain;
+      const char* shift;
+      const char* ctrl;
+      const char* alt;
+      NamedKey key;
+    };
+    const Named named[] = {
+        {"kcuu1", "kri", "kUP5", "kUP3", NamedKey::kUp},
+        {"kcud1", "kind", "kDN5", "kDN3", NamedKey::kDown},
+        {"kcub1", "kLFT", "kLFT5", "kLFT3", NamedKey::kLeft},
+        {"kcuf1", "kRIT", "kRIT5", "kRIT3", NamedKey::kRight},
+        {"khome", "kHOM", "kHOM5", "kHOM3", NamedKey::kHome},
+        {"kend", "kEND", "kEND5", "kEND3", NamedKey::kEnd},
+        {"kpp", "kPRV", "kPRV5", "kPRV3", NamedKey::kPgUp},
+        {"knp", "kNXT", "kNXT5", "kNXT3", NamedKey::kPgDn},
+        {"kich1", "kIC", "kIC5", "kIC3", NamedKey::kInsert},
+        {"kdch1", "kDC", "kDC5", "kDC3", NamedKey::kDelete},
+    };
+    std::vector<TerminfoKey> list;
+    for (const Named& n : named) {
+      ScanCodes scans = ScansOf(n.key);
+      list.push_back({n.plain, WithModifier(scans, kPlain)});
+      list.push_back({n.shift, WithModifier(scans, kShift)});
+      list.push_back({n.ctrl, WithModifier(scans, kCtrl)});
+      list.push_back({n.alt, WithModifier(scans, kAlt)});
+    }
+    static const char* const functionKeys[] = {"kf1", "kf2", "kf3", "kf4",  "kf5",  "kf6",
+                                               "kf7", "kf8", "kf9", "kf10", "kf11", "kf12"};
+    for (int n = 1; n <= 12; ++n) list.push_back({functionKeys[n - 1], WithModifier(FunctionScans(n), kPlain)});
+    list.push_back({"kcbt", keys::kShiftTab});
+    list.push_back({"kent", keys::kEnter});
+    return list;
+  }();
+  return table;
+}
+
+void AddTerminfoKeys(KeyDecoderOptions& options, const std::function<std::string(const char*)>& lookup) {
+  for (const TerminfoKey& key : TerminfoKeys()) {
+    std::string sequence = lookup(key.capability);
+    if (!sequence.empty()) options.extraSequences.emplace(std::move(sequence), key.key);
+  }
 }
 
 }  // namespace booktune::platform

@@ -11,14 +11,17 @@
 // editing keys (CSI, SS3 and "\E[n~"), modifiers (;2 Shift, ;3 Alt, ;5 Ctrl), F1 to F12,
 // ESC-prefixed Alt, optionally the 8-bit meta byte (only when the input is not UTF-8),
 // SGR (1006) and X10 (1000) mouse reports, the vertical wheel included (horizontal wheel
-// reports are dropped).
+// reports are dropped). A terminal's own sequences (from its terminfo entry) can be added.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -47,7 +50,25 @@ struct KeyDecoderOptions {
   // UTF-8 input: multi-byte characters become their CP437 byte. Otherwise a byte with the
   // eighth bit set is Alt plus the key of its low seven bits (8-bit meta).
   bool utf8 = true;
+  // More escape sequences with their DOS key strings: the keys of a terminal that differ
+  // from the forms above. They only add: a sequence is looked up here when it has been read
+  // whole and the decoder's own forms make nothing of it, so no built-in sequence changes
+  // its meaning and single characters stay characters.
+  std::map<std::string, std::string> extraSequences;
 };
+
+// The terminfo capabilities of the keys the toolkit acts on ("kcuu1", "kLFT5", ...), each
+// with its DOS key string.
+struct TerminfoKey {
+  const char* capability;
+  std::string key;
+};
+const std::vector<TerminfoKey>& TerminfoKeys();
+
+// Adds to options.extraSequences the sequence that `lookup` gives for each capability of
+// TerminfoKeys(); "" means the terminal has no such key. A sequence that two capabilities
+// share keeps the first one's key.
+void AddTerminfoKeys(KeyDecoderOptions& options, const std::function<std::string(const char*)>& lookup);
 
 class KeyDecoder {
  public:
@@ -75,6 +96,10 @@ class KeyDecoder {
   Step DecodeSs3();
   Step DecodeUtf8();
   void DecodeSingleByte(std::uint8_t byte);
+  void DecodeFinishedCsi(std::string_view body, unsigned char last);
+  void DecodeFinishedSs3(std::string_view body, unsigned char last);
+  // A whole escape sequence of which the decoder's own forms made nothing.
+  void DecodeUnknownSequence(std::string_view sequence);
   void DecodeX10Mouse();
   void EmitKey(std::string key);
   void EmitMouse(const MouseReport& report);

@@ -120,11 +120,6 @@ TerminalConsole::TerminalConsole() {
 
   termios original{};
   tcgetattr(kInput, &original);
-  KeyDecoderOptions decoding;
-  decoding.eraseCharacter = original.c_cc[VERASE] == 8 ? 8 : 127;
-  decoding.utf8 = utf8_;
-  decoder_ = KeyDecoder(decoding);
-
   // The guard goes in first, so that curses leaves SIGINT, SIGTERM and SIGWINCH to us.
   ArmTerminalGuard(kInput, kOutput, original, std::string(kMouseOff) + kMetaSendsEscapeOff);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
@@ -143,6 +138,13 @@ TerminalConsole::TerminalConsole() {
     throw TerminalUnavailable(std::string("the terminal type ") + (term != nullptr ? term : "") +
                               " cannot place the cursor; set TERM to one that can (xterm-256color, ...)");
   }
+  KeyDecoderOptions decoding;
+  decoding.eraseCharacter = original.c_cc[VERASE] == 8 ? 8 : 127;
+  decoding.utf8 = utf8_;
+  // The keys this terminal type sends where they differ from the forms the decoder knows.
+  AddTerminfoKeys(decoding, TerminfoString);
+  decoder_ = KeyDecoder(decoding);
+
   raw();
   noecho();
   nonl();

@@ -6,8 +6,9 @@
 // as bold and bright backgrounds as their dark colour. Glyphs: CP437 as Unicode under a
 // UTF-8 locale, line-drawing characters and ASCII look-alikes otherwise.
 //
-// Input is read as raw bytes and decoded by KeyDecoder: Ctrl+C is a key (3), Esc alone is
-// told from Alt+key by a short pause. The mouse works through xterm mouse reports (button
+// Input is read as raw bytes and decoded by KeyDecoder, which also knows the key strings of
+// the terminal's terminfo entry: Ctrl+C is a key (3), Esc alone is told from Alt+key by a
+// short pause. The mouse works through xterm mouse reports (button
 // and drag reports, SGR coordinates). The terminal's own pointer stays the mouse pointer;
 // when the toolkit sets a pointer shape (1-254) and shows the pointer, the cell under it
 // shows that character with its colours inverted, and pointer motion is reported so that

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,69 @@ TEST(KeyDecoder, CountsTypedCharactersThatCodePage437CannotHold) {
   decoder.Feed("\xc3" "a");  // broken UTF-8 is noise, not a refused character
   decoder.Timeout();
   EXPECT_EQ(decoder.TakeRefusedCharacters(), 0);
+}
+
+}  // namespace
+}  // namespace booktune::platform
+
+namespace booktune::platform {
+namespace {
+
+// A made-up terminal: its Ctrl+Left, Home and F1 differ from every form the decoder knows,
+// and it claims sequences that already mean something else.
+std::string MadeUpTerminfo(const char* capability) {
+  const std::map<std::string, std::string> entry = {
+      {"kLFT5", "\x1b[57q"},      // unknown CSI final
+      {"khome", "\x1bOw"},        // unknown SS3 final
+      {"kf1", "\x1b[[Z"},         // unknown Linux-console form
+      {"kDC5", "\x1b\x7f"},       // ESC and a byte that is no Alt key
+      {"kcbt", "\x1b[?5t"},       // private CSI
+      {"kcuu1", "\x1b[B"},        // built-in Down: stays Down
+      {"kcub1", "\x0b"},          // a single character: stays Ctrl+K
+      {"kcuf1", "\x1bx"},         // built-in Alt+X: stays Alt+X
+      {"kpp", "\x1b[5~"},         // the built-in form, same key
+  };
+  auto found = entry.find(capability);
+  return found == entry.end() ? "" : found->second;
+}
+
+TEST(KeyDecoder, TerminfoSequencesAddToTheTableWithoutTakingAway) {
+  KeyDecoderOptions options;
+  AddTerminfoKeys(options, MadeUpTerminfo);
+  const std::vector<KeyCase> cases = {
+      {"made-up Ctrl+Left", "\x1b[57q", {k::kCtrlLeft}},
+      {"made-up Home", "\x1bOw", {k::kHome}},
+      {"made-up F1", "\x1b[[Z", {k::Extended(59)}},
+      {"made-up Ctrl+Delete", "\x1b\x7f", {k::kCtrlDelete}},
+      {"made-up Shift+Tab", "\x1b[?5t", {k::kShiftTab}},
+      {"made-up keys among others", "a\x1b[57q\x1b[A\x1bOwb", {"a", k::kCtrlLeft, k::kUp, k::kHome, "b"}},
+      {"a built-in sequence keeps its key", "\x1b[B", {k::kDown}},
+      {"a single character stays a character", "\x0b", {"\x0b"}},
+      {"Alt+letter stays Alt+letter", "\x1bx", {k::AltKey('x')}},
+      {"the built-in form of PgUp", "\x1b[5~", {k::kPgUp}},
+      {"unknown sequences are still dropped", "\x1b[58q\x1bOx", {}},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(Show(DecodeAll(c.bytes, options)), ShowKeys(c.keys)) << c.what << ": bytes " << Show(c.bytes);
+  }
+  // Without the terminal's entry the made-up sequences mean nothing.
+  EXPECT_EQ(Show(DecodeAll("\x1b[57q\x1bOw")), "");
+}
+
+TEST(KeyDecoder, EveryTerminfoKeyIsADosKey) {
+  for (const TerminfoKey& key : TerminfoKeys()) {
+    EXPECT_TRUE(key.key.size() == 1 || (key.key.size() == 2 && key.key[0] == '\0' && key.key[1] != '\0'))
+        << key.capability;
+  }
+  std::map<std::string, std::string> byName;
+  for (const TerminfoKey& key : TerminfoKeys()) byName[key.capability] = key.key;
+  EXPECT_EQ(byName["kLFT5"], k::kCtrlLeft);
+  EXPECT_EQ(byName["kRIT5"], k::kCtrlRight);
+  EXPECT_EQ(byName["kDC5"], k::kCtrlDelete);
+  EXPECT_EQ(byName["khome"], k::kHome);
+  EXPECT_EQ(byName["kend"], k::kEnd);
+  EXPECT_EQ(byName["kcbt"], k::kShiftTab);
+  EXPECT_EQ(byName["kf12"], k::Extended(134));
 }
 
 }  // namespace
