@@ -13,6 +13,7 @@
 #include "circuit_generation.h"
 #include "lists/pick_list.h"
 #include "platform/terminal_console.h"
+#include "settings/comments.h"
 #include "shell/error_report.h"
 #include "shell/main_menu.h"
 #include "shell/program_state.h"
@@ -24,14 +25,6 @@
 using namespace booktune;
 
 namespace {
-
-constexpr std::string_view kCommentsLayout =
-    "18,62,5,12,5,\"oc\",\"\",ringnote.hlp\n"
-    "7,24,\"&Enter Comments For Every Match\",-2,\"\",8016\n"
-    "9,22,\"&Disable Comments In Card Results\",-2,\"\",8204\n"
-    "11,23,\"D&isable Comments At End Of Card\",-2,\"\",8376\n"
-    "14,46,\"&Cancel\",-1,\"\",-1\n"
-    "14,56,\"&OK\",-1,\"\",-1\n";
 
 void Status(const std::string& text) {
   ui::SetColours(ui::kYellow, ui::kBlue);
@@ -64,7 +57,7 @@ void Comments() {
   values[1] = "1";
   values[2] = "0";
   values[3] = "2";
-  ui::RunDialog(kCommentsLayout, 2);
+  ui::RunDialog(settings::kCommentsLayout, 2);
   Status("Comments dialog: closed by \"" + values[0] + "\"; boxes " + values[1] + " " + values[2] + " " +
          values[3]);
 }
