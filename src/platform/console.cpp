@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/platform_state.h"
+
 namespace booktune::platform {
 
 void MouseDriver::Apply(const MouseEvent& event) {
@@ -44,17 +46,13 @@ int MouseDriver::TakeWheel() {
   return steps;
 }
 
-namespace {
-Console* g_console = nullptr;
-}
-
 Console& ActiveConsole() {
-  if (g_console == nullptr) throw std::logic_error("no console is active");
-  return *g_console;
+  if (Platform().console == nullptr) throw std::logic_error("no console is active");
+  return *Platform().console;
 }
 
-void SetActiveConsole(Console* console) { g_console = console; }
+void SetActiveConsole(Console* console) { Platform().console = console; }
 
-bool HasActiveConsole() { return g_console != nullptr; }
+bool HasActiveConsole() { return Platform().console != nullptr; }
 
 }  // namespace booktune::platform

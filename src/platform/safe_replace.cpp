@@ -9,13 +9,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/file_error.h"
 #include "platform/file_open.h"
+#include "platform/platform_state.h"
 
 namespace booktune::platform {
 namespace {
@@ -52,12 +52,12 @@ long StaleTemporaryOwner(std::string_view name) {
   return owner;
 }
 
-// Once per folder and run: a folder is scanned when the first file in it is replaced.
+// Once per folder and run: a folder is scanned when the first file in it is replaced. The
+// folders are kept by full path, as relative names change with the current folder.
 void RemoveStaleTemporaries(const std::string& folder) {
-  static std::set<std::string> cleaned;  // by full path: relative names change with the cwd
   char* real = ::realpath(folder.c_str(), nullptr);
   if (real == nullptr) return;
-  bool first = cleaned.insert(real).second;
+  bool first = Platform().cleanedFolders.insert(real).second;
   std::free(real);
   if (!first) return;
   std::vector<FolderEntry> entries;
@@ -111,7 +111,7 @@ std::string ReplaceTargetPath(std::string_view dosName) {
 
 int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
                           const std::string& dosName) {
-  static unsigned counter = 0;
+  unsigned& counter = Platform().temporaryCounter;
   std::string folder = FolderOfPath(targetPath);
   RemoveStaleTemporaries(folder);
   std::string base = BaseOfPath(targetPath).substr(0, kTempBaseLimit);

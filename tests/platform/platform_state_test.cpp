@@ -1,0 +1,51 @@
+#include "platform/platform_state.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/scripted_console.h"
+#include "platform/text_file.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::platform {
+namespace {
+
+using testing::FolderNames;
+using testing::WriteFile;
+
+class PlatformStateTest : public testing::ToolkitTest {};
+
+TEST_F(PlatformStateTest, ResetKeepsTheInstalledConsole) {
+  ScriptedConsole console;
+  SetActiveConsole(&console);
+  ResetPlatformState();
+  ASSERT_TRUE(HasActiveConsole());
+  EXPECT_EQ(&ActiveConsole(), &console);
+}
+
+TEST_F(PlatformStateTest, ResetStartsTheTemporaryNamesAndTheFolderScansAgain) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // its process id now belongs to no process
+  std::string stale = ".card.inf.tmp-" + std::to_string(child) + "-1";
+
+  WriteTextLines("card.inf", {"1"});
+  EXPECT_GT(Platform().temporaryCounter, 0u);
+  // A folder is cleared of stale temporaries once a run: one left later stays.
+  WriteFile(stale, "half");
+  WriteTextLines("card.inf", {"2"});
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{stale, "card.inf"}));
+
+  ResetPlatformState();
+  EXPECT_EQ(Platform().temporaryCounter, 0u);
+  WriteTextLines("card.inf", {"3"});
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"card.inf"});
+}
+
+}  // namespace
+}  // namespace booktune::platform
