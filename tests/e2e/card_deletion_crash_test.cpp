@@ -13,8 +13,8 @@
 #include <map>
 #include <thread>
 
-#include "../../tools/circuit_generation.h"
 #include "circuit/circuit_test_files.h"
+#include "e2e/program_harness.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::e2e {
@@ -26,11 +26,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCards = 400;
 constexpr int kDeleted = 7;
 constexpr const char* kFamilies = "srfct";
-
-std::string ProgramPath() {
-  const char* path = std::getenv("BOOKTUNE_BIN");
-  return path != nullptr ? path : BOOKTUNE_PATH;
-}
 
 std::string ChunkName(char family, const std::string& copy, int chunk) {
   std::string number = std::to_string(chunk);
@@ -52,12 +47,7 @@ std::vector<std::string> Records(const fs::path& folder, char family, const std:
 class CardDeletionCrashTest : public testing::ToolkitTest {
  protected:
   fs::path Generate(const std::string& name) {
-    tools::CircuitOptions options;
-    options.out = MainFolder();
-    options.circuit = name;
-    options.cards = kCards;
-    options.wrestlers = 20;
-    return tools::GenerateCircuit(options).circuitFolder;
+    return GenerateTestCircuit(MainFolder(), kCards, 20, name).circuitFolder;
   }
   // Starts the program in --keys mode on the circuit; kills it after `delay` unless it has
   // ended by then. Returns the time the whole run took (or until the kill).

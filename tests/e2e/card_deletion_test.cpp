@@ -1,20 +1,13 @@
 // Card deletion and the text browser, run as a person would in an emulated xterm.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "../../tools/circuit_generation.h"
-#include "e2e/vterm_harness.h"
+#include "e2e/program_harness.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::e2e {
 namespace {
-
-std::string ProgramPath() {
-  const char* path = std::getenv("BOOKTUNE_BIN");
-  return path != nullptr ? path : BOOKTUNE_PATH;
-}
 
 // One step of the wheel at a cell, as an xterm reports it.
 std::string Wheel(bool down, int row, int column) {
@@ -31,17 +24,10 @@ std::string Record(const std::vector<std::string>& lines) {
 class CardDeletionRunTest : public testing::ToolkitTest {
  protected:
   void Start(int cards, const std::string& resultsFile = "") {
-    tools::CircuitOptions options;
-    options.out = MainFolder();
-    options.circuit = "demo";
-    options.cards = cards;
-    options.wrestlers = 20;
-    made_ = tools::GenerateCircuit(options);
+    made_ = GenerateTestCircuit(MainFolder(), cards, 20);
     if (!resultsFile.empty()) testing::WriteFile(made_.circuitFolder / "cardra.001", resultsFile);
-    run_ = std::make_unique<TerminalRun>(ProgramPath(), std::vector<std::string>{"zab7", "save", "1"},
-                                         TerminalOptions{.workingDirectory = made_.circuitFolder.string()});
-    ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
-    run_->WaitForQuiet();
+    run_ = StartProgram(made_.circuitFolder);
+    ASSERT_TRUE(AtMainMenu(*run_));
   }
   // From the main menu into the preview of card n (the list opens on its cancel entry).
   void Preview(int n) {
@@ -59,8 +45,7 @@ class CardDeletionRunTest : public testing::ToolkitTest {
     run_->Send("q");
     ASSERT_TRUE(run_->WaitForText("Would you like to delete this card ?")) << run_->ScreenText();
     run_->Send(keys::kEnter);  // No has the focus
-    ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
-    run_->WaitForQuiet();
+    ASSERT_TRUE(AtMainMenu(*run_));
   }
   std::string Status() { return run_->RowText(24).substr(59, 18); }
   std::string File(const std::string& name) const { return testing::ReadFile(made_.circuitFolder / name); }
@@ -86,8 +71,7 @@ TEST_F(CardDeletionRunTest, ACardChosenWithTheWheelIsPreviewedDeletedAndTheProgr
   run_->Send("y");
   ASSERT_TRUE(run_->WaitForText("Card deleted successfully.")) << run_->ScreenText();
   run_->Send(keys::kEnter);
-  ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
-  run_->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run_));
 
   EXPECT_EQ(File("card.inf"), " 44\r\n");
   EXPECT_EQ(File("cardrao.002"), before);
@@ -100,8 +84,7 @@ TEST_F(CardDeletionRunTest, ACardChosenWithTheWheelIsPreviewedDeletedAndTheProgr
   EXPECT_TRUE(run_->ScreenContains(made_.cardNames[44]));
   EXPECT_TRUE(run_->RowText(20).find(made_.cardNames[44]) != std::string::npos) << run_->ScreenText();
   run_->Send(keys::kEnter);  // the cancel entry
-  ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
-  run_->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run_));
   run_->Send("o");
   EXPECT_EQ(run_->WaitForExit().ShellStatus(), 0);
 }

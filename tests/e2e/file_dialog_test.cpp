@@ -2,12 +2,10 @@
 // keyboard and mouse, and written into the main folder's zab.cnf.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "../../tools/circuit_generation.h"
 #include "config/config_store.h"
-#include "e2e/vterm_harness.h"
+#include "e2e/program_harness.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::e2e {
@@ -19,23 +17,12 @@ class FileDialogRun : public testing::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    tools::CircuitOptions options;
-    options.out = MainFolder();
-    options.circuit = "demo";
-    options.cards = 5;
-    options.wrestlers = 10;
-    circuit_ = tools::GenerateCircuit(options).circuitFolder;
+    circuit_ = GenerateTestCircuit(MainFolder(), 5, 10).circuitFolder;
     testing::WriteFile(circuit_ / "tpl" / "foot.htm", "<p>foot</p>\r\n");
     testing::WriteFile(circuit_ / "tpl" / "head.htm", "<p>head</p>\r\n");
   }
 
-  std::unique_ptr<TerminalRun> Start() {
-    const char* path = std::getenv("BOOKTUNE_BIN");
-    TerminalOptions options;
-    options.workingDirectory = circuit_.string();
-    return std::make_unique<TerminalRun>(path != nullptr ? path : BOOKTUNE_PATH,
-                                         std::vector<std::string>{"zab7", "save", "1"}, options);
-  }
+  std::unique_ptr<TerminalRun> Start() { return StartProgram(circuit_); }
 
   fs::path circuit_;
 };

@@ -1,7 +1,6 @@
 // The whole program on a generated circuit, in an emulated xterm.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
@@ -9,8 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../../tools/circuit_generation.h"
-#include "e2e/vterm_harness.h"
+#include "e2e/program_harness.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::e2e {
@@ -21,29 +19,16 @@ namespace fs = std::filesystem;
 constexpr int kAnsiBlack = 0, kAnsiRed = 1, kAnsiBlue = 4, kAnsiYellow = 11,
               kAnsiWhite = 15;
 
-std::string ProgramPath() {
-  const char* path = std::getenv("BOOKTUNE_BIN");
-  return path != nullptr ? path : BOOKTUNE_PATH;
-}
-
 class ProgramTest : public testing::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    tools::CircuitOptions options;
-    options.out = MainFolder();
-    options.circuit = "demo";
-    options.cards = 45;
-    options.wrestlers = 30;
-    circuit_ = tools::GenerateCircuit(options).circuitFolder;
+    circuit_ = GenerateTestCircuit(MainFolder(), 45, 30).circuitFolder;
   }
 
   std::unique_ptr<TerminalRun> Start(std::vector<std::string> arguments,
                                      std::vector<std::string> environment = {}) {
-    TerminalOptions options;
-    options.workingDirectory = circuit_.string();
-    options.environment = std::move(environment);
-    return std::make_unique<TerminalRun>(ProgramPath(), arguments, options);
+    return StartProgram(circuit_, arguments, std::move(environment));
   }
 
   fs::path circuit_;
@@ -51,8 +36,7 @@ class ProgramTest : public testing::ToolkitTest {
 
 TEST_F(ProgramTest, ShowsTheBannerAndTheMenuAndEndsThroughOk) {
   auto run = Start({"zab7", "save", "1"});
-  ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
-  run->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run));
 
   // The banner: white on red across row 25, the text centred from column 27.
   EXPECT_EQ(run->RowText(25), std::string(26, ' ') + "ZAB 7 Booktune - Build 4.108" + std::string(26, ' '));
@@ -83,8 +67,7 @@ TEST_F(ProgramTest, ShowsTheBannerAndTheMenuAndEndsThroughOk) {
 
 TEST_F(ProgramTest, WithoutAnAlternateScreenOkLeavesTheClearedScreenInView) {
   auto run = Start({"zab7", "save", "1"}, {"TERM=linux"});
-  ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
-  run->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run));
   run->Send("o");
   EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
   EXPECT_FALSE(run->ScreenContains("Please make your choice !")) << run->ScreenText();
@@ -94,8 +77,7 @@ TEST_F(ProgramTest, WithoutAnAlternateScreenOkLeavesTheClearedScreenInView) {
 
 TEST_F(ProgramTest, AClickOnOkEndsTheProgram) {
   auto run = Start({"zab7", "save", "1"});
-  ASSERT_TRUE(run->WaitForText("Please make your choice !"));
-  run->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run));
   run->Click(19, 40);
   EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
   ExpectTerminalGivenBack(*run);
@@ -103,8 +85,7 @@ TEST_F(ProgramTest, AClickOnOkEndsTheProgram) {
 
 TEST_F(ProgramTest, APressHeldOnOkEndsTheProgramOnlyAtTheRelease) {
   auto run = Start({"zab7", "save", "1"});
-  ASSERT_TRUE(run->WaitForText("Please make your choice !"));
-  run->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run));
   run->Press(19, 40);
   EXPECT_FALSE(run->WaitForExit(700ms).finished) << "a held button counted as released";
   run->Release(19, 40);
@@ -114,8 +95,7 @@ TEST_F(ProgramTest, APressHeldOnOkEndsTheProgramOnlyAtTheRelease) {
 
 TEST_F(ProgramTest, ACharacterCodePage437LacksIsRefusedWithTheBell) {
   auto run = Start({"zab7", "save", "1"});
-  ASSERT_TRUE(run->WaitForText("Please make your choice !"));
-  run->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run));
   EXPECT_FALSE(run->OutputContains("\a"));
   run->Send("\xe2\x82\xac");  // the euro sign
   EXPECT_TRUE(run->WaitUntil([&] { return run->OutputContains("\a"); })) << "no bell";
@@ -259,8 +239,7 @@ TEST_F(ProgramTest, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
   for (int signal : {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP, SIGXCPU,
                      SIGPIPE, SIGSYS, realTime}) {
     auto run = Start({"zab7", "save", "1"});
-    ASSERT_TRUE(run->WaitForText("Please make your choice !")) << signal;
-    run->WaitForQuiet();
+    ASSERT_TRUE(AtMainMenu(*run)) << signal;
     run->Kill(signal);
     ExitStatus status = run->WaitForExit();
     ASSERT_TRUE(status.finished) << "signal " << signal;
@@ -272,8 +251,7 @@ TEST_F(ProgramTest, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
 
 TEST_F(ProgramTest, AStopGivesTheTerminalBackAndContinuingTakesItAgainAndRedraws) {
   auto run = Start({"zab7", "save", "1"});
-  ASSERT_TRUE(run->WaitForText("Please make your choice !"));
-  run->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run));
   run->Kill(SIGTSTP);
   ASSERT_TRUE(run->WaitUntil([&] { return !run->AlternateScreen(); })) << "still on the alternate screen";
   EXPECT_EQ(run->ModeAtEnd(modes::kMouseOn, modes::kMouseOff), TerminalRun::Mode::kOff);

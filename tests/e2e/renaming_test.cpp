@@ -1,12 +1,10 @@
 // Title renaming and the key browser, run as a person would in an emulated xterm.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "../../tools/circuit_generation.h"
 #include "config/config_store.h"
-#include "e2e/vterm_harness.h"
+#include "e2e/program_harness.h"
 #include "platform/text_file.h"
 #include "support/toolkit_test.h"
 
@@ -15,26 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ProgramPath() {
-  const char* path = std::getenv("BOOKTUNE_BIN");
-  return path != nullptr ? path : BOOKTUNE_PATH;
-}
-
 class RenamingRunTest : public testing::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    tools::CircuitOptions options;
-    options.out = MainFolder();
-    options.circuit = "demo";
-    options.cards = 45;
-    options.wrestlers = 30;
-    made_ = tools::GenerateCircuit(options);
-    run_ = std::make_unique<TerminalRun>(
-        ProgramPath(), std::vector<std::string>{"zab7", "save", "1"},
-        TerminalOptions{.workingDirectory = made_.circuitFolder.string()});
-    ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
-    run_->WaitForQuiet();
+    made_ = GenerateTestCircuit(MainFolder(), 45, 30);
+    run_ = StartProgram(made_.circuitFolder);
+    ASSERT_TRUE(AtMainMenu(*run_));
   }
 
   std::string File(const std::string& name) const {
@@ -42,8 +27,7 @@ class RenamingRunTest : public testing::ToolkitTest {
   }
 
   void EndThroughOk() {
-    ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
-    run_->WaitForQuiet();
+    ASSERT_TRUE(AtMainMenu(*run_));
     run_->Send("o");
     EXPECT_EQ(run_->WaitForExit().ShellStatus(), 0);
   }

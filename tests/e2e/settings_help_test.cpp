@@ -2,12 +2,10 @@
 // simulation folder installs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "../../tools/circuit_generation.h"
 #include "config/config_store.h"
-#include "e2e/vterm_harness.h"
+#include "e2e/program_harness.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::e2e {
@@ -17,29 +15,17 @@ class SettingsHelpTest : public testing::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    tools::CircuitOptions options;
-    options.out = MainFolder();
-    options.circuit = "demo";
-    options.cards = 5;
-    options.wrestlers = 10;
-    circuit_ = tools::GenerateCircuit(options).circuitFolder;
+    circuit_ = GenerateTestCircuit(MainFolder(), 5, 10).circuitFolder;
   }
 
-  std::unique_ptr<TerminalRun> Start() {
-    const char* path = std::getenv("BOOKTUNE_BIN");
-    TerminalOptions options;
-    options.workingDirectory = circuit_.string();
-    return std::make_unique<TerminalRun>(path != nullptr ? path : BOOKTUNE_PATH,
-                                         std::vector<std::string>{"zab7", "save", "1"}, options);
-  }
+  std::unique_ptr<TerminalRun> Start() { return StartProgram(circuit_); }
 
   std::filesystem::path circuit_;
 };
 
 TEST_F(SettingsHelpTest, HelpModeShowsAControlsHelpAndIsSwitchedOffAgain) {
   auto run = Start();
-  ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
-  run->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run));
   run->Send("h");  // Match Times/Time Limits
   ASSERT_TRUE(run->WaitForText("Typical Match Length")) << run->ScreenText();
   run->WaitForQuiet();
@@ -69,8 +55,7 @@ TEST_F(SettingsHelpTest, HelpModeShowsAControlsHelpAndIsSwitchedOffAgain) {
   ASSERT_TRUE(run->WaitForText("Activate [X]")) << run->ScreenText();
   EXPECT_FALSE(run->ScreenContains("ZAB Helpora"));
   run->Send("o");
-  ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
-  run->WaitForQuiet();
+  ASSERT_TRUE(AtMainMenu(*run));
   run->Send("o");
   EXPECT_EQ(run->WaitForExit().ShellStatus(), 0);
 

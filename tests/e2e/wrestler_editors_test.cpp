@@ -2,26 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include "../../tools/circuit_generation.h"
 #include "circuit/number_lines.h"
-#include "e2e/vterm_harness.h"
+#include "e2e/program_harness.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ProgramPath() {
-  const char* path = std::getenv("BOOKTUNE_BIN");
-  return path != nullptr ? path : BOOKTUNE_PATH;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -35,17 +28,9 @@ class WrestlerEditorsRun : public testing::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    tools::CircuitOptions options;
-    options.out = MainFolder();
-    options.circuit = "demo";
-    options.cards = 45;
-    options.wrestlers = 30;
-    made_ = tools::GenerateCircuit(options);
-    TerminalOptions terminal;
-    terminal.workingDirectory = made_.circuitFolder.string();
-    run_ = std::make_unique<TerminalRun>(ProgramPath(), std::vector<std::string>{"zab7", "save", "1"}, terminal);
-    ASSERT_TRUE(run_->WaitForText("Please make your choice !")) << run_->ScreenText();
-    run_->WaitForQuiet();
+    made_ = GenerateTestCircuit(MainFolder(), 45, 30);
+    run_ = StartProgram(made_.circuitFolder);
+    ASSERT_TRUE(AtMainMenu(*run_));
   }
   void TearDown() override {
     if (run_ && run_->Running()) {
