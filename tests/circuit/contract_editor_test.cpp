@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 
 #include "circuit/wrestler_editor_fixture.h"
 #include "platform/scripted_console.h"
@@ -12,7 +11,6 @@
 namespace booktune::circuit {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::ReadFile;
 
 TEST(ContractStatusTextTest, NamedCodesFirstThenTheRanges) {
@@ -78,21 +76,7 @@ TEST_F(ContractDialogValuesTest, TheNewCodeFromTheDialog) {
   }
 }
 
-class ContractEditorTest : public testing::WrestlerEditorTest {
- protected:
-  void Run(const std::string& script) {
-    Keys(script);
-    ContractEditor();
-    EXPECT_EQ(Console().Pending(), 0u) << "keys left over";
-  }
-  void RunUntilIdle(const std::string& script) {
-    Keys(script);
-    EXPECT_THROW(ContractEditor(), platform::ScriptExhausted);
-  }
-  bool Unchanged() const {
-    return ReadFile("circdb.dat") == database_ && !fs::exists("circdb.old") && !fs::exists("circdb.new");
-  }
-};
+using ContractEditorTest = testing::OneEditorTest<ContractEditor>;
 
 TEST_F(ContractEditorTest, TheListShowsEveryWrestlersStatus) {
   RunUntilIdle("n");
@@ -119,7 +103,7 @@ TEST_F(ContractEditorTest, ABlockedCodeConfirmedUnchangedWritesNothing) {
   EXPECT_EQ(Cells(7, 53, 55), "5  ") << Row(7);
   EXPECT_EQ(Cells(7, 34, 44), "Blocked [X]");
   Run("n" + Pick(1) + "o");
-  EXPECT_TRUE(Unchanged());
+  EXPECT_TRUE(DatabaseUnchanged());
 }
 
 TEST_F(ContractEditorTest, SingleChangesWriteLineThreeOfThatRecordOnly) {
@@ -177,7 +161,7 @@ TEST_F(ContractEditorTest, TheRejectedNumberKeepsTheButtonsAway) {
   Keys("n" + Pick(2) + "f{Ctrl+Backspace}150{Enter}{Wait 20}o{Enter}");
   EXPECT_THROW(ContractEditor(), platform::ScriptExhausted);
   EXPECT_EQ(Console().BeepCount(), 2);
-  EXPECT_TRUE(Unchanged());
+  EXPECT_TRUE(DatabaseUnchanged());
 }
 
 TEST_F(ContractEditorTest, CancelPathsLeaveTheDatabaseAlone) {
@@ -193,7 +177,7 @@ TEST_F(ContractEditorTest, CancelPathsLeaveTheDatabaseAlone) {
   for (const Case& c : cases) {
     Fresh();
     Run(c.script);
-    EXPECT_TRUE(Unchanged()) << c.name;
+    EXPECT_TRUE(DatabaseUnchanged()) << c.name;
     EXPECT_EQ(Circuit().WrestlerContract[4], 12) << c.name;
   }
 }

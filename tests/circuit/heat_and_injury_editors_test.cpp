@@ -16,17 +16,6 @@ using testing::WriteFile;
 
 class HeatAndInjuryTest : public testing::WrestlerEditorTest {
  protected:
-  template <typename Editor>
-  void Run(Editor editor, const std::string& script) {
-    Keys(script);
-    editor();
-    EXPECT_EQ(Console().Pending(), 0u) << "keys left over";
-  }
-  template <typename Editor>
-  void RunUntilIdle(Editor editor, const std::string& script) {
-    Keys(script);
-    EXPECT_THROW(editor(), platform::ScriptExhausted);
-  }
   // The input box's field (row 13 or 14 for a prompt of two lines, from column 40).
   std::string Field() const { return Cells(14, 40, 42); }
   std::string Screen() { return Console().ScreenText(); }

@@ -14,20 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
 
-class PushEditorTest : public testing::WrestlerEditorTest {
+class PushEditorTest : public testing::OneEditorTest<PushEditor> {
  protected:
-  void Run(const std::string& script) {
-    Keys(script);
-    PushEditor();
-    EXPECT_EQ(Console().Pending(), 0u) << "keys left over";
-  }
-  void RunUntilIdle(const std::string& script) {
-    Keys(script);
-    EXPECT_THROW(PushEditor(), platform::ScriptExhausted);
-  }
-  bool Unchanged() const {
-    return ReadFile("circdb.dat") == database_ && !fs::exists("circdb.old") && !fs::exists("circdb.new");
-  }
   // The text in the input box's field (row 13, from column 40).
   std::string Field() const { return Cells(13, 40, 43); }
 };
@@ -50,7 +38,7 @@ TEST_F(PushEditorTest, APushOutOfRangeBringsThePromptBackWithTheOldValue) {
   for (const char* typed : {"0", "101", "-3", "abc"}) {
     RunUntilIdle("n" + Pick(4) + "{Ctrl+Backspace}" + typed + "{Enter}");
     EXPECT_EQ(Field(), "80█ ") << typed;
-    EXPECT_TRUE(Unchanged()) << typed;
+    EXPECT_TRUE(DatabaseUnchanged()) << typed;
   }
   Run("n" + Pick(4) + "{Ctrl+Backspace}0{Enter}{Ctrl+Backspace}101{Enter}{Ctrl+Backspace}55{Enter}");
   EXPECT_EQ(RecordLine(1, 2), "55");
@@ -88,7 +76,7 @@ TEST_F(PushEditorTest, NothingIsWrittenWithoutAChange) {
   for (const Case& c : cases) {
     Fresh();
     Run(c.script);
-    EXPECT_TRUE(Unchanged()) << c.name;
+    EXPECT_TRUE(DatabaseUnchanged()) << c.name;
     EXPECT_EQ(Circuit().WrestlerPush[2], 65) << c.name;
   }
 }

@@ -28,20 +28,11 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> en
   return lines;
 }
 
-class QueueEditorTest : public testing::WrestlerEditorTest {
+class QueueEditorTest : public testing::OneEditorTest<QueueEditor> {
  protected:
   void SetUp() override {
-    WrestlerEditorTest::SetUp();
+    OneEditorTest::SetUp();
     WriteFile("card.fdw", CrLf(Join({kSting, kGhost, kLex})));
-  }
-  void Run(const std::string& script) {
-    Keys(script);
-    QueueEditor();
-    EXPECT_EQ(Console().Pending(), 0u) << "keys left over";
-  }
-  void RunUntilIdle(const std::string& script) {
-    Keys(script);
-    EXPECT_THROW(QueueEditor(), platform::ScriptExhausted);
   }
   std::string Screen() { return Console().ScreenText(); }
   std::string Queues() const { return ReadFile("card.fdw"); }

@@ -9,12 +9,16 @@
 
 #include "circuit/circuit_data.h"
 #include "circuit/circuit_test_files.h"
+#include "platform/scripted_console.h"
 #include "shell/program_state.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::testing {
 
 class WrestlerEditorTest : public ToolkitTest {
+ public:
+  using Editor = void (*)();
+
  protected:
   // Record order; sorted: Arn (2), Bret (4), Lex (5), Sting (1), Vader (3).
   static std::vector<TestWrestler> Wrestlers() {
@@ -57,7 +61,33 @@ class WrestlerEditorTest : public ToolkitTest {
     return lines.at(size_t(1 + (r - 1) * 18 + k - 1));
   }
 
+  // Plays the script to the editor's end: every key of it must be used.
+  void Run(Editor editor, const std::string& script) {
+    Keys(script);
+    editor();
+    EXPECT_EQ(Console().Pending(), 0u) << "keys left over";
+  }
+  // Plays the script until it is used up while the editor still waits for a key.
+  void RunUntilIdle(Editor editor, const std::string& script) {
+    Keys(script);
+    EXPECT_THROW(editor(), platform::ScriptExhausted);
+  }
+
+  // circdb.dat as SetUp wrote it, and neither a backup nor a new database beside it.
+  bool DatabaseUnchanged() const {
+    return ReadFile("circdb.dat") == database_ && !std::filesystem::exists("circdb.old") &&
+           !std::filesystem::exists("circdb.new");
+  }
+
   std::string database_;  // circdb.dat as written by SetUp
+};
+
+// The fixture of a test of one editor: Run and RunUntilIdle play their script to it.
+template <WrestlerEditorTest::Editor kEditor>
+class OneEditorTest : public WrestlerEditorTest {
+ protected:
+  void Run(const std::string& script) { WrestlerEditorTest::Run(kEditor, script); }
+  void RunUntilIdle(const std::string& script) { WrestlerEditorTest::RunUntilIdle(kEditor, script); }
 };
 
 }  // namespace booktune::testing
