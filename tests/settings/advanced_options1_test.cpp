@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 using AdvancedOptions1Test = SettingsTest;
 
-
-TEST_F(AdvancedOptions1Test, LayoutParses) {
-  ui::DialogLayout layout = ui::ParseDialogLayout(kAdvancedOptions1Layout);
-  EXPECT_EQ(layout.controls.size(), 30u);
-  EXPECT_EQ(layout.exitKeys, "ocet");
-}
-
 TEST_F(AdvancedOptions1Test, WithoutKeysTheDefaultsShowAndOkAppendsEveryKey) {
   SetCircuitConfig("");
   SetMainConfig("Other=1\r\n");

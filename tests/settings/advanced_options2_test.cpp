@@ -16,12 +16,6 @@ constexpr struct {
   int row, column;
 } kBoxes[] = {{3, 38}, {5, 60}, {7, 55}, {8, 55}, {10, 68}, {12, 48}, {3, 68}};
 
-TEST_F(AdvancedOptions2Test, LayoutParses) {
-  ui::DialogLayout layout = ui::ParseDialogLayout(kAdvancedOptions2Layout);
-  EXPECT_EQ(layout.controls.size(), 9u);
-  EXPECT_EQ(layout.exitKeys, "oc");
-}
-
 TEST_F(AdvancedOptions2Test, WithoutKeysEveryBoxIsUntickedAndOkWritesAllSeven) {
   SetCircuitConfig("");
   SetMainConfig("Other=1\r\n");

@@ -10,12 +10,6 @@ namespace {
 
 using RatingsTest = SettingsTest;
 
-
-TEST_F(RatingsTest, LayoutsParse) {
-  EXPECT_EQ(ui::ParseDialogLayout(kRatingsLayout).controls.size(), 15u);
-  EXPECT_EQ(ui::ParseDialogLayout(kCommentsLayout).controls.size(), 5u);
-}
-
 TEST_F(RatingsTest, WithoutKeysTheDefaultsShowAndOkWritesTheStreakAsZero) {
   SetCircuitConfig("");
   SetMainConfig("");

@@ -1,11 +1,15 @@
-// The layouts of Match Times, DQ and Referee Options and Match Options 1 and 2 parse, with
-// the controls where their dialogs' rules expect them.
+// The layouts of the settings dialogs parse, with the controls where their dialogs' rules
+// expect them.
 #include <gtest/gtest.h>
 
+#include "settings/advanced_options1.h"
+#include "settings/advanced_options2.h"
+#include "settings/comments.h"
 #include "settings/dq_options.h"
 #include "settings/match_options1.h"
 #include "settings/match_options2.h"
 #include "settings/match_times.h"
+#include "settings/ratings.h"
 #include "settings/referee_options.h"
 #include "ui/dialog.h"
 
@@ -31,6 +35,10 @@ TEST(SettingsLayouts, ParseWithTheirControls) {
       {"Referee Options", kRefereeOptionsLayout, 21, "oc", 6, 1, 2, 12},
       {"Match Options 1", kMatchOptions1Layout, 59, "oc", 0, 45, 2, 12},
       {"Match Options 2", kMatchOptions2Layout, 42, "oc", 0, 28, 2, 12},
+      {"Advanced Options 1", kAdvancedOptions1Layout, 30, "ocet", 13, 13, 4, 0},
+      {"Advanced Options 2", kAdvancedOptions2Layout, 9, "oc", 0, 7, 2, 0},
+      {"Ratings", kRatingsLayout, 15, "oc", 3, 9, 2, 1},
+      {"Comments", kCommentsLayout, 5, "oc", 0, 3, 2, 0},
   };
   for (const auto& c : cases) {
     ui::DialogLayout layout = ui::ParseDialogLayout(c.records);
