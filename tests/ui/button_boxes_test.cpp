@@ -76,7 +76,7 @@ TEST_F(ButtonsTest, BoxWiderThanTheScreenRoundsItsLeftColumnDown) {
   EXPECT_EQ(Buttons().table[1].endColumn, 79);
 }
 
-TEST_F(ButtonsTest, ChoiceBoxResultsAndHotKeys) {
+TEST_F(ButtonsTest, ChoiceBoxResultsFromHotKeysAndClicksWhileMissesDoNothing) {
   struct Case {
     std::string script;
     std::string result;
@@ -84,22 +84,7 @@ TEST_F(ButtonsTest, ChoiceBoxResultsAndHotKeys) {
   const Case cases[] = {
       {"E", "e"}, {"e", "e"}, {"{Alt+E}", "e"}, {"c", "c"}, {"{Alt+C}", "c"},
       {"x{Esc}{Tab}{Enter}", "e"},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat"};
-    Keys(c.script);
-    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, 1), c.result)
-        << c.script;
-  }
-}
-
-TEST_F(ButtonsTest, ChoiceBoxClickChoosesAButtonAndMissesDoNothing) {
-  // W = 38: left = 18; Contracts text from 22 to 32, Wrestler Heat from 45 to 59, row 12.
-  struct Case {
-    std::string script;
-    std::string result;
-  };
-  const Case cases[] = {
+      // W = 38: left = 18; Contracts text from 22 to 32, Wrestler Heat from 45 to 59, row 12.
       {"{Click 12 22}", "c"},
       {"{Click 12 32}", "c"},
       {"{Click 12 59}", "e"},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/scripted_console.h"
 #include "platform/text_screen.h"
@@ -29,10 +30,15 @@ class HelpTest : public testing::ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
+    FillScreen();
+    Help().currentHelpFile = "ringnote.hlp";
+  }
+
+  // Every cell a dot in yellow on blue, so that what a window leaves behind shows.
+  void FillScreen() {
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) Scr().SetCell(r, c, '.', 0x1E);
     }
-    Help().currentHelpFile = "ringnote.hlp";
   }
 
   std::string ScreenBytes() const {
@@ -62,20 +68,27 @@ TEST_F(HelpTest, ContextZeroShowsTheFirstEntryWithBlankLinesAround) {
   EXPECT_TRUE(Console().Mouse().Visible()) << "the pointer shows while it waits";
 }
 
-TEST_F(HelpTest, EntriesAreFoundByTheirOffset) {
+TEST_F(HelpTest, EntriesAreFoundByTheirOffsetAndOneWithoutItsEndMarkIsShownAsRead) {
+  struct Shown {
+    int row, from, to;
+    const char* text;
+  };
+  struct Case {
+    long context;
+    std::vector<Shown> cells;
+  };
+  const Case cases[] = {
+      // "|Line A|Line B| ": W = 7, left 34, text from column 38, rows 1 to 6.
+      {25, {{3, 38, 43, "Line A"}, {4, 38, 43, "Line B"}, {5, 38, 43, "      "}, {6, 35, 35, "╚"}}},
+      {45, {{3, 33, 48, "Unfinished entry"}}},
+  };
   WriteFile("ringnote.hlp", kHelpFile);
-  ShowAndStop(25);
-  // "|Line A|Line B| ": W = 7, left 34, text from column 38, rows 1 to 6.
-  EXPECT_EQ(Cells(3, 38, 43), "Line A");
-  EXPECT_EQ(Cells(4, 38, 43), "Line B");
-  EXPECT_EQ(Cells(5, 38, 43), "      ");
-  EXPECT_EQ(Cells(6, 35, 35), "╚");
-}
-
-TEST_F(HelpTest, AnEntryWithoutItsEndMarkIsShownAsRead) {
-  WriteFile("ringnote.hlp", kHelpFile);
-  ShowAndStop(45);
-  EXPECT_EQ(Cells(3, 33, 48), "Unfinished entry");
+  for (const Case& c : cases) {
+    FillScreen();
+    ShowAndStop(c.context);
+    for (const Shown& s : c.cells)
+      EXPECT_EQ(Cells(s.row, s.from, s.to), s.text) << c.context << " row " << s.row;
+  }
 }
 
 TEST_F(HelpTest, AKeyOrAClickClosesTheWindowAndRestoresTheScreen) {
