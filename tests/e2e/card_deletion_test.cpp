@@ -38,8 +38,9 @@ class CardDeletionRunTest : public testing::ToolkitTest {
     run_->Send(keys::kEnter);
     ASSERT_TRUE(run_->WaitForText("Would you like to see a preview")) << run_->ScreenText();
     run_->Send(keys::kEnter);
-    ASSERT_TRUE(run_->WaitForText("Press 'q' when finished.")) << run_->ScreenText();
-    run_->WaitForQuiet();
+    // The position is the last thing drawn on the page: the whole page is there with it.
+    ASSERT_TRUE(run_->WaitUntil([&] { return Status().find('/') != std::string::npos; }))
+        << run_->ScreenText();
   }
   void LeavePreviewKeepingTheCard() {
     run_->Send("q");
@@ -123,8 +124,10 @@ TEST_F(CardDeletionRunTest, TheBrowserPagesWrapsSearchesAndEndsOnlyWithSmallQ) {
   run_->Send("Q");
   run_->Send(keys::kEsc);
   run_->Send(Wheel(true, 12, 40));
-  ASSERT_TRUE(run_->WaitUntil([&] { return run_->RowText(2).substr(0, 5) == "row 4"; })) << run_->ScreenText();
-  EXPECT_EQ(Status(), "    4/   19 [ 21%]");
+  // The page and its status line may reach the terminal in separate writes.
+  ASSERT_TRUE(run_->WaitUntil([&] {
+    return run_->RowText(2).substr(0, 5) == "row 4" && Status() == "    4/   19 [ 21%]";
+  })) << run_->ScreenText();
   // A search for the first line only: found, then "n" goes round to "Not found!".
   run_->Send("s");
   ASSERT_TRUE(run_->WaitForText("What string do you want to search for ?")) << run_->ScreenText();
@@ -140,9 +143,7 @@ TEST_F(CardDeletionRunTest, TheBrowserPagesWrapsSearchesAndEndsOnlyWithSmallQ) {
   // The next browser offers the search text again.
   Preview(3);
   run_->Send("/");
-  ASSERT_TRUE(run_->WaitForText("What string do you want to search for ?")) << run_->ScreenText();
-  run_->WaitForQuiet();
-  EXPECT_TRUE(run_->ScreenContains("ALPHA")) << run_->ScreenText();
+  ASSERT_TRUE(run_->WaitUntil([&] { return run_->ScreenContains("ALPHA"); })) << run_->ScreenText();
   run_->Send(keys::kEnter);
   run_->WaitForQuiet();
   LeavePreviewKeepingTheCard();
