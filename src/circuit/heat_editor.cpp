@@ -5,9 +5,7 @@
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
 #include "circuit/wrestler_selection.h"
-#include "lists/pick_list.h"
 #include "platform/text_file.h"
-#include "ui/buttons.h"
 
 namespace booktune::circuit {
 
@@ -32,27 +30,13 @@ void WriteHeatFile() {
 }
 
 void HeatEditor() {
-  CircuitTables& tables = Circuit();
-  const int count = tables.WrestlerCount;
-  for (int i = 1; i <= count; ++i) tables.WrestlerListText[size_t(i)] = HeatListText(i);
-  const int chosen = lists::StandardPickList(tables.WrestlerListText, count, 0, kSelectWrestlerTitle);
-  if (chosen < 1 || chosen > count) return;
-  const int record = tables.WrestlerRecord[size_t(chosen)];
-
-  // There is no way out but a heat in range; a rejected entry is shown again.
-  std::string value = PlainNumber(tables.WrestlerHeat[size_t(record)]);
-  int heat = 0;
-  for (;;) {
-    value = ui::InputBox(
-        "What should this wrestler's base heat that he starts out matches with be (1 to 10) ?", 2, value,
-        "Change Wrestler Heat");
-    heat = EntryNumber(value);
-    if (heat >= kLowestHeat && heat <= kHighestHeat) break;
-  }
-  if (heat == tables.WrestlerHeat[size_t(record)]) return;
-
-  tables.WrestlerHeat[size_t(record)] = heat;
-  WriteHeatFile();
+  const NumberQuestion question = {
+      .prompt = "What should this wrestler's base heat that he starts out matches with be (1 to 10) ?",
+      .width = 2,
+      .title = "Change Wrestler Heat",
+      .lowest = kLowestHeat,
+      .highest = kHighestHeat};
+  if (ChangeOneWrestlersNumber(HeatListText, Circuit().WrestlerHeat, question)) WriteHeatFile();
 }
 
 }  // namespace booktune::circuit

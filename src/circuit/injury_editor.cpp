@@ -5,9 +5,7 @@
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
 #include "circuit/wrestler_selection.h"
-#include "lists/pick_list.h"
 #include "platform/text_file.h"
-#include "ui/buttons.h"
 
 namespace booktune::circuit {
 
@@ -36,26 +34,14 @@ void WriteInjuryFile() {
 }
 
 void InjuryEditor() {
-  CircuitTables& tables = Circuit();
-  const int count = tables.WrestlerCount;
-  for (int i = 1; i <= count; ++i) tables.WrestlerListText[size_t(i)] = InjuryListText(i);
-  const int chosen = lists::StandardPickList(tables.WrestlerListText, count, 0, kSelectWrestlerTitle);
-  if (chosen < 1 || chosen > count) return;
-  const int record = tables.WrestlerRecord[size_t(chosen)];
-
-  // A rejected entry is shown again; an empty one reads 0 and ends the injury.
-  std::string value = PlainNumber(tables.WrestlerInjury[size_t(record)]);
-  int cards = 0;
-  for (;;) {
-    value = ui::InputBox("For how many cards do you want this wrestler to be injured (1 to 24) ?", 2, value,
-                         "Edit Injury");
-    cards = EntryNumber(value);
-    if (cards >= kFewestCards && cards <= kMostCards) break;
-  }
-  if (cards == tables.WrestlerInjury[size_t(record)]) return;
-
-  tables.WrestlerInjury[size_t(record)] = cards;
-  WriteInjuryFile();
+  // An empty entry reads 0 and ends the injury.
+  const NumberQuestion question = {
+      .prompt = "For how many cards do you want this wrestler to be injured (1 to 24) ?",
+      .width = 2,
+      .title = "Edit Injury",
+      .lowest = kFewestCards,
+      .highest = kMostCards};
+  if (ChangeOneWrestlersNumber(InjuryListText, Circuit().WrestlerInjury, question)) WriteInjuryFile();
 }
 
 }  // namespace booktune::circuit

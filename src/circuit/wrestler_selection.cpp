@@ -3,6 +3,7 @@
 #include <string>
 
 #include "circuit/circuit_data.h"
+#include "circuit/number_lines.h"
 #include "lists/pick_list.h"
 #include "ui/buttons.h"
 
@@ -46,6 +47,28 @@ bool ApplyToSelection(const WrestlerSelection& selection, std::vector<int>& tabl
     if (table[size_t(record)] == value) return false;
   }
   for (int i : selection.positions) table[size_t(tables.WrestlerRecord[size_t(i)])] = value;
+  return true;
+}
+
+bool ChangeOneWrestlersNumber(std::string (*listText)(int), std::vector<int>& table,
+                              const NumberQuestion& question) {
+  CircuitTables& tables = Circuit();
+  const int count = tables.WrestlerCount;
+  for (int i = 1; i <= count; ++i) tables.WrestlerListText[size_t(i)] = listText(i);
+  const int chosen = lists::StandardPickList(tables.WrestlerListText, count, 0, kSelectWrestlerTitle);
+  if (chosen < 1 || chosen > count) return false;
+  const int record = tables.WrestlerRecord[size_t(chosen)];
+
+  // There is no way out but a number in range.
+  std::string value = PlainNumber(table[size_t(record)]);
+  int number = 0;
+  for (;;) {
+    value = ui::InputBox(question.prompt, question.width, value, question.title);
+    number = EntryNumber(value);
+    if (number >= question.lowest && number <= question.highest) break;
+  }
+  if (number == table[size_t(record)]) return false;
+  table[size_t(record)] = number;
   return true;
 }
 

@@ -2,6 +2,7 @@
 // mark several, then apply one new value to all of them.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,5 +40,22 @@ bool SelectWrestlers(WrestlerSelection& selection);
 // In single mode a value equal to the old one changes nothing. True when the file is to be
 // written.
 bool ApplyToSelection(const WrestlerSelection& selection, std::vector<int>& table, int value);
+
+// The input box of a one-wrestler editor: its prompt, field width and title, and the range
+// a number must be in.
+struct NumberQuestion {
+  std::string_view prompt;
+  int width = 0;
+  std::string_view title;
+  int lowest = 0, highest = 0;
+};
+
+// The one-wrestler sequence: fills WrestlerListText with listText(i) for entries 1 to
+// WrestlerCount, shows the pick list, and for the chosen wrestler asks the question,
+// starting from table[record], until the entry reads a number in range (a rejected entry is
+// shown again). A new number replaces table[record] and gives true (the file is to be
+// written); the cancel entry or the same number give false.
+bool ChangeOneWrestlersNumber(std::string (*listText)(int), std::vector<int>& table,
+                              const NumberQuestion& question);
 
 }  // namespace booktune::circuit
