@@ -36,9 +36,17 @@ std::string JoinPath(const std::string& folder, std::string_view name) {
   return path;
 }
 
-std::string FindCaseBlind(const std::string& folder, std::string_view name) {
+namespace {
+
+bool ExistsExactly(const std::string& folder, std::string_view name) {
   struct stat info;
-  if (::lstat(JoinPath(folder, name).c_str(), &info) == 0) return std::string(name);
+  return ::lstat(JoinPath(folder, name).c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::string FindCaseBlind(const std::string& folder, std::string_view name) {
+  if (ExistsExactly(folder, name)) return std::string(name);
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
                                           ::closedir);
   if (!dir) return "";
@@ -49,6 +57,26 @@ std::string FindCaseBlind(const std::string& folder, std::string_view name) {
     if (found.empty() || candidate < found) found = candidate;
   }
   return found;
+}
+
+std::string FolderListings::FindCaseBlind(const std::string& folder, std::string_view name) {
+  if (ExistsExactly(folder, name)) return std::string(name);
+  auto listed = folders_.find(folder);
+  if (listed == folders_.end()) {
+    std::unordered_map<std::string, std::string> spellings;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                            ::closedir);
+    // A folder that cannot be read is tried again by the next lookup.
+    if (!dir) return "";
+    while (const dirent* entry = ::readdir(dir.get())) {
+      std::string candidate = entry->d_name;
+      auto [spelling, added] = spellings.emplace(AsciiLower(candidate), candidate);
+      if (!added && candidate < spelling->second) spelling->second = candidate;
+    }
+    listed = folders_.emplace(folder, std::move(spellings)).first;
+  }
+  auto found = listed->second.find(AsciiLower(name));
+  return found == listed->second.end() ? "" : found->second;
 }
 
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {

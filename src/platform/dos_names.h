@@ -2,8 +2,10 @@
 // existing spelling of a name in a folder, 8.3 fields, and folder listings.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace booktune::platform {
@@ -18,6 +20,27 @@ std::string JoinPath(const std::string& folder, std::string_view name);
 // The spelling under which `name` exists in `folder`: the exact spelling when it exists,
 // else the first case-blind match in byte order, else "".
 std::string FindCaseBlind(const std::string& folder, std::string_view name);
+
+// Case-blind lookups of many names against one reading of each folder. A name that does
+// not exist in its exact spelling can only be found in another letter case by reading the
+// whole folder, and a batch of new files would read it once for every file. The files of a
+// batch are resolved when they are opened and installed at its commit, so a file that
+// appears in another case meanwhile is missed by them anyway: reading the folder once for
+// the batch widens that window by no more than the batch lasts. Lookups outside a batch
+// read the folder afresh each time.
+class FolderListings {
+ public:
+  // As the free FindCaseBlind, with the folder as it stood when this object first read it;
+  // the exact spelling is always checked on the file system.
+  std::string FindCaseBlind(const std::string& folder, std::string_view name);
+
+ private:
+  // Per folder: lower-case name -> the least spelling in byte order.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> folders_;
+};
+
+// ResolveDosPath with the case-blind lookups answered by `listings`.
+std::filesystem::path ResolveDosPath(std::string_view dosName, FolderListings& listings);
 
 // One entry of a folder listing.
 struct FolderEntry {

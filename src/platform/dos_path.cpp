@@ -25,9 +25,10 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-}  // namespace
-
-std::filesystem::path ResolveDosPath(std::string_view dosName) {
+// Resolves a DOS name with `findCaseBlind(folder, name)` giving the existing spelling of a
+// component that does not exist as spelled.
+template <typename FindCaseBlindIn>
+std::filesystem::path Resolve(std::string_view dosName, FindCaseBlindIn&& findCaseBlind) {
   if (dosName.find('\0') != std::string_view::npos)
     throw FileError(kBadFileName, "the name holds a NUL character", std::string(dosName));
 
@@ -54,7 +55,7 @@ std::filesystem::path ResolveDosPath(std::string_view dosName) {
     if (component != ".." && lookingUp) {
       std::string candidate = JoinPath(result, component);
       if (!Exists(candidate)) {
-        std::string found = FindCaseBlind(result.empty() ? "." : result, component);
+        std::string found = findCaseBlind(result.empty() ? "." : result, component);
         if (found.empty()) {
           lookingUp = false;
         } else {
@@ -69,6 +70,20 @@ std::filesystem::path ResolveDosPath(std::string_view dosName) {
   }
   if (result.empty() && !dosName.empty()) result = ".";
   return result;
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDosPath(std::string_view dosName) {
+  return Resolve(dosName, [](const std::string& folder, std::string_view name) {
+    return FindCaseBlind(folder, name);
+  });
+}
+
+std::filesystem::path ResolveDosPath(std::string_view dosName, FolderListings& listings) {
+  return Resolve(dosName, [&](const std::string& folder, std::string_view name) {
+    return listings.FindCaseBlind(folder, name);
+  });
 }
 
 DosPathParts SplitPath(std::string_view dosName) {

@@ -95,9 +95,11 @@ std::string FolderOfPath(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string ReplaceTargetPath(std::string_view dosName) {
+std::string ReplaceTargetPath(std::string_view dosName, FolderListings* listings) {
   std::string name(dosName);
-  std::string path = LinkTarget(ResolveDosPath(dosName).string(), name);
+  std::string resolved = listings != nullptr ? ResolveDosPath(dosName, *listings).string()
+                                             : ResolveDosPath(dosName).string();
+  std::string path = LinkTarget(resolved, name);
   struct stat info;
   if (::stat(path.c_str(), &info) == 0) {
     RequireRegularOrMissing(path, name);

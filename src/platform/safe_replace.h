@@ -9,9 +9,12 @@
 
 namespace booktune::platform {
 
+class FolderListings;
+
 // Where the new version goes: the resolved name, or the file a symbolic link points to.
 // A folder cannot be replaced (FileError 75), nor a read-only file (70).
-std::string ReplaceTargetPath(std::string_view dosName);
+// With `listings`, names are found in other letter cases by them (see FolderListings).
+std::string ReplaceTargetPath(std::string_view dosName, FolderListings* listings = nullptr);
 
 // Creates the temporary for `targetPath` and returns its descriptor. Temporaries of the
 // same pattern left in that folder by processes that no longer run are removed first.

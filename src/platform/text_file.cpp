@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "platform/file_error.h"
 #include "platform/file_open.h"
 #include "platform/safe_replace.h"
@@ -37,7 +38,7 @@ TextReader::TextReader(std::string_view dosName) : name_(dosName) {
     ThrowFileError(error, name_);
   }
   std::setvbuf(file_, nullptr, _IONBF, 0);  // reads go straight into buffer_
-  buffer_.resize(kReadBuffer);
+  buffer_ = std::make_unique_for_overwrite<char[]>(kReadBuffer);
 }
 
 TextReader::~TextReader() {
@@ -48,7 +49,7 @@ bool TextReader::Fill() {
   bufferStart_ += static_cast<long long>(end_);
   pos_ = end_ = 0;
   if (sawCtrlZ_) return false;
-  size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  size_t got = std::fread(buffer_.get(), 1, kReadBuffer, file_);
   if (got == 0) {
     if (std::ferror(file_)) ThrowFileError(errno, name_);
     return false;
@@ -74,6 +75,17 @@ bool TextReader::SkipLine() {
 }
 
 bool TextReader::CopyLine(TextWriter& out) {
+  // A line that lies whole in the buffer and already ends in CR LF is copied as it stands.
+  const char* start = buffer_.get() + pos_;
+  const size_t available = end_ - pos_;
+  const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+  if (newline != nullptr && newline > start && newline[-1] == '\r' &&
+      std::memchr(start, kCtrlZ, size_t(newline - start)) == nullptr) {
+    const size_t length = size_t(newline - start) + 1;
+    out.Write(std::string_view(start, length));
+    pos_ += length;
+    return true;
+  }
   if (!ScanLine([&](const char* bytes, size_t length) { out.Write(std::string_view(bytes, length)); }))
     return false;
   out.Write("\r\n");
@@ -96,7 +108,7 @@ bool TextReader::ScanLine(Emit&& emit) {
       releaseCr();
       return started;
     }
-    const char* start = buffer_.data() + pos_;
+    const char* start = buffer_.get() + pos_;
     size_t available = end_ - pos_;
     const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
     size_t length = newline != nullptr ? size_t(newline - start) : available;
@@ -153,7 +165,7 @@ void TextReader::CopyRequiredLine(TextWriter& out) {
 size_t TextReader::NextLineStarts(long long* starts, size_t max) {
   size_t n = 0;
   while (n < max && !AtEnd()) {
-    const char* base = buffer_.data();
+    const char* base = buffer_.get();
     const char* p = base + pos_;
     const char* stop = base + end_;
     if (const void* z = std::memchr(p, kCtrlZ, size_t(stop - p))) stop = static_cast<const char*>(z);
@@ -207,33 +219,36 @@ std::vector<std::string> ReadTextLines(std::string_view dosName) {
 TextWriter::TextWriter(std::string_view dosName) : TextWriter(dosName, ReplaceOptions{}) {}
 
 TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options)
+    : TextWriter(dosName, options, nullptr) {}
+
+TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options,
+                       FolderListings* listings)
     : name_(dosName), backupName_(options.backupName) {
   IgnoreFileSizeSignal();
-  targetPath_ = ReplaceTargetPath(dosName);
+  targetPath_ = ReplaceTargetPath(dosName, listings);
   int fd = options.temporaryName.empty()
                ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
                : CreateNamedTemporary(targetPath_, options.temporaryName, tempPath_, name_);
-  file_ = ::fdopen(fd, "wb");
-  if (file_ == nullptr) {
-    int error = errno;
-    ::close(fd);
-    ::unlink(tempPath_.c_str());
-    ThrowFileError(error, name_);
-  }
-  buffer_ = std::make_unique<char[]>(kWriteBuffer);
-  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
+  fd_ = fd;
+  buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBuffer);
 }
 
 TextWriter::~TextWriter() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
   if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
 
 void TextWriter::Write(std::string_view bytes) {
-  if (file_ == nullptr) throw std::logic_error("write to a closed file: " + name_);
-  if (bytes.empty()) return;
-  if (fwrite_unlocked(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    ThrowFileError(errno, name_);
+  if (fd_ < 0) throw std::logic_error("write to a closed file: " + name_);
+  if (bytes.size() > kWriteBuffer - used_) {
+    Drain();
+    if (bytes.size() >= kWriteBuffer) {
+      WriteOut(bytes.data(), bytes.size());
+      return;
+    }
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
 }
 
 void TextWriter::WriteLine(std::string_view line) {
@@ -241,18 +256,35 @@ void TextWriter::WriteLine(std::string_view line) {
   Write("\r\n");
 }
 
+void TextWriter::Drain() {
+  size_t pending = used_;
+  used_ = 0;
+  WriteOut(buffer_.get(), pending);
+}
+
+void TextWriter::WriteOut(const char* bytes, size_t count) {
+  while (count > 0) {
+    ssize_t written = ::write(fd_, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) ThrowFileError(written < 0 ? errno : ENOSPC, name_);
+    bytes += written;
+    count -= size_t(written);
+  }
+}
+
 void TextWriter::StartFlush() {
-  if (file_ == nullptr) throw std::logic_error("file already closed: " + name_);
-  if (std::fflush(file_) != 0) ThrowFileError(errno, name_);
-  StartWriteback(fileno(file_));
+  if (fd_ < 0) throw std::logic_error("file already closed: " + name_);
+  Drain();
+  StartWriteback(fd_);
 }
 
 void TextWriter::FinishFile() {
-  StartFlush();
-  SyncTemporary(fileno(file_), targetPath_, name_);
-  std::FILE* file = file_;
-  file_ = nullptr;
-  if (std::fclose(file) != 0) ThrowFileError(errno, name_);
+  if (fd_ < 0) throw std::logic_error("file already closed: " + name_);
+  Drain();
+  SyncTemporary(fd_, targetPath_, name_);
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) ThrowFileError(errno, name_);
 }
 
 void TextWriter::Install() {
@@ -343,6 +375,7 @@ void ScratchWriter::WriteOut(std::string_view bytes) {
 
 struct FileBatch::Impl {
   std::vector<std::unique_ptr<TextWriter>> writers;
+  FolderListings listings;  // the folders read once for all files of the batch
   bool committed = false;
 };
 
@@ -351,7 +384,8 @@ FileBatch::~FileBatch() = default;
 
 TextWriter& FileBatch::Open(std::string_view dosName, const ReplaceOptions& options) {
   if (impl_->committed) throw std::logic_error("file batch already committed");
-  impl_->writers.push_back(std::make_unique<TextWriter>(dosName, options));
+  impl_->writers.push_back(
+      std::unique_ptr<TextWriter>(new TextWriter(dosName, options, &impl_->listings)));
   return *impl_->writers.back();
 }
 

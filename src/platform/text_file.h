@@ -10,6 +10,7 @@
 
 namespace booktune::platform {
 
+class FolderListings;
 class TextWriter;
 
 // Reads a text file line by line without loading it whole.
@@ -54,7 +55,7 @@ class TextReader {
   [[noreturn]] void PastTheEnd() const;
   std::string name_;
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
   long long bufferStart_ = 0;  // file offset of buffer_[0]
@@ -97,15 +98,19 @@ class TextWriter {
 
  private:
   friend class FileBatch;
+  TextWriter(std::string_view dosName, const ReplaceOptions& options, FolderListings* listings);
   void StartFlush();   // hands the buffered text to the system and starts writing it out
   void FinishFile();   // everything on disk, the old file's mode given, file closed
   void Install();      // renamed over the target, the old version kept as the backup
+  void Drain();        // the buffered bytes handed to the system
+  void WriteOut(const char* bytes, size_t count);
   std::string name_;
   std::string targetPath_;
   std::string tempPath_;
   std::string backupName_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;  // the temporary, until FinishFile()
   std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
   bool committed_ = false;
 };
 

@@ -304,6 +304,60 @@ TEST_F(TextFileTest, BatchWritesAllFilesOnCommit) {
   EXPECT_EQ(FolderNames(".."), (std::vector<std::string>{"card.lgs", "circuit"}));
 }
 
+TEST_F(TextFileTest, BatchReplacesFilesThatExistInAnotherCase) {
+  std::filesystem::create_directory("sub");
+  WriteFile("CARDSAN.001", "old 1\r\n");
+  WriteFile("CardSan.003", "old 3\r\n");
+  WriteFile("sub/CARD.LGS", "old lgs\r\n");
+  {
+    FileBatch batch;
+    for (const char* name : {"cardsan.001", "cardsan.002", "cardsan.003", "sub\\card.lgs"})
+      batch.Open(name).WriteLine(name);
+    batch.Commit();
+  }
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"CARDSAN.001", "CardSan.003", "cardsan.002", "sub"}));
+  EXPECT_EQ(ReadFile("CARDSAN.001"), "cardsan.001\r\n");
+  EXPECT_EQ(ReadFile("CardSan.003"), "cardsan.003\r\n");
+  EXPECT_EQ(FolderNames("sub"), std::vector<std::string>{"CARD.LGS"});
+}
+
+// What another process does to a folder between two lookups is seen by the second one,
+// however many files a batch before it found or created there.
+TEST_F(TextFileTest, FilesMadeByAnotherProcessAreFoundByTheNextLookup) {
+  auto anotherProcessWrites = [](const char* name) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      WriteFile(name, "theirs\r\n");
+      ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+  };
+  {
+    FileBatch batch;
+    batch.Open("cardsan.001").WriteLine("1");
+    batch.Open("cardsan.002").WriteLine("2");
+    batch.Commit();
+  }
+  EXPECT_FALSE(FileExists("cardsan.003"));
+  anotherProcessWrites("CARDSAN.003");
+  EXPECT_TRUE(FileExists("cardsan.003"));
+
+  anotherProcessWrites("CARDSAN.004");
+  {
+    FileBatch batch;
+    batch.Open("cardsan.003").WriteLine("3");
+    batch.Open("cardsan.004").WriteLine("4");
+    batch.Commit();
+  }
+  anotherProcessWrites("CARDSAN.005");
+  WriteTextLines("cardsan.005", {"5"});
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"CARDSAN.003", "CARDSAN.004", "CARDSAN.005",
+                                                     "cardsan.001", "cardsan.002"}));
+  EXPECT_EQ(ReadFile("CARDSAN.004"), "4\r\n");
+  EXPECT_EQ(ReadFile("CARDSAN.005"), "5\r\n");
+}
+
 TEST_F(TextFileTest, BatchWithoutCommitWritesNothing) {
   WriteFile("cardsa.001", "old\r\n");
   {
@@ -556,6 +610,33 @@ TEST_F(TextFileTest, LineStartsAndCopiesAgreeWithWholeLines) {
       out.Commit();
     }
     EXPECT_EQ(ReadTextLines("copy.txt"), whole) << c.what;
+  }
+}
+
+// Each line read is written again with CR LF: the copy's bytes are the lines as read.
+TEST_F(TextFileTest, CopiedLinesEndInCrLfWhateverTheyEndedIn) {
+  std::vector<PieceCase> cases = {
+      {"CR LF lines", "a\r\nbc\r\n\r\nd\r\n"},
+      {"LF lines", "a\nbc\n\nd"},
+      {"a CR before CR LF stays", "a\r\r\nb\r\n"},
+      {"a lone CR inside a line", "a\rb\r\nc\n"},
+      {"Ctrl+Z ends the text", "a\r\nb\x1a\r\nc\r\n"},
+      {"Ctrl+Z after a CR", "a\r\x1a\nb\r\n"},
+      {"Ctrl+Z at a line start", "a\r\n\x1a b\r\n"},
+  };
+  for (const PieceCase& c : LongLineCases()) cases.push_back(c);
+  for (const PieceCase& c : cases) {
+    WriteFile("text.txt", c.bytes);
+    std::string expected;
+    for (const std::string& line : ReadTextLines("text.txt")) expected += line + "\r\n";
+    {
+      TextReader in("text.txt");
+      TextWriter out("copy.txt");
+      while (in.CopyLine(out)) {
+      }
+      out.Commit();
+    }
+    EXPECT_EQ(ReadFile("copy.txt"), expected) << c.what;
   }
 }
 
