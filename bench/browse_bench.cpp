@@ -4,12 +4,7 @@
 //
 // Usage: browse_bench [megabytes] [rounds]      (browse_bench --browse FILE: one browse)
 // Limits: the browser's median time at most 2 times that of wc -l; peak memory under 8 MB.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,46 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "lists/text_browser.h"
 #include "platform/console.h"
 #include "platform/scripted_console.h"
 
 namespace fs = std::filesystem;
+using booktune::bench::Median;
+using booktune::bench::Run;
+using booktune::bench::Spawn;
 
 namespace {
-
-struct Run {
-  double seconds = 0;
-  long peakKilobytes = 0;
-  int status = 0;
-};
-
-Run Spawn(const std::vector<std::string>& args, const fs::path& cwd) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  Run run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakKilobytes = usage.ru_maxrss;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Lines of words of different lengths, a few longer than a row.
 void WriteText(const fs::path& path, long long bytes) {
@@ -89,7 +55,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   const std::string program = fs::read_symlink("/proc/self/exe").string();
 
-  const fs::path root = fs::temp_directory_path() / ("booktune-browse-bench-" + std::to_string(getpid()));
+  const fs::path root = booktune::bench::BenchRoot("browse");
   fs::create_directories(root);
   WriteText(root / "big.txt", megabytes * 1000 * 1000);
 

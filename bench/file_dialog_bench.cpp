@@ -4,16 +4,14 @@
 // folders run in one process, pairs alternated; the median ratio is reported.
 //
 //   file_dialog_bench [runs per measurement] [pairs]
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
+#include "bench_support.h"
 #include "lists/file_dialog.h"
 #include "lists/lists_state.h"
 #include "platform/console.h"
@@ -51,14 +49,10 @@ double TimeRuns(const std::string& folder, int runs) {
   return std::chrono::duration<double>(end - start).count();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  using booktune::bench::Median;
   int runs = argc > 1 ? std::atoi(argv[1]) : 50;
   int pairs = argc > 2 ? std::atoi(argv[2]) : 7;
   if (runs < 1 || pairs < 1) {
@@ -67,41 +61,18 @@ int main(int argc, char** argv) {
   }
 
   // The dialog keeps its lists in the current folder: work in a scratch folder.
-  std::string pattern = (fs::temp_directory_path() / "file-dialog-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 2;
-  }
-  fs::path previous = fs::current_path();
-  fs::current_path(pattern);
+  booktune::bench::ScratchFolder scratch("file-dialog-bench");
+  if (!scratch.Made()) return 2;
   MakeFolder("small", 10);
   MakeFolder("large", 1000);
 
-  TimeRuns("small", runs);  // warm-up
-  TimeRuns("large", runs);
-  std::vector<double> small, large, ratios;
-  for (int p = 0; p < pairs; ++p) {
-    double s, l;
-    if (p % 2 == 0) {
-      s = TimeRuns("small", runs);
-      l = TimeRuns("large", runs);
-    } else {
-      l = TimeRuns("large", runs);
-      s = TimeRuns("small", runs);
-    }
-    small.push_back(s);
-    large.push_back(l);
-    ratios.push_back(l / s);
-  }
+  const booktune::bench::PairedTimes times = booktune::bench::TimePairs(
+      pairs, [&] { return TimeRuns("small", runs); }, [&] { return TimeRuns("large", runs); });
 
-  fs::current_path(previous);
-  std::error_code ignored;
-  fs::remove_all(pattern, ignored);
-
-  double ratio = Median(ratios);
+  double ratio = Median(times.ratios);
   std::printf("file dialog, %d openings per run, %d pairs\n", runs, pairs);
-  std::printf("    10 files: median %.3f ms per opening\n", Median(small) / runs * 1e3);
-  std::printf("  1000 files: median %.3f ms per opening\n", Median(large) / runs * 1e3);
+  std::printf("    10 files: median %.3f ms per opening\n", Median(times.small) / runs * 1e3);
+  std::printf("  1000 files: median %.3f ms per opening\n", Median(times.large) / runs * 1e3);
   std::printf("  ratio large/small: %.3f (limit %.1f) %s\n", ratio, kLimit,
               ratio <= kLimit ? "PASS" : "FAIL");
   return ratio <= kLimit ? 0 : 1;

@@ -3,15 +3,13 @@
 // one process on the scripted console, pairs alternated; the median ratio is reported.
 //
 //   pick_list_bench [keys per run] [pairs]
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "lists/lists_state.h"
 #include "lists/pick_list.h"
 #include "platform/console.h"
@@ -54,14 +52,10 @@ double TimeOneRun(std::vector<std::string>& items, int n, const std::string& scr
   return std::chrono::duration<double>(end - start).count();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  using booktune::bench::Median;
   int keys = argc > 1 ? std::atoi(argv[1]) : 20000;
   int pairs = argc > 2 ? std::atoi(argv[2]) : 7;
   if (keys < 1 || pairs < 1) {
@@ -70,41 +64,21 @@ int main(int argc, char** argv) {
   }
 
   // The list saves the screen it covers into the current folder: work in a scratch folder.
-  std::string pattern = (std::filesystem::temp_directory_path() / "pick-list-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 2;
-  }
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(pattern);
+  booktune::bench::ScratchFolder scratch("pick-list-bench");
+  if (!scratch.Made()) return 2;
 
   const int smallN = 100, largeN = 100000;
   std::vector<std::string> small = Entries(smallN);
   std::vector<std::string> large = Entries(largeN);
   std::string script = Script(keys);
 
-  TimeOneRun(small, smallN, script);  // warm-up
-  TimeOneRun(large, largeN, script);
-  std::vector<double> smallTimes, largeTimes, ratios;
-  for (int p = 0; p < pairs; ++p) {
-    double s, l;
-    if (p % 2 == 0) {
-      s = TimeOneRun(small, smallN, script);
-      l = TimeOneRun(large, largeN, script);
-    } else {
-      l = TimeOneRun(large, largeN, script);
-      s = TimeOneRun(small, smallN, script);
-    }
-    smallTimes.push_back(s);
-    largeTimes.push_back(l);
-    ratios.push_back(l / s);
-  }
+  const booktune::bench::PairedTimes times =
+      booktune::bench::TimePairs(pairs, [&] { return TimeOneRun(small, smallN, script); },
+                                 [&] { return TimeOneRun(large, largeN, script); });
+  const std::vector<double>& smallTimes = times.small;
+  const std::vector<double>& largeTimes = times.large;
 
-  std::filesystem::current_path(previous);
-  std::error_code ignored;
-  std::filesystem::remove_all(pattern, ignored);
-
-  double ratio = Median(ratios);
+  double ratio = Median(times.ratios);
   std::printf("pick list, %d keys per run, %d pairs\n", keys, pairs);
   std::printf("  %6d entries: median %.3f ms per run, %.2f us per key\n", smallN,
               Median(smallTimes) * 1e3, Median(smallTimes) / keys * 1e6);

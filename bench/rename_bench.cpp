@@ -6,50 +6,22 @@
 //
 // Usage: rename_bench BOOKTUNE GENERATOR [rounds]
 // Limit: the program's median time at most the median time of sed and sync (ratio 1.0).
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-// Runs a program in a folder with its standard output going to a file; returns its status.
-int Spawn(const std::vector<std::string>& args, const fs::path& cwd,
-          const std::string& stdoutPath) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    if (std::freopen(stdoutPath.c_str(), "w", stdout) == nullptr) _exit(127);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
+using booktune::bench::Clock;
+using booktune::bench::Median;
+using booktune::bench::SecondsSince;
+using booktune::bench::Spawn;
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -60,12 +32,9 @@ int main(int argc, char** argv) {
   const std::string generator = fs::absolute(argv[2]).string();
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
 
-  const fs::path root =
-      fs::temp_directory_path() / ("booktune-rename-bench-" + std::to_string(getpid()));
+  const fs::path root = booktune::bench::BenchRoot("rename");
   const fs::path circuit = root / "main" / "big";
-  if (Spawn({generator, "--out", (root / "main").string(), "--circuit", "big", "--cards", "3000",
-             "--wrestlers", "2000", "--seed", "1"},
-            fs::current_path(), "/dev/null") != 0) {
+  if (booktune::bench::GenerateBigCircuit(generator, root / "main").status != 0) {
     std::fprintf(stderr, "the circuit generator failed\n");
     return 1;
   }
@@ -86,17 +55,17 @@ int main(int argc, char** argv) {
   fs::create_directories(copies);
 
   auto runProgram = [&](int i) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     const std::string keys = (root / ("rename" + std::to_string(i % 2) + ".keys")).string();
-    int status = Spawn({booktune, "--keys", keys, "zab7", "save", "1"}, circuit, "/dev/null");
+    int status = Spawn({booktune, "--keys", keys, "zab7", "save", "1"}, circuit).status;
     if (status != 0) {
       std::fprintf(stderr, "booktune ended with status %d\n", status);
       std::exit(1);
     }
-    return Seconds(start);
+    return SecondsSince(start);
   };
   auto runSed = [&](int i) {
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     // The name that the program run before has just put on the cards, replaced.
     const std::string script = "s/" + names[1 - i % 2] + "/" + names[i % 2] + "/g";
     std::vector<std::string> sync = {"sync"};
@@ -105,17 +74,13 @@ int main(int argc, char** argv) {
       Spawn({"sed", script, (circuit / name).string()}, circuit, copy);
       sync.push_back(copy);
     }
-    Spawn(sync, circuit, "/dev/null");
-    return Seconds(start);
+    Spawn(sync, circuit);
+    return SecondsSince(start);
   };
 
-  runProgram(0);  // warm the page cache for both
-  runSed(0);
-  std::vector<double> programTimes, sedTimes;
-  for (int i = 1; i <= rounds; ++i) {
-    programTimes.push_back(runProgram(i));
-    sedTimes.push_back(runSed(i));
-  }
+  const auto times = booktune::bench::Alternate(rounds, runProgram, runSed);
+  const std::vector<double>& programTimes = times.program;
+  const std::vector<double>& sedTimes = times.peer;
   // The title must have changed hands every time.
   std::ifstream titles(circuit / "card.ttl");
   std::string text((std::istreambuf_iterator<char>(titles)), std::istreambuf_iterator<char>());

@@ -4,12 +4,8 @@
 //
 // Usage: startup_bench BOOKTUNE GENERATOR [rounds]
 // Limits: at most 1.5 times the time of cat; peak memory under 16 MB.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,45 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-struct Run {
-  double seconds = 0;
-  long peakKilobytes = 0;
-  int status = 0;
-};
-
-Run Spawn(const std::vector<std::string>& args, const fs::path& cwd, const std::string& stdoutPath) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    FILE* out = std::freopen(stdoutPath.c_str(), "w", stdout);
-    (void)out;
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  Run run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakKilobytes = usage.ru_maxrss;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-}  // namespace
+using booktune::bench::Median;
+using booktune::bench::Run;
+using booktune::bench::Spawn;
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -66,12 +29,10 @@ int main(int argc, char** argv) {
   std::string generator = fs::absolute(argv[2]).string();
   int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
 
-  fs::path root = fs::temp_directory_path() / ("booktune-startup-bench-" + std::to_string(getpid()));
+  fs::path root = booktune::bench::BenchRoot("startup");
   fs::path main = root / "main";
   fs::path circuit = main / "big";
-  Run made = Spawn({generator, "--out", main.string(), "--circuit", "big", "--cards", "3000",
-                    "--wrestlers", "2000", "--seed", "1"},
-                   fs::current_path(), "/dev/null");
+  Run made = booktune::bench::GenerateBigCircuit(generator, main);
   if (made.status != 0) {
     std::fprintf(stderr, "the circuit generator failed (status %d)\n", made.status);
     return 1;

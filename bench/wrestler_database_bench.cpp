@@ -3,11 +3,8 @@
 //
 // Usage: wrestler_database_bench [rounds]
 // Limit: at most 1.5 times the time of cp + sync.
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,25 +12,17 @@
 #include <vector>
 
 #include "../tools/circuit_generation.h"
+#include "bench_support.h"
 #include "circuit/circuit_data.h"
 
 namespace fs = std::filesystem;
+using booktune::bench::Median;
+using booktune::bench::Seconds;
 
 namespace {
 
-int Spawn(const std::vector<std::string>& args) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+// Runs a peer in the current folder, its output left on the benchmark's own; its status.
+int Spawn(const std::vector<std::string>& args) { return booktune::bench::Spawn(args, ".", "").status; }
 
 std::string Tool(const char* name) {
   for (const char* folder : {"/usr/bin/", "/bin/"}) {
@@ -43,18 +32,6 @@ std::string Tool(const char* name) {
   return name;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-template <typename F>
-double Seconds(F&& work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,7 +39,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
   const int wrestlers = 10000;
 
-  fs::path root = fs::temp_directory_path() / ("booktune-database-bench-" + std::to_string(getpid()));
+  fs::path root = booktune::bench::BenchRoot("database");
   tools::CircuitOptions options;
   options.out = root / "main";
   options.circuit = "big";

@@ -1,0 +1,163 @@
+// What the benchmarks share: running a program and timing it, medians, the large generated
+// circuit of the whole-program benchmarks, measurements alternated with their peer's, and
+// scratch folders.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace booktune::bench {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A finished program: its time from start to end, its peak resident size and its exit
+// status (128 + the signal when a signal ended it).
+struct Run {
+  double seconds = 0;
+  long peakKilobytes = 0;
+  int status = 0;
+};
+
+// Runs a program (looked for in PATH when its name has no slash) in a folder, with its
+// standard output going to a file; "" leaves it on the benchmark's own.
+inline Run Spawn(const std::vector<std::string>& args, const fs::path& cwd,
+                 const std::string& stdoutPath = "/dev/null") {
+  const auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    if (!stdoutPath.empty() && std::freopen(stdoutPath.c_str(), "w", stdout) == nullptr) _exit(127);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  Run run;
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.peakKilobytes = usage.ru_maxrss;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+inline double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The seconds the work takes.
+template <typename Work>
+double Seconds(Work&& work) {
+  const auto start = Clock::now();
+  work();
+  return SecondsSince(start);
+}
+
+// A folder of this run's own under the system's temporary folder (not made):
+// booktune-<name>-bench-<process id>.
+inline fs::path BenchRoot(const std::string& name) {
+  return fs::temp_directory_path() / ("booktune-" + name + "-bench-" + std::to_string(getpid()));
+}
+
+// The circuit the whole-program benchmarks run on, made by the circuit generator program:
+// 3,000 cards and 2,000 wrestlers from seed 1, in the folder "big" of the main folder.
+inline Run GenerateBigCircuit(const std::string& generator, const fs::path& mainFolder) {
+  return Spawn({generator, "--out", mainFolder.string(), "--circuit", "big", "--cards", "3000",
+                "--wrestlers", "2000", "--seed", "1"},
+               fs::current_path());
+}
+
+// The program's run and its peer's, alternated: one of each to warm the page cache for
+// both (round 0), then rounds 1 to `rounds`, the program first in each. Each is given the
+// round number and returns its seconds.
+struct AlternatedTimes {
+  std::vector<double> program, peer;
+};
+template <typename Program, typename Peer>
+AlternatedTimes Alternate(int rounds, Program&& program, Peer&& peer) {
+  program(0);
+  peer(0);
+  AlternatedTimes times;
+  for (int i = 1; i <= rounds; ++i) {
+    times.program.push_back(program(i));
+    times.peer.push_back(peer(i));
+  }
+  return times;
+}
+
+// A small case against a large one, in pairs: one of each to warm up, then `pairs` pairs
+// whose order alternates (small first in the even ones), so that neither side always runs
+// second. Each returns its seconds; ratios are large / small, pair by pair.
+struct PairedTimes {
+  std::vector<double> small, large, ratios;
+};
+template <typename Small, typename Large>
+PairedTimes TimePairs(int pairs, Small&& small, Large&& large) {
+  small();
+  large();
+  PairedTimes times;
+  for (int p = 0; p < pairs; ++p) {
+    double s, l;
+    if (p % 2 == 0) {
+      s = small();
+      l = large();
+    } else {
+      l = large();
+      s = small();
+    }
+    times.small.push_back(s);
+    times.large.push_back(l);
+    times.ratios.push_back(l / s);
+  }
+  return times;
+}
+
+// A new folder under the system's temporary folder, made the current folder for the
+// benchmark's lifetime; the previous current folder comes back and the folder is removed
+// at the end. Made() is false when the folder could not be made (the reason is printed).
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix) {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      return;
+    }
+    path_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(path_);
+  }
+  ~ScratchFolder() {
+    if (path_.empty()) return;
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  bool Made() const { return !path_.empty(); }
+
+ private:
+  fs::path path_;
+  fs::path previous_;
+};
+
+}  // namespace booktune::bench
