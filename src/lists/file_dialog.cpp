@@ -321,11 +321,34 @@ Command CommandForKey(const std::string& key) {
   }
 }
 
+// The list whose box (frame and scroll bar included) holds the cell; 0 for none.
+int ListAt(const FileDialogState& dialog, platform::CellPosition cell) {
+  for (int p = 1; p <= 2; ++p) {
+    const Pane& pane = dialog.panes[p];
+    if (PointInRect(cell.row, cell.column, kFirstEntryRow - 1, kLastEntryRow + 1,
+                    pane.entryLeft - 2, pane.barColumn) == 1)
+      return p;
+  }
+  return 0;
+}
+
+// Wheel steps over a list with entries move its selection as the arrow keys would, three
+// entries a step; that list becomes the active one, as a click in it makes it, since only
+// the active list shows its selection. Steps anywhere else are dropped.
 void Wheel(FileDialogState& dialog, int steps) {
+  const int p = ListAt(dialog, ui::PointerPosition());
+  if (p == 0 || dialog.panes[p].n == 0) return;
+  const bool switched = p != dialog.active;
+  dialog.active = p;
   Pane& pane = dialog.Active();
-  if (pane.n == 0) return;
   for (int i = 0; i < std::abs(steps) * kWheelEntries; ++i) steps > 0 ? MoveDown(pane) : MoveUp(pane);
-  DrawList(dialog, dialog.active);
+  // The entry under a second click is no longer the one the first click chose.
+  dialog.lastPressRow = 0;
+  if (switched) {
+    DrawLists(dialog);
+  } else {
+    DrawList(dialog, p);
+  }
 }
 
 // One look at the mouse between keyboard polls; a click may stand for a key.

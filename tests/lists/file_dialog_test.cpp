@@ -208,6 +208,56 @@ TEST_F(FileDialogTest, TwoClicksOnOneRowOpenItAClickOnAnotherOnlyMoves) {
       << "a click on the name field edits it";
 }
 
+TEST_F(FileDialogTest, AWheelStepOverAListMovesItsSelectionThreeEntries) {
+  fs::create_directories("wheel");
+  for (int i = 10; i < 40; ++i) testing::WriteFile("wheel/f" + std::to_string(i) + ".txt", "");
+  for (int i = 1; i <= 6; ++i) fs::create_directories("wheel/d" + std::to_string(i));
+  auto screenAfter = [&](const std::string& script, const char* start) {
+    RunUntilIdle(script, start);
+    std::vector<std::string> screen;
+    for (int r = 1; r <= 25; ++r) {
+      std::string row = Row(r) + " |";
+      for (int c = 1; c <= 80; ++c) row += " " + std::to_string(Attr(r, c));
+      screen.push_back(row);
+    }
+    return screen;
+  };
+  auto repeat = [](const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+  };
+  struct Case {
+    std::string wheel;
+    std::string keys;  // what the steps stand for
+    const char* start = "wheel";
+  } cases[] = {
+      {"{WheelDown 10 25}", "{Down}{Down}{Down}"},
+      {repeat("{WheelDown 10 25}", 5), repeat("{Down}", 15)},  // the page and the bar follow
+      {"{WheelDown 12 38}", "{Down}{Down}{Down}"},             // on the scroll bar
+      {"{WheelDown 7 15}", "{Down}{Down}{Down}"},              // on the frame
+      {"{End}{WheelUp 15 20}{WheelUp 15 20}", "{End}" + repeat("{Up}", 6)},
+      {"{WheelUp 10 25}", ""},
+      {"{WheelDown 9 50}", "{Tab}{Down}{Down}{Down}"},  // the other list becomes active
+      {"{Tab}{WheelDown 16 67}", "{Tab}{Down}{Down}{Down}"},
+      {"{Tab}{WheelDown 9 25}", "{Tab}{Tab}{Down}{Down}{Down}"},
+      // Nowhere near a list: the name field, between the lists, the buttons, outside.
+      {"{WheelDown 5 40}{WheelDown 12 41}{WheelDown 20 66}{WheelUp 2 5}{WheelDown 19 25}", ""},
+      {"{WheelDown 10 25}", "", "empty"},  // a list without entries stays inactive
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> byWheel = screenAfter(c.wheel, c.start);
+    EXPECT_EQ(byWheel, screenAfter(c.keys, c.start)) << c.wheel;
+  }
+
+  EXPECT_EQ(Run("{WheelDown 10 25}{WheelDown 10 25}{Enter}", "wheel"), here_ + "/wheel/f16.txt");
+  // A click after a step is no second click on the entry the first one chose.
+  Keys("");
+  RunUntilIdle("{Click 9 20}{WheelDown 10 25}{Click 9 20}", "wheel");
+  EXPECT_EQ(Attr(9, 20), kSelection);
+  EXPECT_EQ(Attr(12, 20), kEntry);
+}
+
 TEST_F(FileDialogTest, CtrlCEndsTheProgramAndLeavesNoScratchFile) {
   Keys("{Down}{Ctrl+C}");
   EXPECT_THROW(FileDialog("", "tpl"), ProgramEndRequested);
