@@ -27,8 +27,6 @@ constexpr std::string_view kRebuildOrder = "srfct";
 // Files written and flushed as one batch: each open file holds a descriptor and a write
 // buffer, so a circuit of a thousand card files is not written through a thousand at once.
 constexpr int kFilesPerBatch = 32;
-// A number line is read up to this many bytes; the number stands at its start.
-constexpr size_t kNumberLineBytes = 64;
 
 bool IsDeleted(const std::vector<int>& deleted, int card) {
   return std::find(deleted.begin(), deleted.end(), card) != deleted.end();
@@ -163,7 +161,7 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
 
       // The kept record's number line goes first, then its lines as they are read.
       std::string numberLine;
-      if (!in->ReadLine(numberLine, kNumberLineBytes)) continue;  // the file has ended
+      if (!in->ReadLine(numberLine, kNumberLineKeep)) continue;  // the file has ended
       const std::int32_t lineCount = ReadNumber(numberLine);
       if (!isDeleted) out->WriteLine(NumberLine(lineCount));
       for (std::int32_t i = 1; i <= lineCount; ++i) {

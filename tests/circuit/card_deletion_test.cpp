@@ -222,6 +222,24 @@ TEST_F(CardDeletionTest, ACardFileEndingEarlyIsReadToItsEnd) {
   EXPECT_EQ(ReadFile("cardsa.001"), testing::CardRecord(1, "b") + " 4\r\nc 1\r\n");
 }
 
+// A number line may stand behind any number of blanks: the card check reads its records
+// so, and the deletion must read them the same way.
+TEST_F(CardDeletionTest, ANumberLineWithManyBlanksInFrontIsReadAsTheCardCheckReadsIt) {
+  WriteFile("card.inf", " 3\r\n");
+  WriteFile("card.ovv", "one\r\ntwo\r\nthree\r\n");
+  const std::string padded = std::string(100, ' ') + "2\r\nb 1\r\nb 2\r\n";
+  for (const char* x = kFamilyLetters; *x; ++x) {
+    WriteFile(std::string("card") + *x + "a.001",
+              testing::CardRecord(1, "a") + padded + testing::CardRecord(1, "c"));
+  }
+  LoadCardList();
+  ASSERT_TRUE(Delete(1));
+  for (const char* x = kFamilyLetters; *x; ++x) {
+    EXPECT_EQ(ReadFile(std::string("card") + *x + "a.001"),
+              testing::CardRecord(2, "b") + testing::CardRecord(1, "c")) << *x;
+  }
+}
+
 TEST_F(CardDeletionTest, AMissingCardFileEndsInTheErrorReportWithNothingLost) {
   Generate(61);
   std::filesystem::remove("cardca.002");
