@@ -165,21 +165,13 @@ TEST_F(ContractEditorTest, TheRejectedNumberKeepsTheButtonsAway) {
 }
 
 TEST_F(ContractEditorTest, CancelPathsLeaveTheDatabaseAlone) {
-  struct Case {
-    const char* name;
-    std::string script;
-  } cases[] = {
-      {"the cancel entry", "n{Enter}"},
-      {"nothing marked", "y{Enter}"},
-      {"Cancel in the dialog", "n" + Pick(2) + "f{Ctrl+Backspace}50{Enter}c"},
-      {"No to the confirmation", "y{Home}{Right}{Right}{Enter}qon"},
-  };
-  for (const Case& c : cases) {
-    Fresh();
-    Run(c.script);
-    EXPECT_TRUE(DatabaseUnchanged()) << c.name;
-    EXPECT_EQ(Circuit().WrestlerContract[4], 12) << c.name;
-  }
+  ExpectNoChange(&CircuitTables::WrestlerContract,
+                 {
+                     {"the cancel entry", "n{Enter}"},
+                     {"nothing marked", "y{Enter}"},
+                     {"Cancel in the dialog", "n" + Pick(2) + "f{Ctrl+Backspace}50{Enter}c"},
+                     {"No to the confirmation", "y{Home}{Right}{Right}{Enter}qon"},
+                 });
 }
 
 TEST_F(ContractEditorTest, SeveralWrestlersGetTheSameCodeAfterTheConfirmation) {

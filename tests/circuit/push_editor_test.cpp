@@ -60,25 +60,18 @@ TEST_F(PushEditorTest, TheRangeEndsAreAccepted) {
 }
 
 TEST_F(PushEditorTest, NothingIsWrittenWithoutAChange) {
-  struct Case {
-    const char* name;
-    std::string script;
-  } cases[] = {
-      {"the cancel entry", "n{Enter}"},
-      {"nothing marked", "y{Enter}"},
-      {"an empty entry", "n" + Pick(4) + "{Ctrl+Backspace}{Enter}"},
-      {"blanks only", "n" + Pick(4) + "{Ctrl+Backspace}  {Enter}"},
-      {"an empty entry after a rejected one", "n" + Pick(4) + "{Ctrl+Backspace}0{Enter}{Ctrl+Backspace}{Enter}"},
-      {"the same push", "n" + Pick(4) + "{Enter}"},
-      {"the same push typed anew", "n" + Pick(4) + "{Ctrl+Backspace}80{Enter}"},
-      {"No to the confirmation", "y{Home}{Right}{Right}{Enter}50{Enter}n"},
-  };
-  for (const Case& c : cases) {
-    Fresh();
-    Run(c.script);
-    EXPECT_TRUE(DatabaseUnchanged()) << c.name;
-    EXPECT_EQ(Circuit().WrestlerPush[2], 65) << c.name;
-  }
+  ExpectNoChange(&CircuitTables::WrestlerPush,
+                 {
+                     {"the cancel entry", "n{Enter}"},
+                     {"nothing marked", "y{Enter}"},
+                     {"an empty entry", "n" + Pick(4) + "{Ctrl+Backspace}{Enter}"},
+                     {"blanks only", "n" + Pick(4) + "{Ctrl+Backspace}  {Enter}"},
+                     {"an empty entry after a rejected one",
+                      "n" + Pick(4) + "{Ctrl+Backspace}0{Enter}{Ctrl+Backspace}{Enter}"},
+                     {"the same push", "n" + Pick(4) + "{Enter}"},
+                     {"the same push typed anew", "n" + Pick(4) + "{Ctrl+Backspace}80{Enter}"},
+                     {"No to the confirmation", "y{Home}{Right}{Right}{Enter}50{Enter}n"},
+                 });
 }
 
 TEST_F(PushEditorTest, SeveralWrestlersGetTheSamePushEvenThoseThatHadIt) {

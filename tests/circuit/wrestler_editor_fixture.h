@@ -88,6 +88,23 @@ class OneEditorTest : public WrestlerEditorTest {
  protected:
   void Run(const std::string& script) { WrestlerEditorTest::Run(kEditor, script); }
   void RunUntilIdle(const std::string& script) { WrestlerEditorTest::RunUntilIdle(kEditor, script); }
+
+  // A way out of the editor that must change nothing.
+  struct NoChange {
+    const char* name;
+    std::string script;
+  };
+  // Each case from a fresh circuit: its script is played to the editor's end, and neither
+  // circdb.dat nor the editor's table (as the circuit loaded it) has changed.
+  void ExpectNoChange(std::vector<int> circuit::CircuitTables::*table, const std::vector<NoChange>& cases) {
+    for (const NoChange& c : cases) {
+      Fresh();
+      const std::vector<int> loaded = circuit::Circuit().*table;
+      Run(c.script);
+      EXPECT_TRUE(DatabaseUnchanged()) << c.name;
+      EXPECT_EQ(circuit::Circuit().*table, loaded) << c.name;
+    }
+  }
 };
 
 }  // namespace booktune::testing
