@@ -15,6 +15,8 @@ namespace booktune::circuit {
 namespace {
 
 constexpr int kNamesListed = 9;
+constexpr int kQuestionTop = 10;
+constexpr std::string_view kResetQuestion = "Do you really want to reset the queue(s) for ";
 
 // The first sorted position whose name is exactly `name`, or 0.
 int WrestlerNamed(const std::string& name) {
@@ -49,8 +51,7 @@ void Clear(QueueTable& table) {
   }
   if (positions.empty()) return;
 
-  const std::string question = "Do you really want to reset the queue(s) for " + QueueNameList(positions) + " ?";
-  if (ui::AskYesNo(10, question, 2) != "y") return;
+  if (ui::AskYesNo(kQuestionTop, ResetQuestion(positions), 2) != "y") return;
 
   for (int i : positions) {
     const int e = table.entryOf[size_t(i)];
@@ -87,14 +88,14 @@ void Edit(QueueTable& table) {
     const std::string question = "Are you sure you want to rename " + entry.texts[0] + " to " + values[1] +
                                  " ? Unless you rename him in the circuit wrestler database accordingly as "
                                  "well, you will lose his queue.";
-    if (ui::AskYesNo(10, question, 2) == "y") {
+    if (ui::AskYesNo(kQuestionTop, question, 2) == "y") {
       entry.owner = 0;
     } else {
       values[1] = entry.texts[0];
     }
   }
 
-  if (ui::AskYesNo(10, "Do you wish to save the changes you made ?", 2) != "y") return;
+  if (ui::AskYesNo(kQuestionTop, "Do you wish to save the changes you made ?", 2) != "y") return;
   for (int k = 0; k <= kQueueSlots; ++k) entry.texts[size_t(k)] = values[size_t(k + 1)];
   // A renamed entry is the wrestler's no longer: clearing or editing him later in this call
   // must not reach it.
@@ -137,15 +138,36 @@ void WriteQueues(const QueueTable& table) {
   out.Commit();
 }
 
-std::string QueueNameList(const std::vector<int>& positions) {
+std::string QueueNameList(const std::vector<int>& positions, int listed) {
   const CircuitTables& tables = Circuit();
+  const size_t shown = size_t(std::clamp(listed, 0, kNamesListed));
   std::string list;
-  for (size_t k = 0; k < positions.size() && k < kNamesListed; ++k) {
+  for (size_t k = 0; k < positions.size() && k < shown; ++k) {
     if (k > 0) list += ", ";
     list += tables.WrestlerNames[size_t(positions[k])];
   }
-  if (positions.size() > kNamesListed) list += " etc.";
+  if (positions.size() > shown) list += " etc.";
   return list;
+}
+
+std::string ResetQuestion(const std::vector<int>& positions) {
+  auto question = [](const std::string& names) { return std::string(kResetQuestion) + names + " ?"; };
+  for (int listed = kNamesListed; listed >= 1; --listed) {
+    std::string asked = question(QueueNameList(positions, listed));
+    if (ui::YesNoQuestionFits(kQuestionTop, asked)) return asked;
+  }
+  // Even the first name alone is too long: the longest start of it that fits.
+  const std::string first = positions.empty() ? std::string() : Circuit().WrestlerNames[size_t(positions[0])];
+  const std::string etc = positions.size() > 1 ? " etc." : "";
+  size_t fits = 0, tooLong = first.size();
+  while (tooLong - fits > 1) {
+    const size_t middle = fits + (tooLong - fits) / 2;
+    if (ui::YesNoQuestionFits(kQuestionTop, question(first.substr(0, middle) + etc)))
+      fits = middle;
+    else
+      tooLong = middle;
+  }
+  return question(first.substr(0, fits) + etc);
 }
 
 void QueueEditor() {

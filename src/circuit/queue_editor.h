@@ -49,9 +49,14 @@ QueueTable LoadQueues();
 // entry of nobody always and under its own name.
 void WriteQueues(const QueueTable& table);
 
-// The names for the reset question: the first nine joined by ", ", then " etc." when there
-// are more.
-std::string QueueNameList(const std::vector<int>& positions);
+// The names for the reset question: the first `listed` (at most nine) joined by ", ", then
+// " etc." when there are more.
+std::string QueueNameList(const std::vector<int>& positions, int listed = 9);
+
+// "Do you really want to reset the queue(s) for <names> ?", naming fewer than nine (and the
+// first one cut short, when it alone is too long) where long names would take the box's
+// Yes and No off the screen.
+std::string ResetQuestion(const std::vector<int>& positions);
 
 // The main menu's "Interference &Queues".
 void QueueEditor();

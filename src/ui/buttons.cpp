@@ -198,6 +198,31 @@ std::string WrapMessage(std::string_view text) {
   return wrapped;
 }
 
+// Where a button box stands: its wrapped message, its window and its rows of buttons.
+struct BoxPlan {
+  std::string message;
+  int height = 0;     // H: the message's lines and the two frame lines
+  BoxLayout layout;   // the buttons, placed and spread
+  int boxHeight = 0;  // BH
+  int top = 0;
+};
+
+BoxPlan PlanButtonBox(int top, std::string_view text, int n, std::vector<std::string>& labels) {
+  BoxPlan plan;
+  plan.message = WrapMessage(text);
+  plan.height = CountSeparators(plan.message) + 3;
+  plan.layout = LayOutButtons(WindowTextWidth(plan.message), n, labels);
+  for (ButtonRow& row : plan.layout.rows) SpreadButtons(row);
+  plan.boxHeight = 2 * int(plan.layout.rows.size()) + plan.height + 1;
+  if (top == 0) top = Nearest(kMiddleRow - plan.boxHeight / 2.0);
+  // A box taller than the screen keeps its top on the screen and is clipped at the bottom.
+  if (top < 0) top = 1;
+  plan.top = top;
+  return plan;
+}
+
+std::vector<std::string> YesNoLabels() { return {"", "&Yes", "&No"}; }
+
 // True when the text begins with digits whose number is not 0.
 bool StartsWithNonZeroNumber(std::string_view text) {
   for (char ch : text) {
@@ -314,28 +339,18 @@ std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::st
   ClearButtons();
   Buttons().focused = options.focus;
 
-  const std::string message = WrapMessage(text);
-  const int lines = CountSeparators(message) + 1;
-  const int height = lines + 2;  // H
-
-  BoxLayout layout = LayOutButtons(WindowTextWidth(message), n, labels);
-  for (ButtonRow& row : layout.rows) SpreadButtons(row);
-
-  const int boxHeight = 2 * int(layout.rows.size()) + height + 1;
-  if (top == 0) top = Nearest(kMiddleRow - boxHeight / 2.0);
-  // A box taller than the screen keeps its top on the screen and is clipped at the bottom.
-  if (top < 0) top = 1;
+  const BoxPlan plan = PlanButtonBox(top, text, n, labels);
 
   HidePointer();
   if (options.screen != BoxScreen::kButtonsOnly) {
-    DrawWindow({.left = layout.left,
-                .right = layout.left + layout.boxWidth - 1,
-                .top = top,
-                .height = boxHeight},
-               message, {.shadow = Shadow::kCast});
+    DrawWindow({.left = plan.layout.left,
+                .right = plan.layout.left + plan.layout.boxWidth - 1,
+                .top = plan.top,
+                .height = plan.boxHeight},
+               plan.message, {.shadow = Shadow::kCast});
   }
-  int row = top + height;
-  for (const ButtonRow& buttonRow : layout.rows) {
+  int row = plan.top + plan.height;
+  for (const ButtonRow& buttonRow : plan.layout.rows) {
     for (const PlacedButton& b : buttonRow.buttons) {
       AddButton(row, b.column, WithoutRowMark(labels[b.index]), results[b.index], keys1[b.index],
                 keys2[b.index], -1);
@@ -375,8 +390,17 @@ std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::st
                    {.screen = BoxScreenFor(save), .focus = 1});
 }
 
+bool YesNoQuestionFits(int top, std::string_view question) {
+  std::vector<std::string> labels = YesNoLabels();
+  const BoxPlan plan = PlanButtonBox(top, question, 2, labels);
+  // A top of 0 draws from row 1 with the bottom counted from 0, as DrawWindow does.
+  const int bottom = plan.top + plan.boxHeight - 1;
+  return bottom <= kLastWindowRow && plan.layout.left >= 1 &&
+         plan.layout.left + plan.layout.boxWidth + 1 <= kScreenColumns;
+}
+
 std::string AskYesNo(int top, std::string_view question, int defaultButton) {
-  std::vector<std::string> labels{"", "&Yes", "&No"};
+  std::vector<std::string> labels = YesNoLabels();
   return ButtonBox(top, question, 2, labels, {0, 'y', 'n'}, {0, AltKeyCode('y'), AltKeyCode('n')},
                    {"", "y", "n"},
                    {.screen = BoxScreen::kSaveAndRestore, .focus = defaultButton});

@@ -62,6 +62,10 @@ std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::st
                       int save);
 // Returns "y" or "n"; defaultButton 1 gives Yes the focus, 2 No.
 std::string AskYesNo(int top, std::string_view question, int defaultButton);
+// True when AskYesNo(top, question, ...) shows its whole box on the screen. A question too
+// long for the screen is clipped, and Yes and No below the last row cannot be chosen: a
+// caller that builds its question from names of the files shortens it until this holds.
+bool YesNoQuestionFits(int top, std::string_view question);
 void MessageBoxAt(int top, std::string_view message);
 void ShowMessage(std::string_view message);
 std::string InputBox(std::string_view prompt, int width, std::string_view value,

@@ -162,6 +162,50 @@ TEST_F(QueueEditorTest, TheNameListStopsAfterNineNames) {
   EXPECT_EQ(Screen().find("W21"), std::string::npos) << Screen();
 }
 
+TEST_F(QueueEditorTest, LongNamesLeaveTheResetQuestionAnswerable) {
+  // Names as long as these would push the question's Yes and No below the screen.
+  auto longName = [](char initial, int words) {
+    std::string name(1, initial);
+    for (int k = 1; k <= words; ++k) name += " Longname" + std::to_string(k);
+    return name;
+  };
+  struct Case {
+    const char* name;
+    std::vector<testing::TestWrestler> wrestlers;
+    std::string keys;      // up to the question
+    std::string listed;    // how the question ends
+  } cases[] = {
+      {"nine long names", {}, "cy{Home}+{Enter}", " etc. ?"},
+      {"one name longer than the box", {{longName('A', 120), 50, 100}}, "cn{Home}{Enter}", "Longname"},
+  };
+  for (int k = 0; k < 9; ++k) cases[0].wrestlers.push_back({longName(char('A' + k), 12), 50, 100});
+  for (Case& c : cases) {
+    Fresh();
+    const int count = int(c.wrestlers.size());
+    WriteFile("circdb.dat", testing::WrestlerDatabase(c.wrestlers));
+    WriteFile("card.wht", testing::HeatFile(std::vector<int>(size_t(count), 5)));
+    std::vector<std::string> lines;
+    for (const auto& w : c.wrestlers) {
+      const std::vector<std::string> entry = {w.name, "Arn", "", "", ""};
+      lines.insert(lines.end(), entry.begin(), entry.end());
+    }
+    WriteFile("card.fdw", CrLf(lines));
+    LoadWrestlerData();
+
+    RunUntilIdle(c.keys);
+    const std::string screen = Screen();
+    EXPECT_NE(screen.find("Do you really want to reset the queue(s) for A"), std::string::npos)
+        << c.name << "\n" << screen;
+    EXPECT_NE(screen.find(c.listed), std::string::npos) << c.name << "\n" << screen;
+    EXPECT_NE(screen.find(" Yes "), std::string::npos) << c.name << "\n" << screen;
+    EXPECT_NE(screen.find(" No "), std::string::npos) << c.name << "\n" << screen;
+    EXPECT_NE(screen.find("═╝"), std::string::npos) << c.name << ": the box ends on the screen\n" << screen;
+
+    Run(c.keys + "yo");
+    EXPECT_EQ(Queues(), "") << c.name;
+  }
+}
+
 TEST_F(QueueEditorTest, EditingAWrestlerWithoutAnEntryAppendsOne) {
   RunUntilIdle("e" + Pick(1));
   EXPECT_EQ(Cells(6, 22, 59), "Wrestler's Name Arn                   ") << Screen();

@@ -173,6 +173,31 @@ TEST_F(ButtonsTest, AskYesNo) {
   }
 }
 
+TEST_F(ButtonsTest, AYesNoQuestionFitsWhileItsWholeBoxIsOnTheScreen) {
+  // Lines wide enough for Yes and No to share one row.
+  auto lines = [](int n) {
+    std::string text;
+    for (int k = 1; k <= n; ++k) text += (k > 1 ? "|" : "") + std::string("Line of the question ") + std::to_string(k);
+    return text;
+  };
+  struct Case {
+    int top;
+    int lines;
+    bool fits;
+  } cases[] = {
+      {10, 10, true},   // rows 10 to 24
+      {10, 11, false},  // the bottom frame line would stand on row 25
+      {0, 20, true},    // centred on top 0: the window is one row shorter
+      {0, 21, false},
+      {1, 19, true},
+      {1, 20, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(YesNoQuestionFits(c.top, lines(c.lines)), c.fits) << c.top << " " << c.lines;
+  }
+  EXPECT_FALSE(YesNoQuestionFits(10, std::string(2000, 'x')));
+}
+
 TEST_F(ButtonsTest, AskYesNoBoxShowsTheDefaultFocused) {
   Keys("");
   RunUntilScriptEnds([&] { AskYesNo(0, "Are you sure you would like to go on ?", 2); });
