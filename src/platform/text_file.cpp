@@ -223,14 +223,15 @@ TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options)
 
 TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options,
                        FolderListings* listings)
-    : name_(dosName), backupName_(options.backupName) {
+    : name_(dosName),
+      backupName_(options.backupName),
+      buffer_(std::make_unique_for_overwrite<char[]>(kWriteBuffer)) {
   IgnoreFileSizeSignal();
   targetPath_ = ReplaceTargetPath(dosName, listings);
   int fd = options.temporaryName.empty()
                ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
                : CreateNamedTemporary(targetPath_, options.temporaryName, tempPath_, name_);
   fd_ = fd;
-  buffer_ = std::make_unique_for_overwrite<char[]>(kWriteBuffer);
 }
 
 TextWriter::~TextWriter() {
