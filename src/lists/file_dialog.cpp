@@ -30,8 +30,8 @@ constexpr int kNameCells = 44;
 constexpr int kNameEditWidth = 43;
 constexpr int kBottomRow = 20;
 constexpr int kDirectoryColumn = 14;
+// Always 39 cells, so that a shorter folder leaves nothing of a longer one behind.
 constexpr int kDirectoryShown = 39;
-constexpr int kDirectoryCells = 38;  // blank-padded up to column 51
 constexpr int kCancelColumn = 54;
 constexpr int kOkColumn = 64;
 constexpr int kWheelEntries = 3;
@@ -191,8 +191,7 @@ void DrawNameLine(const FileDialogState& dialog) {
 }
 
 void DrawDirectoryLine(const FileDialogState& dialog) {
-  std::string shown = dialog.directory.substr(0, kDirectoryShown);
-  PrintCells(kBottomRow, kDirectoryColumn, shown, std::max(kDirectoryCells, int(shown.size())),
+  PrintCells(kBottomRow, kDirectoryColumn, dialog.directory, kDirectoryShown,
              ui::Attribute(ui::kWhite, ui::kRed));
 }
 

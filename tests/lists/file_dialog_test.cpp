@@ -128,6 +128,14 @@ TEST_F(FileDialogTest, AFolderWithoutMatchesOpensOnTheDirectoriesList) {
   EXPECT_EQ(Attr(8, kFileList), kEntry) << "the directories list stays active";
 }
 
+TEST_F(FileDialogTest, AShorterFolderLeavesNothingOfTheLongerOneOnTheBottomRow) {
+  const std::string deep = "tpl/a-folder-name-long-enough-to-fill-the-row";
+  fs::create_directories(deep);
+  ASSERT_GE((here_ + "/" + deep).size(), 39u);
+  RunUntilIdle("f/.{Enter}", deep);
+  EXPECT_EQ(Cells(20, 14, 52), "/" + std::string(38, ' '));
+}
+
 TEST_F(FileDialogTest, DotDotAtTheRootStays) {
   Keys("");
   RunUntilIdle("{Tab}{Home}{Enter}", "/");
