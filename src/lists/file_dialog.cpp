@@ -489,7 +489,10 @@ void OpenSelected(FileDialogState& dialog) {
     ChangeDirectory(dialog, entry == ".." ? ParentOf(dialog.directory)
                                           : JoinTypedName(dialog.directory, entry));
   } else {
+    // A listed name with "*" or "?" in it is taken as a mask, which changes the lists.
+    const std::string directory = dialog.directory, pattern = dialog.name;
     TestName(dialog, JoinTypedName(dialog.directory, entry));
+    if (!dialog.done && (dialog.directory != directory || dialog.name != pattern)) Rebuild(dialog);
   }
 }
 

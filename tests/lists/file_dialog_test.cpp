@@ -87,6 +87,14 @@ TEST_F(FileDialogTest, EnterOnAFileReturnsItsFullName) {
   EXPECT_EQ(Run("{End}{Up}{Enter}", "tpl", "*.txt"), here_ + "/tpl/notes.txt");
 }
 
+TEST_F(FileDialogTest, EnterOnANameWithAWildcardShowsItAsTheMask) {
+  testing::WriteFile("tpl/w?.txt", "x\r\n");
+  RunUntilIdle("{End}{Enter}", "tpl");
+  EXPECT_EQ(NameField(), "w?.txt");
+  EXPECT_EQ(ListRow(kFileList, 1), "w?.txt");
+  EXPECT_EQ(ListRow(kFileList, 2), "");
+}
+
 TEST_F(FileDialogTest, WhereTheStartLeads) {
   struct Case {
     std::string start;
