@@ -445,7 +445,7 @@ void TestName(FileDialogState& dialog, const std::string& name) {
       ui::ShowMessage("No such files found");
       return;
     }
-    dialog.directory = directory;
+    dialog.directory = platform::SpellingOnDisk(directory);
     dialog.name = parts.name;
   } else if (attributes < 0) {
     ui::ShowMessage("File " + name + " not found.");
@@ -454,10 +454,10 @@ void TestName(FileDialogState& dialog, const std::string& name) {
       ui::ShowMessage("Path " + name + " not found");
       return;
     }
-    dialog.directory = name;
+    dialog.directory = platform::SpellingOnDisk(name);
     dialog.name = dialog.mask;
   } else {
-    dialog.result = name;
+    dialog.result = platform::SpellingOnDisk(name);
     dialog.done = true;
   }
 }
@@ -530,7 +530,8 @@ std::string StartDirectory(std::string_view start) {
   if (text.empty() || NamesDrive(text)) return ProgramDirectory();
   if (platform::FileExists(text)) text = platform::SplitPath(text).directory;
   std::string directory = JoinTypedName(ProgramDirectory(), text);
-  return platform::FolderCanBeListed(directory) ? directory : ProgramDirectory();
+  return platform::FolderCanBeListed(directory) ? platform::SpellingOnDisk(directory)
+                                                : ProgramDirectory();
 }
 
 void Open(FileDialogState& dialog) {

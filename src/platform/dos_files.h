@@ -16,6 +16,9 @@ namespace booktune::platform {
 
 // The POSIX path for a DOS name: "\" -> "/", each existing component matched case-blind.
 std::filesystem::path ResolveDosPath(std::string_view dosName);
+// The name with "/" between its parts and each existing part spelled as the file system
+// spells it, so that it names the same entry for a reader that matches letter case.
+std::string SpellingOnDisk(std::string_view dosName);
 
 // 1 when the file can be opened for reading; any error counts as missing.
 bool FileExists(std::string_view dosName);

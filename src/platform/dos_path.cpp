@@ -86,6 +86,16 @@ std::filesystem::path ResolveDosPath(std::string_view dosName, FolderListings& l
   });
 }
 
+std::string SpellingOnDisk(std::string_view dosName) {
+  try {
+    return ResolveDosPath(dosName).generic_string();
+  } catch (const FileError&) {
+    std::string name(dosName);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+  }
+}
+
 DosPathParts SplitPath(std::string_view dosName) {
   size_t last = dosName.find_last_of("\\/");
   if (last == std::string_view::npos) return {".\\", std::string(dosName)};

@@ -82,6 +82,13 @@ TEST_F(FileDialogTest, NamesLongerThanEightDotThreeAreListedAndChosen) {
   EXPECT_EQ(Run("{Enter}", "web", "*.html"), here_ + "/web/template.html");
 }
 
+TEST_F(FileDialogTest, FoldersAndTheChosenFileTakeTheSpellingOnDisk) {
+  testing::WriteFile("Web/Page.htm", "x\r\n");
+  EXPECT_EQ(Run("{Enter}", "..\\circuit\\web\\page.htm"), here_ + "/Web/Page.htm");
+  EXPECT_EQ(Run("f..\\WEB\\PAGE.HTM{Enter}", "tpl"), here_ + "/Web/Page.htm");
+  EXPECT_EQ(Run("fweb{Enter}{Enter}", ""), here_ + "/Web/Page.htm");
+}
+
 TEST_F(FileDialogTest, EnterOnAFileReturnsItsFullName) {
   EXPECT_EQ(Run("{Down}{Enter}", "tpl"), here_ + "/tpl/head.htm");
   EXPECT_EQ(Run("{End}{Up}{Enter}", "tpl", "*.txt"), here_ + "/tpl/notes.txt");
