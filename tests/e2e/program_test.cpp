@@ -194,6 +194,14 @@ TEST_F(ProgramTest, ACommandLineFolderWithWildcardsIsNotCreated) {
   EXPECT_FALSE(fs::exists(circuit_ / "sa*ve?"));
 }
 
+// The resident size of this process, from the system's account of its pages.
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 TEST_F(ProgramTest, AnEndlessNumberLineCostsNoMemory) {
   // card.inf: the count, then half a gigabyte without a line end (a sparse file: no disk).
   {
@@ -203,11 +211,14 @@ TEST_F(ProgramTest, AnEndlessNumberLineCostsNoMemory) {
   constexpr off_t kLength = off_t(512) << 20;
   ASSERT_EQ(::truncate((circuit_ / "card.inf").c_str(), kLength), 0);
   testing::WriteFile(circuit_ / "keys.txt", "{Alt+O}");
+  // A child's peak counts the memory it shared with this process until it started the
+  // program, so the figure says something only while this process is small.
+  if (ResidentKiB() > 128L * 1024)
+    GTEST_SKIP() << "this test process holds " << ResidentKiB() << " KiB; run the test alone";
   auto run = Start({"--keys", "keys.txt", "zab7", "save", "1"});
-  ASSERT_EQ(run->WaitForExit(60000ms).ShellStatus(), 0) << run->Output();
-  rusage usage{};
-  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 256L * 1024) << "peak resident size in KiB";
+  ExitStatus status = run->WaitForExit(60000ms);
+  ASSERT_EQ(status.ShellStatus(), 0) << run->Output();
+  EXPECT_LT(status.peakResidentKiB, 256L * 1024) << "peak resident size in KiB";
 }
 
 TEST_F(ProgramTest, ATerminalThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsDrawn) {

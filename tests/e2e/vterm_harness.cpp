@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -187,9 +188,11 @@ bool TerminalRun::ReadSome(int timeoutMs) {
 void TerminalRun::CheckChild(bool block) {
   if (status_.finished || pid_ <= 0) return;
   int raw = 0;
-  pid_t done = waitpid(pid_, &raw, block ? 0 : WNOHANG);
+  rusage usage{};
+  pid_t done = wait4(pid_, &raw, block ? 0 : WNOHANG, &usage);
   if (done != pid_) return;
   status_.finished = true;
+  status_.peakResidentKiB = usage.ru_maxrss;
   if (WIFEXITED(raw)) {
     status_.exited = true;
     status_.code = WEXITSTATUS(raw);

@@ -46,6 +46,7 @@ struct ExitStatus {
   bool exited = false;    // ended by exit(); code holds the status
   int code = -1;
   int signal = 0;         // ended by this signal
+  long peakResidentKiB = 0;  // the program's own peak resident size, once it has ended
   // Exit code, or 128 + signal, or -1 while running: what a shell would show as $?.
   int ShellStatus() const { return exited ? code : (signal != 0 ? 128 + signal : -1); }
 };
