@@ -219,6 +219,7 @@ void RenameTitle() {
   // The new title file in place, the previous one kept.
   platform::RenameFile("card.ttl", "cardo.ttl");
   platform::RenameFile("cardn.ttl", "card.ttl");
+  platform::FlushFolderOf("card.ttl");
 
   // Every current r and t file becomes a backup, every new one current.
   // The patterns match only names whose part before the dot is exactly the family's base.
@@ -226,6 +227,7 @@ void RenameTitle() {
     for (char family : {kResults, kTitleLists})
       platform::RenameMatching(FamilyPattern(family, CardFileCopy::kCurrent),
                                FamilyPattern(family, CardFileCopy::kBackup));
+    platform::FlushFolderOf("card.ttl");
     for (char family : {kResults, kTitleLists})
       platform::RenameMatching(FamilyPattern(family, CardFileCopy::kNew),
                                FamilyPattern(family, CardFileCopy::kCurrent));

@@ -25,6 +25,14 @@ bool StartsWithTarget(std::string_view line, const std::string& target) {
   return line.size() >= target.size() && AsciiLower(line.substr(0, target.size())) == target;
 }
 
+}  // namespace
+
+bool LineSetsKey(std::string_view plainLine, std::string_view key) {
+  return StartsWithTarget(TrimBlanks(plainLine), MatchTarget(key));
+}
+
+namespace {
+
 bool BeginsWithMark(std::string_view text) { return !text.empty() && text.front() == '_'; }
 
 // A file that is not there is created empty; one that is there but cannot be read is left

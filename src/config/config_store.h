@@ -59,6 +59,11 @@ std::string ScrambleLine(std::string_view text, int modulus = kDefaultScrambleMo
 // The plain form of a text that begins with "_"; any other text comes back unchanged.
 std::string UnscrambleLine(std::string_view text, int modulus = kDefaultScrambleModulus);
 
+// Whether WriteConfigKey with `key` sets this line, given in its plain form: the line,
+// without the blanks around it, begins with the key and "=", the letters A-Z compared
+// without regard to case.
+bool LineSetsKey(std::string_view plainLine, std::string_view key);
+
 // Every line of the file as it stands, the lines that begin with "_" unscrambled with the
 // file's own modulus (for the key browser). A missing file is created empty.
 std::vector<std::string> ReadPlainConfigLines(std::string_view file);

@@ -35,12 +35,6 @@ std::vector<KeyEntry> ReadKeyEntries() {
   return entries;
 }
 
-// Whether writing `key` changes the line behind `entry`: the store trims a line before it
-// compares its key, without regard to the case of A-Z.
-bool SetByWriting(const KeyEntry& entry, std::string_view key) {
-  return platform::AsciiLower(platform::TrimLeadingBlanks(entry.key)) == platform::AsciiLower(key);
-}
-
 }  // namespace
 
 void BrowseConfigKeys() {
@@ -66,7 +60,7 @@ void BrowseConfigKeys() {
     // that a second entry of the key does not offer the value it had before.
     entries[chosen - 1].value = value;
     for (KeyEntry& entry : entries)
-      if (SetByWriting(entry, key)) entry.value = value;
+      if (config::LineSetsKey(entry.key + "=" + entry.value, key)) entry.value = value;
   }
 }
 

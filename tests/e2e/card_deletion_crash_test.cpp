@@ -104,7 +104,7 @@ TEST_F(CardDeletionCrashTest, NoCardIsLostWhereverTheDeletionIsKilled) {
     if (changed && !done) ++midway;
     for (const char* x = kFamilies; *x; ++x) {
       std::map<std::string, int> found;
-      for (const std::string& copy : {"a", "ao"})
+      for (const char* copy : {"a", "ao"})
         for (const std::string& record : Records(folder, *x, copy)) ++found[record];
       std::map<std::string, int> needed;
       for (const std::string& record : old[*x]) ++needed[record];

@@ -172,7 +172,9 @@ TEST_F(ProgramTest, AKeyScriptOrScreenFileThatFailsEndsWithStatus1AndNamesIt) {
     ExitStatus status = run->WaitForExit();
     EXPECT_EQ(status.ShellStatus(), 1) << c.what;
     EXPECT_TRUE(run->OutputContains("Booktune stopped: " + c.message)) << c.what << "\n" << run->Output();
-    if (c.options[1] != "keys.txt") EXPECT_FALSE(fs::exists(circuit_ / "fresh")) << c.what << ": the program ran";
+    if (c.options[1] != "keys.txt") {
+      EXPECT_FALSE(fs::exists(circuit_ / "fresh")) << c.what << ": the program ran";
+    }
     fs::remove(circuit_ / "fresh");
   }
 }

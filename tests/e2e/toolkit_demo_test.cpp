@@ -181,7 +181,9 @@ TEST(ToolkitDemo, SignalsWhileWaitingGiveTheTerminalBack) {
     ExitStatus status = run.WaitForExit();
     ASSERT_TRUE(status.finished) << "signal " << c.signal;
     EXPECT_EQ(status.ShellStatus(), c.shellStatus) << "signal " << c.signal;
-    if (c.signal == SIGSEGV) EXPECT_EQ(status.signal, SIGSEGV);
+    if (c.signal == SIGSEGV) {
+      EXPECT_EQ(status.signal, SIGSEGV);
+    }
     ExpectTerminalGivenBack(run);
   }
 }

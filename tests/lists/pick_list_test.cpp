@@ -354,7 +354,9 @@ TEST_F(PickListTest, ChoosingTheCancelEntryConfirmsInEitherMode) {
   for (const Case& c : cases) {
     std::vector<std::string> items = Entries(4);
     EXPECT_EQ(Standard(items, 4, c.script, c.multi), 5) << c.script;
-    if (c.multi) EXPECT_EQ(Marks(items), "00000") << c.script;
+    if (c.multi) {
+      EXPECT_EQ(Marks(items), "00000") << c.script;
+    }
   }
 }
 

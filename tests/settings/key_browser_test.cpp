@@ -82,8 +82,9 @@ TEST_F(KeyBrowserTest, AfterAChangeOtherLinesAreScrambledAndStillListedPlain) {
   WriteMixedFile();
   Browse("{Home}{Down}{Enter}{Ctrl+Backspace}6{Enter}{Enter}");  // InjurySeed, then cancel
   for (const std::string& line : RawLines())
-    if (line.find('=') != std::string::npos || line.empty())
+    if (line.find('=') != std::string::npos || line.empty()) {
       EXPECT_EQ(line.substr(0, 1), "_") << line;
+    }
   EXPECT_EQ(config::ReadConfigKey("zab.cnf", "InjurySeed"), "6");
 
   // The store wrote "  Padded=1" without its blanks: the list read anew shows it so.
