@@ -10,6 +10,10 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 
+all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz
+  help_source_fuzz renaming_fuzz queue_file_fuzz key_decoder_fuzz key_script_fuzz file_dialog_fuzz
+  text_browser_fuzz"
+
 if [ "${1:-}" = "--built" ]; then
   bin_dir=$2
   seconds=${3:-60}
@@ -18,9 +22,7 @@ else
   build_dir=${FUZZ_BUILD_DIR:-$source_dir/build-fuzz}
   cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DBOOKTUNE_FUZZ=ON -DBOOKTUNE_TESTS=OFF >/dev/null
-  cmake --build "$build_dir" --target config_store_fuzz card_list_fuzz wrestler_data_fuzz \
-    count_records_fuzz colour_file_fuzz help_source_fuzz renaming_fuzz queue_file_fuzz \
-    key_decoder_fuzz key_script_fuzz file_dialog_fuzz
+  cmake --build "$build_dir" --target $all_targets
   bin_dir=$build_dir/fuzz
 fi
 
@@ -65,7 +67,6 @@ seed file_dialog_fuzz odd 'abc\000-1 2 127 4294967295+\000../../..\000/x/../..'
 seed key_script_fuzz mouse '{Click 5 38}{Press 1,1}{Release}{Move 25 80}{WheelUp 3 3}{Wait 500}{RightClick 2 2}'
 
 status=0
-all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz help_source_fuzz renaming_fuzz queue_file_fuzz file_dialog_fuzz"
 for target in ${FUZZ_TARGETS:-$all_targets}; do
   mkdir -p "$corpus/$target"
   echo "== $target: $seconds s"
