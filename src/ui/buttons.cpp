@@ -350,6 +350,10 @@ std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::st
                plan.message, {.shadow = Shadow::kCast});
   }
   int row = plan.top + plan.height;
+  // A message so long that every button would fall below the screen would leave a box that
+  // cannot be answered: the buttons then move up over the message's last lines.
+  const int buttonRows = int(plan.layout.rows.size());
+  if (buttonRows > 0 && row > kLastButtonRow) row = std::max(1, kLastButtonRow - 2 * (buttonRows - 1));
   for (const ButtonRow& buttonRow : plan.layout.rows) {
     for (const PlacedButton& b : buttonRow.buttons) {
       AddButton(row, b.column, WithoutRowMark(labels[b.index]), results[b.index], keys1[b.index],

@@ -198,6 +198,20 @@ TEST_F(ButtonsTest, AYesNoQuestionFitsWhileItsWholeBoxIsOnTheScreen) {
   EXPECT_FALSE(YesNoQuestionFits(10, std::string(2000, 'x')));
 }
 
+TEST_F(ButtonsTest, AQuestionTooLongForTheScreenCanStillBeAnswered) {
+  std::string question;
+  for (int k = 1; k <= 30; ++k) question += (k > 1 ? "|" : "") + std::string("Line of the question ") + std::to_string(k);
+  for (int top : {0, 10}) {
+    Keys("n");
+    EXPECT_EQ(AskYesNo(top, question, 1), "n") << top;
+  }
+  Keys("");
+  RunUntilScriptEnds([&] { AskYesNo(10, question, 1); });
+  EXPECT_NE(Row(24).find(" Yes "), std::string::npos) << Row(24);
+  EXPECT_NE(Row(24).find(" No "), std::string::npos) << Row(24);
+  EXPECT_NE(Row(11).find("Line of the question 1 "), std::string::npos) << "the message keeps its first lines";
+}
+
 TEST_F(ButtonsTest, AskYesNoBoxShowsTheDefaultFocused) {
   Keys("");
   RunUntilScriptEnds([&] { AskYesNo(0, "Are you sure you would like to go on ?", 2); });
