@@ -62,6 +62,13 @@ inline double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Prints whether the benchmark kept its limit (or each of its limits) and gives its exit
+// status: 0 when it did, 1 when not.
+inline int Verdict(bool ok, bool severalLimits = false) {
+  std::printf("%s\n", ok ? (severalLimits ? "within the limits" : "within the limit") : "LIMIT MISSED");
+  return ok ? 0 : 1;
+}
+
 // The seconds the work takes.
 template <typename Work>
 double Seconds(Work&& work) {

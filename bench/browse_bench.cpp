@@ -85,6 +85,5 @@ int main(int argc, char** argv) {
   std::printf("peak memory of the browser: %.1f MB (limit 8 MB)\n", peak / 1024.0);
   const bool ok = ratio <= 2.0 && peak < 8 * 1024 && !indexLeft;
   if (indexLeft) std::printf("browse.ixf was left behind\n");
-  std::printf("%s\n", ok ? "within the limits" : "LIMIT MISSED");
-  return ok ? 0 : 1;
+  return booktune::bench::Verdict(ok, true);
 }

@@ -5,11 +5,7 @@
 //
 // Usage: delete_card_bench BOOKTUNE GENERATOR [rounds]
 // Limit: the program's median time at most 1.5 times that of cp -r and sync.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,38 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-// Runs a program in a folder with its standard output going to a file; returns its status.
-int Spawn(const std::vector<std::string>& args, const fs::path& cwd,
-          const std::string& stdoutPath) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    if (std::freopen(stdoutPath.c_str(), "w", stdout) == nullptr) _exit(127);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
+using booktune::bench::Clock;
+using booktune::bench::Median;
+using booktune::bench::SecondsSince;
+using booktune::bench::Spawn;
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -59,12 +30,9 @@ int main(int argc, char** argv) {
   const std::string generator = fs::absolute(argv[2]).string();
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
 
-  const fs::path root =
-      fs::temp_directory_path() / ("booktune-delete-bench-" + std::to_string(getpid()));
+  const fs::path root = booktune::bench::BenchRoot("delete");
   const fs::path pristine = root / "pristine";
-  if (Spawn({generator, "--out", pristine.string(), "--circuit", "big", "--cards", "3000",
-             "--wrestlers", "2000", "--seed", "1"},
-            fs::current_path(), "/dev/null") != 0) {
+  if (booktune::bench::GenerateBigCircuit(generator, pristine).status != 0) {
     std::fprintf(stderr, "the circuit generator failed\n");
     return 1;
   }
@@ -84,14 +52,14 @@ int main(int argc, char** argv) {
     const fs::path work = root / name;
     fs::remove_all(work);
     fs::copy(pristine, work, fs::copy_options::recursive);
-    Spawn({"sync"}, root, "/dev/null");
+    Spawn({"sync"}, root);
     return work / "big";
   };
-  auto runProgram = [&] {
+  auto runProgram = [&](int) {
     const fs::path circuit = fresh("program");
-    auto start = std::chrono::steady_clock::now();
-    int status = Spawn({booktune, "--keys", keys, "zab7", "save", "1"}, circuit, "/dev/null");
-    double seconds = Seconds(start);
+    auto start = Clock::now();
+    int status = Spawn({booktune, "--keys", keys, "zab7", "save", "1"}, circuit).status;
+    double seconds = SecondsSince(start);
     std::ifstream info(circuit / "card.inf");
     std::string count;
     std::getline(info, count);
@@ -101,28 +69,24 @@ int main(int argc, char** argv) {
     }
     return seconds;
   };
-  auto runCopy = [&] {
+  auto runCopy = [&](int) {
     const fs::path circuit = fresh("copy");
     const fs::path target = root / "copy" / "cards";
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     std::vector<std::string> cp = {"cp", "-r"};
     for (const std::string& name : cardFiles) cp.push_back((circuit / name).string());
     cp.push_back(target.string());
     fs::create_directories(target);
-    Spawn(cp, circuit, "/dev/null");
+    Spawn(cp, circuit);
     std::vector<std::string> sync = {"sync"};
     for (const std::string& name : cardFiles) sync.push_back((target / name).string());
-    Spawn(sync, circuit, "/dev/null");
-    return Seconds(start);
+    Spawn(sync, circuit);
+    return SecondsSince(start);
   };
 
-  runProgram();  // warm the page cache for both
-  runCopy();
-  std::vector<double> programTimes, copyTimes;
-  for (int i = 0; i < rounds; ++i) {
-    programTimes.push_back(runProgram());
-    copyTimes.push_back(runCopy());
-  }
+  const auto times = booktune::bench::Alternate(rounds, runProgram, runCopy);
+  const std::vector<double>& programTimes = times.program;
+  const std::vector<double>& copyTimes = times.peer;
   fs::remove_all(root);
 
   const double ratio = Median(programTimes) / Median(copyTimes);
@@ -132,6 +96,5 @@ int main(int argc, char** argv) {
       "ratio %.2f (limit 1.5)\n",
       Median(programTimes) * 1e3, Median(copyTimes) * 1e3, ratio);
   const bool ok = ratio <= 1.5;
-  std::printf("%s\n", ok ? "within the limit" : "LIMIT MISSED");
-  return ok ? 0 : 1;
+  return booktune::bench::Verdict(ok);
 }

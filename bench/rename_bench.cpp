@@ -97,6 +97,5 @@ int main(int argc, char** argv) {
       "ratio %.2f (limit 1.0)\n",
       Median(programTimes) * 1e3, Median(sedTimes) * 1e3, ratio);
   const bool ok = ratio <= 1.0;
-  std::printf("%s\n", ok ? "within the limit" : "LIMIT MISSED");
-  return ok ? 0 : 1;
+  return booktune::bench::Verdict(ok);
 }

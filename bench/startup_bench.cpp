@@ -70,6 +70,5 @@ int main(int argc, char** argv) {
               Median(programTimes) * 1e3, Median(catTimes) * 1e3, ratio);
   std::printf("peak resident size: %.1f MB (limit 16 MB)\n", peak / 1024.0);
   bool ok = ratio <= 1.5 && peak < 16 * 1024;
-  std::printf("%s\n", ok ? "within the limits" : "LIMIT MISSED");
-  return ok ? 0 : 1;
+  return booktune::bench::Verdict(ok, true);
 }

@@ -76,6 +76,5 @@ int main(int argc, char** argv) {
   std::printf("WriteWrestlerDatabase: median %.2f ms; cp + sync: median %.2f ms; ratio %.2f (limit 1.5)\n",
               Median(ours) * 1e3, Median(peer) * 1e3, ratio);
   const bool ok = ratio <= 1.5;
-  std::printf("%s\n", ok ? "within the limit" : "LIMIT MISSED");
-  return ok ? 0 : 1;
+  return booktune::bench::Verdict(ok);
 }
