@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -75,6 +76,24 @@ double Seconds(Work&& work) {
   const auto start = Clock::now();
   work();
   return SecondsSince(start);
+}
+
+// The command line of a whole-program benchmark, BOOKTUNE GENERATOR [rounds]: the program
+// and the circuit generator, made absolute, and the number of rounds (the default when it
+// is not given). False, with the usage printed, when a program is missing.
+struct ProgramBenchArgs {
+  std::string booktune, generator;
+  int rounds = 0;
+};
+inline bool ReadProgramBenchArgs(int argc, char** argv, int defaultRounds, ProgramBenchArgs& args) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s BOOKTUNE GENERATOR [rounds]\n", argv[0]);
+    return false;
+  }
+  args.booktune = fs::absolute(argv[1]).string();
+  args.generator = fs::absolute(argv[2]).string();
+  args.rounds = argc > 3 ? std::atoi(argv[3]) : defaultRounds;
+  return true;
 }
 
 // A folder of this run's own under the system's temporary folder (not made):

@@ -22,13 +22,11 @@ using booktune::bench::SecondsSince;
 using booktune::bench::Spawn;
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s BOOKTUNE GENERATOR [rounds]\n", argv[0]);
-    return 2;
-  }
-  const std::string booktune = fs::absolute(argv[1]).string();
-  const std::string generator = fs::absolute(argv[2]).string();
-  const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
+  booktune::bench::ProgramBenchArgs args;
+  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 7, args)) return 2;
+  const std::string& booktune = args.booktune;
+  const std::string& generator = args.generator;
+  const int rounds = args.rounds;
 
   const fs::path root = booktune::bench::BenchRoot("delete");
   const fs::path pristine = root / "pristine";

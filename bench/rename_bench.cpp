@@ -24,13 +24,11 @@ using booktune::bench::SecondsSince;
 using booktune::bench::Spawn;
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s BOOKTUNE GENERATOR [rounds]\n", argv[0]);
-    return 2;
-  }
-  const std::string booktune = fs::absolute(argv[1]).string();
-  const std::string generator = fs::absolute(argv[2]).string();
-  const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
+  booktune::bench::ProgramBenchArgs args;
+  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 9, args)) return 2;
+  const std::string& booktune = args.booktune;
+  const std::string& generator = args.generator;
+  const int rounds = args.rounds;
 
   const fs::path root = booktune::bench::BenchRoot("rename");
   const fs::path circuit = root / "main" / "big";

@@ -21,13 +21,11 @@ using booktune::bench::Run;
 using booktune::bench::Spawn;
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s BOOKTUNE GENERATOR [rounds]\n", argv[0]);
-    return 2;
-  }
-  std::string booktune = fs::absolute(argv[1]).string();
-  std::string generator = fs::absolute(argv[2]).string();
-  int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
+  booktune::bench::ProgramBenchArgs args;
+  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 15, args)) return 2;
+  const std::string& booktune = args.booktune;
+  const std::string& generator = args.generator;
+  const int rounds = args.rounds;
 
   fs::path root = booktune::bench::BenchRoot("startup");
   fs::path main = root / "main";
