@@ -1,6 +1,10 @@
 #include "lists/file_dialog.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "lists/scroll_bar.h"
@@ -149,6 +153,49 @@ TEST_F(FileDialogTest, AShorterFolderLeavesNothingOfTheLongerOneOnTheBottomRow) 
   ASSERT_GE((here_ + "/" + deep).size(), 39u);
   RunUntilIdle("f/.{Enter}", deep);
   EXPECT_EQ(Cells(20, 14, 52), "/" + std::string(38, ' '));
+}
+
+TEST_F(FileDialogTest, AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays) {
+  fs::create_directories("tpl/locked/inner");
+  fs::permissions("tpl/locked", fs::perms::owner_all);
+  // Root reads every folder: the dialog then runs as a user who may not read this one (and
+  // who may write the dialog's scratch files here).
+  // The fixture's folders, up to the one it made for this test, are opened to that user.
+  std::vector<std::pair<fs::path, fs::perms>> opened;
+  for (fs::path folder = fs::current_path(); folder.has_relative_path(); folder = folder.parent_path()) {
+    opened.emplace_back(folder, fs::status(folder).permissions());
+    fs::permissions(folder, fs::perms::all);
+    if (folder.filename().string().rfind("booktune-test-", 0) == 0) break;
+  }
+  for (const std::string& name : testing::FolderNames())
+    if (name.rfind("tpcopy.", 0) == 0) fs::remove(name);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    bool stays = false;
+    Keys("flocked{Enter}");
+    try {
+      FileDialog("*.*", "tpl");
+    } catch (const platform::ScriptExhausted&) {
+      stays = true;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+      ::_exit(2);
+    }
+    const std::string screen = Console().ScreenText();
+    // "Path <folder> not found", wrapped in its box.
+    const bool message = screen.find("  Path") != std::string::npos &&
+                         screen.find("not found") != std::string::npos;
+    if (!(stays && message)) std::fprintf(stderr, "%s\n", screen.c_str());
+    ::_exit(stays && message ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (const auto& [folder, permissions] : opened) fs::permissions(folder, permissions);
+  fs::permissions("tpl/locked", fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: no message or the dialog ended; 2: an error; 3: no user to run as";
 }
 
 TEST_F(FileDialogTest, DotDotAtTheRootStays) {
