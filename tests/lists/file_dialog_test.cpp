@@ -157,7 +157,7 @@ TEST_F(FileDialogTest, AShorterFolderLeavesNothingOfTheLongerOneOnTheBottomRow) 
 
 TEST_F(FileDialogTest, AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays) {
   fs::create_directories("tpl/locked/inner");
-  fs::permissions("tpl/locked", fs::perms::owner_all);
+  fs::permissions("tpl/locked", fs::perms::none);
   // Root reads every folder: the dialog then runs as a user who may not read this one (and
   // who may write the dialog's scratch files here).
   // The fixture's folders, up to the one it made for this test, are opened to that user.
