@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lists/line_index.h"
 #include "lists/scroll_bar.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
@@ -151,13 +152,14 @@ int WriteEntryList(const std::vector<std::string>& entries, std::string_view dat
                    std::string_view indexFile) {
   platform::ScratchWriter data(dataFile);
   platform::ScratchWriter index(indexFile);
-  std::uint32_t offset = 0;
+  long long offset = 0;
+  std::string record;
   for (const std::string& entry : entries) {
-    const char record[4] = {char(offset & 0xFF), char((offset >> 8) & 0xFF),
-                            char((offset >> 16) & 0xFF), char((offset >> 24) & 0xFF)};
-    index.Write(std::string_view(record, 4));
+    record.clear();
+    AppendLineIndexRecord(record, offset);
+    index.Write(record);
     data.WriteLine(entry);
-    offset += std::uint32_t(entry.size() + 2);
+    offset += static_cast<long long>(entry.size() + 2);
   }
   data.Close();
   index.Close();
@@ -586,12 +588,10 @@ int BuildEntryList(std::string_view directory, std::string_view pattern, EntryKi
 
 std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile, int k) {
   if (k < 1) return "";
-  std::string record = platform::ReadFileBytesAt(indexFile, long(k - 1) * 4, 4);
-  if (record.size() < 4) return "";
-  std::int32_t offset = std::int32_t(std::uint32_t(std::uint8_t(record[0])) |
-                                     std::uint32_t(std::uint8_t(record[1])) << 8 |
-                                     std::uint32_t(std::uint8_t(record[2])) << 16 |
-                                     std::uint32_t(std::uint8_t(record[3])) << 24);
+  std::string record = platform::ReadFileBytesAt(indexFile, long(k - 1) * kLineIndexRecordSize,
+                                                 kLineIndexRecordSize);
+  if (record.size() < kLineIndexRecordSize) return "";
+  const std::int32_t offset = LineIndexOffset(record.data());
   if (offset < 0) return "";
   constexpr size_t kLongestLine = 512;  // longer than any file name
   std::string line = platform::ReadFileBytesAt(dataFile, offset, kLongestLine);

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 
+#include "lists/line_index.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/scratch_file.h"
@@ -39,8 +39,6 @@ constexpr int kWheelLines = 3;
 // A line is read up to this many bytes; the rest of a longer one is neither shown nor
 // searched, so that one huge line cannot fill the memory.
 constexpr size_t kMaxLineBytes = 1 << 20;
-// The index holds signed 32-bit offsets: lines that start beyond them are not indexed.
-constexpr long long kMaxOffset = std::numeric_limits<std::int32_t>::max();
 
 BrowserState g_browser;
 
@@ -67,15 +65,12 @@ long long BuildIndex(platform::TextReader& text, platform::ScratchFile& index) {
   for (size_t got; room && (got = text.NextLineStarts(starts.data(), kBatch)) != 0;) {
     records.clear();
     for (size_t i = 0; i < got && room; ++i) {
-      room = starts[i] <= kMaxOffset;
+      room = starts[i] <= kLargestLineOffset;
       if (!room) break;
-      auto value = static_cast<std::uint32_t>(starts[i]);
-      const char record[4] = {char(value & 0xFF), char((value >> 8) & 0xFF),
-                              char((value >> 16) & 0xFF), char((value >> 24) & 0xFF)};
-      records.append(record, 4);
+      AppendLineIndexRecord(records, starts[i]);
     }
     index.Append(records);
-    lines += static_cast<long long>(records.size() / 4);
+    lines += static_cast<long long>(records.size() / kLineIndexRecordSize);
   }
   text.Seek(0);
   return lines;
@@ -84,10 +79,11 @@ long long BuildIndex(platform::TextReader& text, platform::ScratchFile& index) {
 // The offset where line k starts; -1 when the index has no usable record for it (an index
 // taken over from an interrupted run may hold anything).
 long long LineOffset(Page& page, long long k) {
-  unsigned char record[4];
-  if (page.index.ReadAt((k - 1) * 4, reinterpret_cast<char*>(record), 4) != 4) return -1;
-  auto value = std::int32_t(std::uint32_t(record[0]) | std::uint32_t(record[1]) << 8 |
-                            std::uint32_t(record[2]) << 16 | std::uint32_t(record[3]) << 24);
+  char record[kLineIndexRecordSize];
+  if (page.index.ReadAt((k - 1) * kLineIndexRecordSize, record, kLineIndexRecordSize) !=
+      kLineIndexRecordSize)
+    return -1;
+  const std::int32_t value = LineIndexOffset(record);
   return value;
 }
 
@@ -324,7 +320,7 @@ std::string BrowseText(std::string_view fileName, int firstRow, int lastRow,
     IndexRemover remover;
     platform::ScratchFile index(kIndexName);
     Page page{*text, index, firstRow, lastRow, lastRow - firstRow - 1};
-    page.lines = index.Created() ? BuildIndex(*text, index) : index.Size() / 4;
+    page.lines = index.Created() ? BuildIndex(*text, index) : index.Size() / kLineIndexRecordSize;
     page.largestTop = std::max(1LL, page.lines - page.V + 1);
     page.top = 1;
     DrawFrame(page);
