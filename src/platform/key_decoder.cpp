@@ -15,7 +15,8 @@ constexpr char kEscByte = '\x1b';
 // swallow the input that follows.
 constexpr size_t kMaxSequence = 40;
 
-// DOS scan codes of a key alone and with Shift, Ctrl and Alt.
+// DOS scan codes of a key alone and with Shift, Ctrl and Alt (the toolkit names those it acts
+// on; the others it passes through as they come).
 struct ScanCodes {
   int plain, shift, ctrl, alt;
 };
@@ -24,16 +25,16 @@ enum class NamedKey { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kIns
 
 ScanCodes ScansOf(NamedKey key) {
   switch (key) {
-    case NamedKey::kUp: return {72, 72, 141, 152};
-    case NamedKey::kDown: return {80, 80, 145, 160};
-    case NamedKey::kRight: return {77, 77, 116, 157};
-    case NamedKey::kLeft: return {75, 75, 115, 155};
-    case NamedKey::kHome: return {71, 71, 119, 151};
-    case NamedKey::kEnd: return {79, 79, 117, 159};
-    case NamedKey::kPgUp: return {73, 73, 132, 153};
-    case NamedKey::kPgDn: return {81, 81, 118, 161};
-    case NamedKey::kInsert: return {82, 82, 146, 162};
-    case NamedKey::kDelete: return {83, 83, 147, 163};
+    case NamedKey::kUp: return {scan::kUp, scan::kUp, 141, 152};
+    case NamedKey::kDown: return {scan::kDown, scan::kDown, 145, 160};
+    case NamedKey::kRight: return {scan::kRight, scan::kRight, scan::kCtrlRight, 157};
+    case NamedKey::kLeft: return {scan::kLeft, scan::kLeft, scan::kCtrlLeft, 155};
+    case NamedKey::kHome: return {scan::kHome, scan::kHome, 119, 151};
+    case NamedKey::kEnd: return {scan::kEnd, scan::kEnd, 117, 159};
+    case NamedKey::kPgUp: return {scan::kPgUp, scan::kPgUp, 132, 153};
+    case NamedKey::kPgDn: return {scan::kPgDn, scan::kPgDn, 118, 161};
+    case NamedKey::kInsert: return {scan::kInsert, scan::kInsert, 146, 162};
+    case NamedKey::kDelete: return {scan::kDelete, scan::kDelete, scan::kCtrlDelete, 163};
   }
   return {0, 0, 0, 0};
 }
