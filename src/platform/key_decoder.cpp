@@ -15,8 +15,8 @@ constexpr char kEscByte = '\x1b';
 // swallow the input that follows.
 constexpr size_t kMaxSequence = 40;
 
-// DOS scan codes of a key alone and with Shift, Ctrl and Alt (the toolkit names those it acts
-// on; the others it passes through as they come).
+// DOS scan codes of a key alone and with Shift, Ctrl and Alt; those the toolkit acts on have
+// their names in keys.h.
 struct ScanCodes {
   int plain, shift, ctrl, alt;
 };
