@@ -319,6 +319,7 @@ std::string BrowseText(std::string_view fileName, int firstRow, int lastRow,
   {
     IndexRemover remover;
     platform::ScratchFile index(kIndexName);
+    index.RemoveIfEndedBySignal();  // a hung-up run must not hand its index to the next one
     Page page{*text, index, firstRow, lastRow, lastRow - firstRow - 1};
     page.lines = index.Created() ? BuildIndex(*text, index) : index.Size() / kLineIndexRecordSize;
     page.largestTop = std::max(1LL, page.lines - page.V + 1);

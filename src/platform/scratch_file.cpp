@@ -9,6 +9,7 @@
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/safe_replace.h"
+#include "platform/signal_cleanup.h"
 
 namespace booktune::platform {
 namespace {
@@ -28,6 +29,7 @@ int OpenNoFollow(const std::string& path, int flags) {
 ScratchFile::ScratchFile(std::string_view dosName) : name_(dosName) {
   IgnoreFileSizeSignal();
   std::string path = ResolveDosPath(dosName).string();
+  path_ = path;
   fd_ = OpenNoFollow(path, 0);
   if (fd_ < 0 && errno == ELOOP) {
     // A symbolic link of this name would send the writes elsewhere: the link goes.
@@ -55,6 +57,7 @@ ScratchFile::ScratchFile(std::string_view dosName) : name_(dosName) {
 }
 
 ScratchFile::~ScratchFile() {
+  ForgetRemovalOnSignal(signalSlot_);
   if (fd_ < 0) return;
   try {
     WritePending();
@@ -62,6 +65,10 @@ ScratchFile::~ScratchFile() {
     // Nobody reads a scratch file after it is closed.
   }
   ::close(fd_);
+}
+
+void ScratchFile::RemoveIfEndedBySignal() {
+  if (signalSlot_ < 0) signalSlot_ = platform::RemoveIfEndedBySignal(path_);
 }
 
 void ScratchFile::Append(std::string_view bytes) {

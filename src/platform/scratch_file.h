@@ -28,10 +28,14 @@ class ScratchFile {
   // at the end of the file).
   size_t ReadAt(long long offset, char* out, size_t count);
   const std::string& Name() const { return name_; }
+  // The file is removed if a signal ends the program while this object is open.
+  void RemoveIfEndedBySignal();
 
  private:
   void WritePending();
   std::string name_;
+  std::string path_;
+  int signalSlot_ = -1;
   int fd_ = -1;
   bool created_ = false;
   long long size_ = 0;  // bytes in the file itself

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/signal_cleanup.h"
+
 namespace booktune::platform {
 
 namespace {
@@ -48,6 +50,7 @@ void WriteAll(int fd, const char* bytes, size_t length) {
 
 void OnEndingSignal(int signal) {
   RestoreTerminalNow();
+  RemoveFilesOnSignalEnd();
   _exit(128 + signal);
 }
 

@@ -1,6 +1,8 @@
 // Card deletion and the text browser, run as a person would in an emulated xterm.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 
 #include "e2e/program_harness.h"
@@ -151,6 +153,16 @@ TEST_F(CardDeletionRunTest, TheBrowserPagesWrapsSearchesAndEndsOnlyWithSmallQ) {
   EXPECT_EQ(File("card.inf"), " 3\r\n");
   run_->Send("o");
   EXPECT_EQ(run_->WaitForExit().ShellStatus(), 0);
+}
+
+TEST_F(CardDeletionRunTest, AHangUpWhileTheBrowserIsOpenLeavesNoIndexForTheNextRun) {
+  Start(3);
+  Preview(1);
+  ASSERT_TRUE(std::filesystem::exists(made_.circuitFolder / "browse.ixf"));
+  run_->Kill(SIGHUP);
+  EXPECT_EQ(run_->WaitForExit().ShellStatus(), 128 + SIGHUP);
+  EXPECT_FALSE(std::filesystem::exists(made_.circuitFolder / "browse.ixf"))
+      << "the next preview would take this run's index over";
 }
 
 }  // namespace
