@@ -83,7 +83,7 @@ void ChooseAndDelete() {
   }
 
   // Why this order never loses a card: the new files are complete on disk before the old
-  // backups go (8); each rename moves one whole file and the folder is flushed after each
+  // backups go; each rename moves one whole file and the folder is flushed after each
   // step, so from here on every card lies whole under its current name (card?a.*), its
   // backup name (card?ao.*) or, once all current files are backups, both.
 
@@ -190,13 +190,13 @@ void RebuildOverview(const std::vector<int>& deleted) {
 }
 
 void RebuildCardInfo(const std::vector<int>& deleted) {
-  std::string first;
+  std::int32_t count;
   {
     platform::TextReader in("card.inf");
-    in.ReadLine(first);
+    count = ReadNumberLine(in);
   }
   platform::FileBatch batch;
-  batch.Open("cardn.inf").WriteLine(NumberLine(ReadNumber(first) - std::int32_t(deleted.size())));
+  batch.Open("cardn.inf").WriteLine(NumberLine(count - std::int32_t(deleted.size())));
   batch.Commit();
 }
 

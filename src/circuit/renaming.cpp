@@ -20,18 +20,18 @@ namespace {
 struct TitleEntry {
   std::string holder;
   std::string name;
-  std::string number;
+  std::int32_t number = 0;
 };
 
 std::vector<TitleEntry> ReadTitleFile() {
   platform::TextReader in("card.ttl");
-  const std::int32_t count = ReadNumber(in.ReadRequiredLine());
+  const std::int32_t count = ReadNumberLine(in);
   std::vector<TitleEntry> entries;
   for (std::int32_t t = 1; t <= count; ++t) {
     TitleEntry entry;
     entry.holder = in.ReadRequiredLine();
     entry.name = in.ReadRequiredLine();
-    entry.number = in.ReadRequiredLine();
+    entry.number = ReadNumberLine(in);
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -43,7 +43,7 @@ void WriteTitleFile(platform::TextWriter& out, const std::vector<TitleEntry>& en
   for (const TitleEntry& entry : entries) {
     out.WriteLine(entry.holder);
     out.WriteLine(entry.name == oldName ? newName : std::string_view(entry.name));
-    out.WriteLine(NumberLine(ReadNumber(entry.number)));
+    out.WriteLine(NumberLine(entry.number));
   }
 }
 
