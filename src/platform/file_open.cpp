@@ -44,16 +44,26 @@ int OpenRegularForReading(const std::string& path, const std::string& dosName) {
   return fd;
 }
 
-int OpenOwnFileForWriting(const std::string& path, const std::string& dosName) {
+namespace {
+
+// A symbolic link or a second hard link under the name goes; anything else but a regular
+// file is refused. True when an own regular file stands there.
+bool RemoveLinkUnder(const std::string& path, const std::string& dosName) {
   struct stat info;
-  if (::lstat(path.c_str(), &info) == 0) {
-    bool link = S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1);
-    if (!link && !S_ISREG(info.st_mode)) RefuseKind(info, dosName);
-    if (link && ::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, dosName);
-  }
-  // O_NOFOLLOW and the check after opening cover a link put there in the meantime.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                  0644);
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  bool link = S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1);
+  if (!link && !S_ISREG(info.st_mode)) RefuseKind(info, dosName);
+  if (!link) return true;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, dosName);
+  return false;
+}
+
+// O_NOFOLLOW and the check after opening cover a link put there in the meantime.
+int OpenOwn(const std::string& path, const std::string& dosName, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (errno == ELOOP) throw FileError(kPathFileAccessError, "the name became a link", dosName);
     if (errno == ENXIO) throw FileError(kPathFileAccessError, kNotRegular, dosName);
@@ -71,6 +81,18 @@ int OpenOwnFileForWriting(const std::string& path, const std::string& dosName) {
   }
   ClearNonBlocking(fd);
   return fd;
+}
+
+}  // namespace
+
+int OpenOwnFileForWriting(const std::string& path, const std::string& dosName) {
+  RemoveLinkUnder(path, dosName);
+  return OpenOwn(path, dosName, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+int OpenOwnFileForUpdate(const std::string& path, const std::string& dosName, bool& created) {
+  created = !RemoveLinkUnder(path, dosName);
+  return OpenOwn(path, dosName, O_RDWR | (created ? O_CREAT | O_EXCL : 0));
 }
 
 void RequireRegularOrMissing(const std::string& path, const std::string& dosName) {

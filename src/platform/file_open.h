@@ -17,6 +17,11 @@ int OpenRegularForReading(const std::string& path, const std::string& dosName);
 // folder, FIFO or device there is FileError 75.
 int OpenOwnFileForWriting(const std::string& path, const std::string& dosName);
 
+// The same for a file read and written at byte positions that a later open may take over:
+// an own regular file of that name is opened as it stands, anything linked is replaced by a
+// new file, and a missing one is created; `created` tells whether the file is new.
+int OpenOwnFileForUpdate(const std::string& path, const std::string& dosName, bool& created);
+
 // FileError 75 unless `path` is missing or a regular file (links followed).
 void RequireRegularOrMissing(const std::string& path, const std::string& dosName);
 

@@ -1,6 +1,5 @@
 #include "platform/scratch_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/file_open.h"
 #include "platform/safe_replace.h"
 #include "platform/signal_cleanup.h"
 
@@ -16,43 +16,18 @@ namespace {
 
 constexpr size_t kPieceBytes = 64 * 1024;
 
-int OpenNoFollow(const std::string& path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 }  // namespace
 
 ScratchFile::ScratchFile(std::string_view dosName) : name_(dosName) {
   IgnoreFileSizeSignal();
-  std::string path = ResolveDosPath(dosName).string();
-  path_ = path;
-  fd_ = OpenNoFollow(path, 0);
-  if (fd_ < 0 && errno == ELOOP) {
-    // A symbolic link of this name would send the writes elsewhere: the link goes.
-    if (::unlink(path.c_str()) != 0) ThrowFileError(errno, name_);
-    errno = ENOENT;
-  }
-  if (fd_ < 0 && errno == ENOENT) {
-    fd_ = OpenNoFollow(path, O_CREAT | O_EXCL);
-    created_ = fd_ >= 0;
-  }
-  if (fd_ < 0) ThrowFileError(errno, name_);
-
+  path_ = ResolveDosPath(dosName).string();
+  fd_ = OpenOwnFileForUpdate(path_, name_, created_);
   struct stat info;
   if (::fstat(fd_, &info) != 0) {
     int error = errno;
     ::close(fd_);
     ThrowFileError(error, name_);
   }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd_);
-    throw FileError(kPathFileAccessError, "not a regular file", name_);
-  }
-  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   size_ = static_cast<long long>(info.st_size);
 }
 

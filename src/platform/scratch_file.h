@@ -1,6 +1,7 @@
 // A scratch file that only this run reads back (the browser's line index): read and written
-// at byte positions, never flushed to disk, and never written through a symbolic link: a
-// link of that name is removed and a file of its own created in its place.
+// at byte positions, never flushed to disk, and never written through a link: a symbolic
+// link or a second hard link of that name is removed and a file of its own created in its
+// place.
 #pragma once
 
 #include <cstddef>

@@ -62,6 +62,16 @@ TEST_F(ScratchFileTest, ALinkOfThatNameIsReplacedNotWrittenThrough) {
   std::filesystem::create_symlink("elsewhere.dat", "browse.ixf");
   ScratchFile(std::string_view("browse.ixf")).Append("x");
   EXPECT_FALSE(std::filesystem::exists("elsewhere.dat"));
+  // A second hard link is not taken over as an index either.
+  std::filesystem::remove("browse.ixf");
+  std::filesystem::create_hard_link("precious.dat", "browse.ixf");
+  {
+    ScratchFile file("browse.ixf");
+    EXPECT_TRUE(file.Created());
+    file.Append("5678");
+  }
+  EXPECT_EQ(ReadFile("precious.dat"), "keep me");
+  EXPECT_EQ(ReadFile("browse.ixf"), "5678");
 }
 
 TEST_F(ScratchFileTest, OnlyARegularFileIsUsed) {
