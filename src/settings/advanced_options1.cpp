@@ -4,6 +4,7 @@
 
 #include "config/config_store.h"
 #include "lists/file_dialog.h"
+#include "platform/text_rules.h"
 #include "settings/settings_dialog.h"
 #include "ui/dialog.h"
 
@@ -53,12 +54,12 @@ std::string& Value(int control) { return ui::DialogValues()[size_t(control)]; }
 
 // A stored interference switch above 1 is no box state: it shows as an empty box.
 std::string InterferenceSwitch(std::string_view stored) {
-  return NumericValue(stored) > 1 ? "" : std::string(stored);
+  return platform::DecimalVal(stored) > 1 ? "" : std::string(stored);
 }
 
 // The pin seed is not read while pins in submission moves are switched off.
 void ReadPinSeed(const SettingsKey& entry) {
-  if (NumericValue(config::ReadConfigKey(entry.file, kIgnorePinSubmission)) != 0)
+  if (platform::DecimalVal(config::ReadConfigKey(entry.file, kIgnorePinSubmission)) != 0)
     Value(entry.control) = kNotApplicable;
   else
     Value(entry.control) = ReadEntry(entry);
@@ -67,7 +68,7 @@ void ReadPinSeed(const SettingsKey& entry) {
 // A seed of 0 (or "N/A", or no number) switches them off.
 void WritePinSeed(const SettingsKey& entry) {
   const std::string seed = Value(entry.control);
-  bool off = NumericValue(seed) == 0;
+  bool off = platform::DecimalVal(seed) == 0;
   WriteEntry(entry, off ? "0" : seed);
   config::WriteConfigKey(entry.file, kIgnorePinSubmission, off ? "1" : "0");
 }

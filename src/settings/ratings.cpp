@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/text_rules.h"
 #include "settings/settings_dialog.h"
 #include "ui/dialog.h"
 
@@ -34,7 +35,7 @@ constexpr int kStreakBoxes = 6;  // importance 0 to 5, boxes `control` to `contr
 void ReadStreakImportance(const SettingsKey& entry) {
   std::string stored = ReadEntry(entry);
   if (stored.empty()) return;
-  int importance = WholeNumber(stored);
+  int importance = platform::Val(stored);
   if (importance >= 0 && importance < kStreakBoxes)
     ui::DialogValues()[size_t(entry.control + importance)] = "1";
 }
@@ -43,7 +44,7 @@ void ReadStreakImportance(const SettingsKey& entry) {
 void WriteStreakImportance(const SettingsKey& entry) {
   int importance = 0;
   for (int k = kStreakBoxes - 1; k >= 0; --k)
-    if (NumericValue(ui::DialogValues()[size_t(entry.control + k)]) != 0) importance = k;
+    if (platform::DecimalVal(ui::DialogValues()[size_t(entry.control + k)]) != 0) importance = k;
   WriteEntry(entry, std::to_string(importance));
 }
 

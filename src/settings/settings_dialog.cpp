@@ -62,10 +62,6 @@ void WriteEntry(const SettingsKey& entry, std::string_view shown) {
   config::WriteConfigKey(entry.file, entry.key, shown);
 }
 
-double NumericValue(std::string_view text) { return platform::DecimalVal(text); }
-
-int WholeNumber(std::string_view text) { return platform::Val(text); }
-
 std::string DefaultIfEmpty(std::string_view value, std::string_view defaultValue) {
   return std::string(value.empty() ? defaultValue : value);
 }
@@ -73,7 +69,7 @@ std::string DefaultIfEmpty(std::string_view value, std::string_view defaultValue
 std::string NumberOrEmpty(long number) { return number == 0 ? "" : std::to_string(number); }
 
 std::string InvertedSwitch(std::string_view value) {
-  return NumberOrEmpty(1 - long(WholeNumber(value)));
+  return NumberOrEmpty(1 - long(platform::Val(value)));
 }
 
 }  // namespace booktune::settings

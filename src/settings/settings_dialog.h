@@ -83,11 +83,6 @@ void SettingsDialog(const SettingsDialogSpec& dialog);
 std::string ReadEntry(const SettingsKey& entry);
 void WriteEntry(const SettingsKey& entry, std::string_view shown);
 
-// The numeric value of a text: the number its leading characters form (blanks skipped, a
-// sign, digits and a decimal point); 0 when there is none.
-double NumericValue(std::string_view text);
-// The whole number a text starts with ("3.7" is 3); 0 when there is none.
-int WholeNumber(std::string_view text);
 // The default when the value is empty, else the value.
 std::string DefaultIfEmpty(std::string_view value, std::string_view defaultValue);
 // "" for 0, else the number in decimal ("-1" for minus one).

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/text_rules.h"
 #include "settings/settings_test.h"
 #include "ui/dialog.h"
 
@@ -146,8 +147,8 @@ TEST(SettingsValueRules, NumberRules) {
       {"N/A", 0, 0, "1"},      {".5", 0.5, 0, "1"},
   };
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(NumericValue(c.text), c.numeric) << c.text;
-    EXPECT_EQ(WholeNumber(c.text), c.whole) << c.text;
+    EXPECT_DOUBLE_EQ(platform::DecimalVal(c.text), c.numeric) << c.text;
+    EXPECT_EQ(platform::Val(c.text), c.whole) << c.text;
     EXPECT_EQ(InvertedSwitch(c.text), c.inverted) << c.text;
   }
   EXPECT_EQ(DefaultIfEmpty("", "50"), "50");
