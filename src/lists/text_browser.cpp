@@ -11,6 +11,7 @@
 #include "lists/line_index.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/keys.h"
 #include "platform/scratch_file.h"
 #include "platform/text_file.h"
 #include "platform/text_rules.h"
@@ -245,14 +246,14 @@ void ActOnKey(Page& page, const std::string& key) {
   std::string reduced = key.size() == 2 && key[0] == '\0' ? key.substr(1) : platform::AsciiLower(key);
   const long long old = page.top;
   if (reduced.size() == 1) {
-    switch (reduced[0]) {
-      case 'H': page.top = Back(page, 1); break;
-      case 'P': page.top = Forward(page, 1); break;
-      case 'I': page.top = Back(page, page.V); break;
-      case 'Q':
+    switch (static_cast<unsigned char>(reduced[0])) {
+      case platform::scan::kUp: page.top = Back(page, 1); break;
+      case platform::scan::kDown: page.top = Forward(page, 1); break;
+      case platform::scan::kPgUp: page.top = Back(page, page.V); break;
+      case platform::scan::kPgDn:
       case 'm': page.top = Forward(page, page.V); break;
-      case 'G': page.top = 1; break;
-      case 'O': page.top = page.largestTop; break;
+      case platform::scan::kHome: page.top = 1; break;
+      case platform::scan::kEnd: page.top = page.largestTop; break;
       case 's':
       case '/': AskAndSearch(page); return;
       case 'n': Search(page); return;
