@@ -120,6 +120,7 @@ bool TextReader::ScanLine(Emit&& emit) {
       releaseCr();
       emit(start, before);
       sawCtrlZ_ = true;
+      ctrlZOffset_ = bufferStart_ + static_cast<long long>(pos_ + before);
       pos_ = end_;
       return started || before > 0;
     }
@@ -198,6 +199,7 @@ bool TextReader::AtEnd() {
   if (pos_ == end_ && !Fill()) return true;
   if (buffer_[pos_] == kCtrlZ) {
     sawCtrlZ_ = true;
+    ctrlZOffset_ = Tell();
     pos_ = end_;
     return true;
   }
@@ -212,6 +214,23 @@ void TextReader::Seek(long offset) {
   pos_ = end_ = 0;
   bufferStart_ = offset;
   sawCtrlZ_ = false;
+}
+
+void TextReader::CopyRest(TextWriter& out) {
+  if (!AtEnd()) throw std::logic_error("lines left unread before the rest of " + name_);
+  if (!sawCtrlZ_) return;
+  if (std::fseek(file_, static_cast<long>(ctrlZOffset_), SEEK_SET) != 0) ThrowFileError(errno, name_);
+  for (;;) {
+    size_t got = std::fread(buffer_.get(), 1, kReadBuffer, file_);
+    if (got == 0) {
+      if (std::ferror(file_)) ThrowFileError(errno, name_);
+      break;
+    }
+    out.Write(std::string_view(buffer_.get(), got));
+  }
+  // The reader stays at the end of its text.
+  pos_ = end_ = 0;
+  bufferStart_ = ctrlZOffset_;
 }
 
 std::vector<std::string> ReadTextLines(std::string_view dosName) {

@@ -31,6 +31,12 @@ class TextReader {
   bool SkipLine();
   // Copies the next line (+ CR LF) to `out` piece by piece, never holding it whole.
   bool CopyLine(TextWriter& out);
+  // Copies what stands in the file after the end of its text unchanged, piece by piece:
+  // from the Ctrl+Z that ended the text (that byte included) to the end of the file;
+  // nothing when the text ran to the end of the file. Every rewrite that copies a file's
+  // lines calls it last, so that bytes a DOS reader never sees are not lost by a rewrite.
+  // Only at the end of the text (AtEnd()); with lines left unread it is a logic_error.
+  void CopyRest(TextWriter& out);
   // The same, or FileError 62 (input past end of file) at the end.
   std::string ReadRequiredLine();
   std::string ReadRequiredLine(size_t keep);
@@ -60,6 +66,7 @@ class TextReader {
   size_t end_ = 0;
   long long bufferStart_ = 0;  // file offset of buffer_[0]
   bool sawCtrlZ_ = false;
+  long long ctrlZOffset_ = 0;  // where the Ctrl+Z stands, once sawCtrlZ_
 };
 
 // All lines of a text file.

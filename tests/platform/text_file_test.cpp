@@ -96,6 +96,43 @@ TEST_F(TextFileTest, AtEndSeesCtrlZ) {
   EXPECT_FALSE(reader.ReadLine(line));
 }
 
+TEST_F(TextFileTest, CopyRestCarriesWhatStandsAfterCtrlZ) {
+  // A rewrite that copies every line and then the rest gives the file back byte for byte
+  // when its lines end in CR LF, whatever stands after the Ctrl+Z.
+  const std::string tail = "\x1aLateKey=5\r\nOtherKey=7";
+  const std::string cases[] = {
+      "a\r\nb\r\n" + tail,
+      tail,
+      "a\r\n\x1a",
+      "a\r\n\x1a\x1a\r\n\x1a",
+      std::string(65534, 'q') + "\r\n" + tail,           // the Ctrl+Z first in a new buffer
+      std::string(65535, 'q') + "\r\n" + tail,           // and one byte into it
+      "a\r\n" + tail + std::string(200000, 'z') + "\r\n",  // a rest longer than the buffer
+      "a\r\nb\r\n",                                     // no Ctrl+Z: nothing more
+  };
+  for (const std::string& content : cases) {
+    SCOPED_TRACE(::testing::PrintToString(content.substr(0, 40)));
+    WriteFile("in.txt", content);
+    {
+      TextReader in("in.txt");
+      TextWriter out("out.txt");
+      while (in.CopyLine(out)) {
+      }
+      in.CopyRest(out);
+      EXPECT_TRUE(in.AtEnd());
+      out.Commit();
+    }
+    EXPECT_EQ(ReadFile("out.txt"), content);
+  }
+}
+
+TEST_F(TextFileTest, CopyRestNeedsTheEndOfTheText) {
+  WriteFile("in.txt", "a\r\nb\r\n\x1az");
+  TextReader in("in.txt");
+  TextWriter out("out.txt");
+  EXPECT_THROW(in.CopyRest(out), std::logic_error);
+}
+
 TEST_F(TextFileTest, SeekReadsFromAByteOffset) {
   WriteFile("help.hlp", "one\r\n**\r\ntwo\r\nlines\r\n**\r\n");
   TextReader reader("help.hlp");
