@@ -1,6 +1,7 @@
 #include "platform/line_scan.h"
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -66,8 +67,13 @@ void ScanBlocksNarrow(LineScan& s, const char* stop, const char* base, long long
 
 bool WideScanAvailable() {
 #if defined(__x86_64__)
-  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                           __builtin_cpu_supports("abm");
+  // LZCNT has no feature name that every compiler's __builtin_cpu_supports takes: its
+  // CPUID bit (leaf 0x80000001, ECX bit 5) is read directly.
+  static const bool wide = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const bool lzcnt = __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1u << 5)) != 0;
+    return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+  }();
   return wide;
 #else
   return false;
