@@ -24,7 +24,7 @@ namespace booktune::tools {
 
 struct CircuitOptions {
   std::filesystem::path out;     // the simulation's main folder
-  std::string circuit = "wcw";   // folder name of the circuit inside it
+  std::string circuit = "tgu";   // folder name of the circuit inside it
   int cards = 60;
   int wrestlers = 40;
   int titles = 6;
@@ -88,24 +88,26 @@ class TextFile {
 
 inline const std::vector<std::string>& FirstNames() {
   static const std::vector<std::string> names = {
-      "Buddy", "Rick", "Sting", "Lex", "Scott", "Kevin", "Bret", "Owen", "Dusty", "Barry",
-      "Arn", "Tully", "Terry", "Randy", "Ricky", "Jake", "Ted", "Jerry", "Curt", "Diamond",
-      "Dean", "Chris", "Eddie", "Rey", "Bobby", "Stan", "Steve", "Marcus", "Harley", "Nikita",
-      "Magnum", "Dick", "Jimmy", "Bam Bam", "Big", "Tommy", "Johnny", "Shane", "Sid", "Vader",
-      "Brad", "Lance", "Hector", "Kendall", "Booker", "Stevie", "Billy", "Bill", "Jim", "Paul",
-      "Mike", "Rocco", "Ivan", "Nelson", "Road Warrior", "Ron", "Dory", "Tatsumi", "Kenta", "Jun"};
+      "Abel", "Bram", "Cale", "Dorian", "Emmett", "Fabian", "Gideon", "Hollis", "Ignatz", "Jasper",
+      "Kelvin", "Lucan", "Milo", "Nestor", "Orrin", "Piers", "Quill", "Rowan", "Silas", "Thaddeus",
+      "Ulric", "Vance", "Wendel", "Xavi", "Yorick", "Zebulon", "Alaric", "Boris", "Cyrus",
+      "Dunstan", "Elmo", "Ferris", "Gus", "Horace", "Ivo", "Jules", "Kip", "Lyle", "Mort", "Ned",
+      "Osric", "Percy", "Reuben", "Sol", "Tobin", "Umberto", "Vasco", "Wilbur", "Yusuf", "Zeke",
+      "Anselm", "Benno", "Clem", "Desmond", "Egon", "Floyd", "Grady", "Hamish", "Idris", "Jethro"};
   return names;
 }
 
 inline const std::vector<std::string>& LastNames() {
   static const std::vector<std::string> names = {
-      "Rogers", "Steamboat", "Luger", "Hall", "Nash", "Hart", "Rhodes", "Windham", "Anderson",
-      "Blanchard", "Taylor", "Savage", "Morton", "Roberts", "DiBiase", "Lawler", "Hennig",
-      "Page", "Malenko", "Benoit", "Guerrero", "Mysterio", "Eaton", "Lane", "Austin", "Bagwell",
-      "Race", "Koloff", "Slaughter", "Murdoch", "Bigelow", "Dreamer", "Valentine", "Douglas",
-      "Vicious", "Armstrong", "Storm", "Garza", "Pillman", "Ray", "Kidman", "Simmons", "Gibson",
-      "Zbyszko", "Orndorff", "Ricci", "Romero", "Funk", "Fujinami", "Kobashi", "Misawa",
-      "Williams", "Bundy", "Gordy", "Cornette", "Heyman", "Regal", "Finlay", "Saturn", "Knobbs"};
+      "Ashgrove", "Blackmere", "Coldbrook", "Dravenhall", "Elmsworth", "Fenwhistle", "Gallowmere",
+      "Hollowbeck", "Inglethorn", "Jorvane", "Kettleby", "Larkspur", "Marrowdale", "Netherby",
+      "Oakhurst", "Pellingham", "Quarrington", "Ravensworth", "Stonecastle", "Thistlewood",
+      "Underhay", "Vexmoor", "Wexcombe", "Yarrowby", "Zellwood", "Brackenridge", "Cinderholt",
+      "Dunkerley", "Eastmarch", "Flintlock", "Grimsdale", "Harrowgate", "Kilbarron", "Lockhaven",
+      "Mossbank", "Northcote", "Orchardson", "Pendlebury", "Quickwater", "Rookwood", "Saltmarsh",
+      "Tarrant", "Umberfield", "Valemont", "Wolfhollow", "Amberley", "Bellweather", "Crowhurst",
+      "Dewberry", "Emberton", "Foxmoor", "Gravesend", "Hazelrigg", "Ivybridge", "Juniper",
+      "Kingsmere", "Lanternhill", "Mirefield", "Nettlefold", "Oxbury"};
   return names;
 }
 
@@ -160,8 +162,8 @@ inline void WrestlerRecord(TextFile& file, const std::string& name, int push, in
       "Calgary, Alberta", "Tokyo, Japan", "Mexico City, Mexico", "Memphis, Tennessee",
       "Philadelphia, Pennsylvania", "Tampa, Florida", "Venice Beach, California"};
   static const std::vector<std::string> finishers = {
-      "Figure Four Leglock", "Sharpshooter", "Piledriver", "DDT", "Powerbomb", "Lariat",
-      "Moonsault", "Scorpion Deathlock", "Stunner", "Sleeper Hold", "Diving Headbutt"};
+      "Figure Four Leglock", "Camel Clutch", "Piledriver", "DDT", "Powerbomb", "Lariat",
+      "Moonsault", "Boston Crab", "Neckbreaker", "Sleeper Hold", "Diving Headbutt"};
   static const std::vector<std::string> styles = {"Brawler", "Technician", "High Flyer",
                                                   "Powerhouse", "Showman", "Submission"};
   file.Line(name);
@@ -186,9 +188,9 @@ inline void WrestlerRecord(TextFile& file, const std::string& name, int push, in
 
 inline std::string CardName(int n, Random& random) {
   static const std::vector<std::string> shows = {
-      "Monday Nitro", "Saturday Night", "Clash of the Champions", "Thunder", "Worldwide",
-      "Main Event", "Halloween Havoc", "Starrcade", "Great American Bash", "Spring Stampede",
-      "Slamboree", "Bash at the Beach", "Fall Brawl", "SuperBrawl", "Uncensored"};
+      "Friday Fury", "Saturday Slam", "Clash of the Crowns", "Thunderhead", "Weekly Grapple",
+      "Main Card Live", "Harvest Hoedown", "Frostbite", "Summer Scorcher", "Spring Thaw",
+      "Ring of Iron", "Boardwalk Brawl", "Autumn Assault", "Winter Warfare", "Uprising"};
   static const std::vector<std::string> cities = {
       "Atlanta", "Chicago", "Baltimore", "Tampa", "Las Vegas", "Nashville", "Detroit",
       "San Diego", "Charlotte", "Orlando", "Denver", "Boston"};
@@ -324,8 +326,8 @@ inline void WriteMainFolder(const CircuitOptions& options, const std::string& ci
 
   TextFile circuits;
   for (const auto& [name, folder] : std::vector<std::pair<std::string, std::string>>{
-           {"Pacific Coast Wrestling", "pcw"}, {circuitName, options.circuit},
-           {"Extreme Championship Wrestling", "ecw"}}) {
+           {"Harbour Lights Wrestling", "hlw"}, {circuitName, options.circuit},
+           {"Ironwood Mat Alliance", "ima"}}) {
     circuits.Line(name);
     circuits.Line(folder);
     circuits.Number(1);
@@ -368,7 +370,7 @@ inline GeneratedCircuit GenerateCircuit(const CircuitOptions& options) {
   Random random(options.seed);
   GeneratedCircuit made;
   made.circuitFolder = options.out / options.circuit;
-  made.circuitName = "World Championship Wrestling " + std::to_string(random.Between(1988, 2001));
+  made.circuitName = "Thornvale Grappling Union " + std::to_string(random.Between(1988, 2001));
   std::filesystem::create_directories(made.circuitFolder);
   WriteMainFolder(options, made.circuitName);
   WriteCircuitConfig(made.circuitFolder, random);
@@ -405,7 +407,7 @@ inline GeneratedCircuit GenerateCircuit(const CircuitOptions& options) {
     for (int slot = 0; slot < 4; ++slot)
       queues.Line(random.Chance(50) ? made.wrestlerNames[size_t(random.Next() % made.wrestlerNames.size())] : "");
   }
-  for (const char* line : {"Retired Legend", "Hacksaw Duggan", "", "", ""}) queues.Line(line);
+  for (const char* line : {"Retired Legend", "Gunnar Oldcastle", "", "", ""}) queues.Line(line);
   queues.WriteTo(made.circuitFolder / "card.fdw");
 
   // card.ttl.

@@ -27,11 +27,11 @@ class LoadCardListTest : public testing::ToolkitTest {};
 
 TEST_F(LoadCardListTest, ReadsTheCountAndTheNames) {
   WriteFile("card.inf", CrLf({" 3", "ignored"}));
-  WriteFile("card.ovv", CrLf({"Starrcade", "", "Halloween Havoc", "not read"}));
+  WriteFile("card.ovv", CrLf({"Starburst", "", "Harvest Hoedown", "not read"}));
   LoadCardList();
   const auto& t = Circuit();
   EXPECT_EQ(t.CardCount, 3);
-  EXPECT_EQ(t.CardList, (std::vector<std::string>{"", "Starrcade", "", "Halloween Havoc", kCancel}));
+  EXPECT_EQ(t.CardList, (std::vector<std::string>{"", "Starburst", "", "Harvest Hoedown", kCancel}));
   EXPECT_EQ(t.CardDatabaseCorrupt, 0);
 }
 
@@ -54,20 +54,20 @@ TEST_F(LoadCardListTest, CountsAsTheNumberLinesRead) {
 
 TEST_F(LoadCardListTest, AShortOverviewLeavesEmptyNamesAndMarksTheDatabaseCorrupt) {
   WriteFile("card.inf", CrLf({" 4"}));
-  WriteFile("card.ovv", CrLf({"Starrcade", "Clash"}));
+  WriteFile("card.ovv", CrLf({"Starburst", "Clash"}));
   Circuit().CardDatabaseCorrupt = 0;
   LoadCardList();
-  EXPECT_EQ(Circuit().CardList, (std::vector<std::string>{"", "Starrcade", "Clash", "", "", kCancel}));
+  EXPECT_EQ(Circuit().CardList, (std::vector<std::string>{"", "Starburst", "Clash", "", "", kCancel}));
   EXPECT_EQ(Circuit().CardDatabaseCorrupt, 1);
 }
 
 TEST_F(LoadCardListTest, AHugeClaimIsHeldAtTheAddressableCards) {
   WriteFile("card.inf", CrLf({" 2000000000"}));
-  WriteFile("card.ovv", CrLf({"Starrcade"}));
+  WriteFile("card.ovv", CrLf({"Starburst"}));
   LoadCardList();
   EXPECT_EQ(Circuit().CardCount, kMaxCards);
   EXPECT_EQ(Circuit().CardList.size(), size_t(kMaxCards) + 2);
-  EXPECT_EQ(Circuit().CardList[1], "Starrcade");
+  EXPECT_EQ(Circuit().CardList[1], "Starburst");
   EXPECT_EQ(Circuit().CardList[kMaxCards + 1], kCancel);
   EXPECT_EQ(Circuit().CardDatabaseCorrupt, 1);
 }
@@ -90,26 +90,26 @@ class LoadWrestlerDataTest : public testing::ToolkitTest {
     WriteFile("circdb.dat", WrestlerDatabase(wrestlers));
     WriteFile("card.wht", HeatFile(heat));
   }
-  // Thirteen wrestlers; record 5 is called "12" and record 12 "Lex Luger".
+  // Thirteen wrestlers; record 5 is called "12" and record 12 "Lev Lurko".
   void WriteThirteen() {
     std::vector<TestWrestler> wrestlers;
     for (int r = 1; r <= 13; ++r) wrestlers.push_back({"Wrestler " + std::to_string(100 + r), r, 100});
     wrestlers[4].name = "12";
-    wrestlers[11].name = "Lex Luger";
+    wrestlers[11].name = "Lev Lurko";
     Write(wrestlers, std::vector<int>(13, 5));
   }
 };
 
 TEST_F(LoadWrestlerDataTest, FillsTheTablesByRecordNumberAndSortsTheNames) {
-  Write({{"Sting", 80, 100}, {"Arn Anderson", 65, -3}, {"sting", 10, 999}, {"Sting", 20, 42},
-         {"\x8E" "ric Flair", 90, 300}},
+  Write({{"Strix", 80, 100}, {"Arv Ambleton", 65, -3}, {"strix", 10, 999}, {"Strix", 20, 42},
+         {"\x8E" "ric Flume", 90, 300}},
         {7, 3, 1, 10, 9});
   LoadWrestlerData();
   const auto& t = Circuit();
   EXPECT_EQ(t.WrestlerCount, 5);
   // Byte order; the two equal names keep their record order.
-  EXPECT_EQ(t.WrestlerNames, (std::vector<std::string>{"", "Arn Anderson", "Sting", "Sting", "sting",
-                                                       "\x8E" "ric Flair", kCancel}));
+  EXPECT_EQ(t.WrestlerNames, (std::vector<std::string>{"", "Arv Ambleton", "Strix", "Strix", "strix",
+                                                       "\x8E" "ric Flume", kCancel}));
   EXPECT_EQ(t.WrestlerRecord, (std::vector<int>{0, 2, 1, 4, 3, 5}));
   EXPECT_EQ(t.WrestlerPush, (std::vector<int>{0, 80, 65, 10, 20, 90}));
   EXPECT_EQ(t.WrestlerContract, (std::vector<int>{0, 100, -3, 999, 42, 300}));
@@ -122,10 +122,10 @@ TEST_F(LoadWrestlerDataTest, FillsTheTablesByRecordNumberAndSortsTheNames) {
 TEST_F(LoadWrestlerDataTest, InjuryKeysByNameOrRecordNumber) {
   WriteThirteen();
   WriteFile("card.inj", CrLf({
-                            "Lex Luger", " 4",        // by name: record 12
+                            "Lev Lurko", " 4",        // by name: record 12
                             " 2", " 3",               // by number: record 2
                             "12", " 6",               // digits that are a name: record 5
-                            "Hulk Hogan", " 9",       // matches nobody: ignored
+                            "Hank Holloway", " 9",    // matches nobody: ignored
                             " 14", " 8",              // no record 14: ignored
                             "0", " 8",                // no record 0: ignored
                             " 2", " 11",              // a later pair for record 2 wins
@@ -151,8 +151,8 @@ TEST_F(LoadWrestlerDataTest, ANumericKeyThatIsNoNameRefersToTheRecord) {
 }
 
 TEST_F(LoadWrestlerDataTest, AnInjuryByNameGoesToTheFirstOfEqualNames) {
-  Write({{"Sting", 1, 100}, {"Sting", 2, 100}}, {1, 1});
-  WriteFile("card.inj", CrLf({"Sting", " 3"}));
+  Write({{"Strix", 1, 100}, {"Strix", 2, 100}}, {1, 1});
+  WriteFile("card.inj", CrLf({"Strix", " 3"}));
   LoadWrestlerData();
   EXPECT_EQ(Circuit().WrestlerInjury, (std::vector<int>{0, 3, 0}));
 }
@@ -170,19 +170,19 @@ TEST_F(LoadWrestlerDataTest, NoDatabaseRecordsAndANegativeCount) {
 
 TEST_F(LoadWrestlerDataTest, MissingAndShortFilesAreFileErrors) {
   EXPECT_EQ(FileErrorNumberOf(LoadWrestlerData), 53);  // no circdb.dat
-  WriteFile("circdb.dat", WrestlerDatabase({{"Sting", 1, 100}, {"Vader", 2, 100}}));
+  WriteFile("circdb.dat", WrestlerDatabase({{"Strix", 1, 100}, {"Vanta", 2, 100}}));
   EXPECT_EQ(FileErrorNumberOf(LoadWrestlerData), 53);  // no card.wht
   WriteFile("card.wht", HeatFile({5}));
   EXPECT_EQ(FileErrorNumberOf(LoadWrestlerData), 62);  // card.wht ends before the count
   WriteFile("card.wht", HeatFile({5, 6}));
-  std::string database = WrestlerDatabase({{"Sting", 1, 100}, {"Vader", 2, 100}});
+  std::string database = WrestlerDatabase({{"Strix", 1, 100}, {"Vanta", 2, 100}});
   database.erase(database.rfind("\r\n", database.size() - 3) + 2);  // last line missing
   WriteFile("circdb.dat", database);
   EXPECT_EQ(FileErrorNumberOf(LoadWrestlerData), 62);
 }
 
 TEST_F(LoadWrestlerDataTest, AHugeClaimedCountFailsAtTheEndOfTheFileWithoutSizingByIt) {
-  std::string database = WrestlerDatabase({{"Sting", 1, 100}, {"Vader", 2, 100}, {"Flair", 3, 100}});
+  std::string database = WrestlerDatabase({{"Strix", 1, 100}, {"Vanta", 2, 100}, {"Flume", 3, 100}});
   database.replace(0, 2, " 2000000000");
   WriteFile("circdb.dat", database);
   WriteFile("card.wht", HeatFile({1, 2, 3}));
@@ -193,14 +193,14 @@ TEST_F(LoadWrestlerDataTest, AHugeClaimedCountFailsAtTheEndOfTheFileWithoutSizin
 }
 
 TEST_F(LoadWrestlerDataTest, LineEndsOfLfAloneReadAlike) {
-  std::string database = WrestlerDatabase({{"Sting", 44, -2}});
+  std::string database = WrestlerDatabase({{"Strix", 44, -2}});
   std::string lf;
   for (char ch : database)
     if (ch != '\r') lf += ch;
   WriteFile("circdb.dat", lf);
   WriteFile("card.wht", "8\n");
   LoadWrestlerData();
-  EXPECT_EQ(Circuit().WrestlerNames[1], "Sting");
+  EXPECT_EQ(Circuit().WrestlerNames[1], "Strix");
   EXPECT_EQ(Circuit().WrestlerPush[1], 44);
   EXPECT_EQ(Circuit().WrestlerContract[1], -2);
   EXPECT_EQ(Circuit().WrestlerHeat[1], 8);

@@ -80,11 +80,11 @@ using ContractEditorTest = testing::OneEditorTest<ContractEditor>;
 
 TEST_F(ContractEditorTest, TheListShowsEveryWrestlersStatus) {
   RunUntilIdle("n");
-  EXPECT_NE(Row(2).find("  Arn (blocked 5 cards)"), std::string::npos) << Row(2);
-  EXPECT_NE(Row(3).find("  Bret (12 cards)"), std::string::npos) << Row(3);
-  EXPECT_NE(Row(4).find("  Lex (quit)"), std::string::npos) << Row(4);
-  EXPECT_NE(Row(5).find("  Sting (available)"), std::string::npos) << Row(5);
-  EXPECT_NE(Row(6).find("  Vader (150 cards)"), std::string::npos) << Row(6);
+  EXPECT_NE(Row(2).find("  Arv (blocked 5 cards)"), std::string::npos) << Row(2);
+  EXPECT_NE(Row(3).find("  Brom (12 cards)"), std::string::npos) << Row(3);
+  EXPECT_NE(Row(4).find("  Lev (quit)"), std::string::npos) << Row(4);
+  EXPECT_NE(Row(5).find("  Strix (available)"), std::string::npos) << Row(5);
+  EXPECT_NE(Row(6).find("  Vanta (150 cards)"), std::string::npos) << Row(6);
   EXPECT_NE(Row(1).find(" Please Select A Wrestler "), std::string::npos) << Row(1);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ContractEditorTest, CancelPathsLeaveTheDatabaseAlone) {
 }
 
 TEST_F(ContractEditorTest, SeveralWrestlersGetTheSameCodeAfterTheConfirmation) {
-  // Arn, Bret and Lex marked; Lex has quit already and is written all the same. The dialog
+  // Arv, Brom and Lev marked; Lev has quit already and is written all the same. The dialog
   // opens as for an unsigned wrestler.
   RunUntilIdle("y{Home}{Right}{Right}{Right}{Enter}");
   EXPECT_EQ(Cells(10, 35, 53), "Status Unsigned [X]");

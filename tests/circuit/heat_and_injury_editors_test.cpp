@@ -27,10 +27,10 @@ class HeatAndInjuryTest : public testing::WrestlerEditorTest {
 TEST_F(HeatAndInjuryTest, TheHeatListShowsTheHeatRightAlignedToTwo) {
   Circuit().WrestlerHeat[2] = 123;  // wider than its column: shown whole
   RunUntilIdle(HeatEditor, "");
-  EXPECT_EQ(Cells(2, 12, 21), "  123 Arn ");
-  EXPECT_EQ(Cells(3, 12, 21), "   1 Bret ");
-  EXPECT_EQ(Cells(5, 12, 21), "   4 Sting");
-  EXPECT_EQ(Cells(6, 12, 21), "  10 Vader");
+  EXPECT_EQ(Cells(2, 12, 21), "  123 Arv ");
+  EXPECT_EQ(Cells(3, 12, 21), "   1 Brom ");
+  EXPECT_EQ(Cells(5, 12, 21), "   4 Strix");
+  EXPECT_EQ(Cells(6, 12, 21), "  10 Vanta");
 }
 
 TEST_F(HeatAndInjuryTest, ARejectedHeatIsShownAgainUntilOneFromOneToTen) {
@@ -73,12 +73,12 @@ TEST_F(HeatAndInjuryTest, TheHeatFileIsWrittenOnlyForAChange) {
 
 TEST_F(HeatAndInjuryTest, TheInjuryListNamesTheCardsOfTheInjuredOnly) {
   RunUntilIdle(InjuryEditor, "");
-  EXPECT_EQ(Cells(2, 14, 67), "Arn" + std::string(51, ' '));
-  EXPECT_EQ(Cells(3, 14, 46), "Bret (out of action for 12 cards)");
-  EXPECT_EQ(Cells(6, 14, 47), "Vader (out of action for  3 cards)");
-  EXPECT_EQ(InjuryListText(5), "Vader (out of action for  3 cards)");
+  EXPECT_EQ(Cells(2, 14, 67), "Arv" + std::string(51, ' '));
+  EXPECT_EQ(Cells(3, 14, 46), "Brom (out of action for 12 cards)");
+  EXPECT_EQ(Cells(6, 14, 47), "Vanta (out of action for  3 cards)");
+  EXPECT_EQ(InjuryListText(5), "Vanta (out of action for  3 cards)");
   Circuit().WrestlerInjury[1] = 250;  // wider than its column: shown whole
-  EXPECT_EQ(InjuryListText(4), "Sting (out of action for 250 cards)");
+  EXPECT_EQ(InjuryListText(4), "Strix (out of action for 250 cards)");
 }
 
 TEST_F(HeatAndInjuryTest, InjuryChangesRewriteTheFileByRecordNumbers) {
@@ -87,10 +87,10 @@ TEST_F(HeatAndInjuryTest, InjuryChangesRewriteTheFileByRecordNumbers) {
     std::string script;
     std::vector<std::string> file;
   } cases[] = {
-      // card.inj named Vader by his name and Bret by his record number.
-      {"0 ends Vader's injury", Pick(5) + "{Ctrl+Backspace}0{Enter}", {" 4", " 12"}},
+      // card.inj named Vanta by his name and Brom by his record number.
+      {"0 ends Vanta's injury", Pick(5) + "{Ctrl+Backspace}0{Enter}", {" 4", " 12"}},
       {"an empty entry ends it too", Pick(5) + "{Ctrl+Backspace}{Enter}", {" 4", " 12"}},
-      {"Sting injured", Pick(4) + "{Ctrl+Backspace}24{Enter}", {" 1", " 24", " 3", " 3", " 4", " 12"}},
+      {"Strix injured", Pick(4) + "{Ctrl+Backspace}24{Enter}", {" 1", " 24", " 3", " 3", " 4", " 12"}},
       {"25 rejected", Pick(4) + "{Ctrl+Backspace}25{Enter}{Ctrl+Backspace}2{Enter}",
        {" 1", " 2", " 3", " 3", " 4", " 12"}},
       {"-1 rejected", Pick(2) + "{Ctrl+Backspace}-1{Enter}{Ctrl+Backspace}5{Enter}", {" 3", " 3", " 4", " 5"}},
@@ -113,7 +113,7 @@ TEST_F(HeatAndInjuryTest, ARejectedInjuryIsShownAgain) {
 TEST_F(HeatAndInjuryTest, NobodyInjuredLeavesAnEmptyFileAndNoChangeNoWrite) {
   Run(InjuryEditor, Pick(5) + "{Enter}");  // unchanged
   Run(InjuryEditor, "{Enter}");            // the cancel entry
-  EXPECT_EQ(ReadFile("card.inj"), CrLf({"Vader", " 3", " 4", " 12"}));
+  EXPECT_EQ(ReadFile("card.inj"), CrLf({"Vanta", " 3", " 4", " 12"}));
   Run(InjuryEditor, Pick(5) + "{Ctrl+Backspace}0{Enter}");
   Run(InjuryEditor, Pick(2) + "{Ctrl+Backspace}0{Enter}");
   EXPECT_EQ(ReadFile("card.inj"), "");

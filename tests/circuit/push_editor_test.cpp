@@ -23,10 +23,10 @@ class PushEditorTest : public testing::OneEditorTest<PushEditor> {
 TEST_F(PushEditorTest, TheListShowsThePushRightAlignedBeforeTheName) {
   Circuit().WrestlerPush[5] = 1234;  // wider than its column: shown whole
   RunUntilIdle("n");
-  EXPECT_EQ(Cells(2, 12, 22), "   65 Arn  ");
-  EXPECT_EQ(Cells(3, 12, 22), "    3 Bret ");
-  EXPECT_EQ(Cells(4, 12, 22), "  1234 Lex ");
-  EXPECT_EQ(Cells(5, 12, 22), "   80 Sting");
+  EXPECT_EQ(Cells(2, 12, 22), "   65 Arv  ");
+  EXPECT_EQ(Cells(3, 12, 22), "    3 Brom ");
+  EXPECT_EQ(Cells(4, 12, 22), "  1234 Lev ");
+  EXPECT_EQ(Cells(5, 12, 22), "   80 Strix");
 }
 
 TEST_F(PushEditorTest, APushOutOfRangeBringsThePromptBackWithTheOldValue) {
@@ -75,7 +75,7 @@ TEST_F(PushEditorTest, NothingIsWrittenWithoutAChange) {
 }
 
 TEST_F(PushEditorTest, SeveralWrestlersGetTheSamePushEvenThoseThatHadIt) {
-  // Arn (65), Lex (40) and Vader (70) marked; the field starts empty.
+  // Arv (65), Lev (40) and Vanta (70) marked; the field starts empty.
   RunUntilIdle("y{Home}{Right}{Down}{Right}{Down}{Right}{Enter}");
   EXPECT_EQ(Field(), "█   ");
   Run("y{Home}{Right}{Down}{Right}{Down}{Right}{Enter}70{Enter}y");

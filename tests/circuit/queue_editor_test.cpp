@@ -17,10 +17,10 @@ using testing::CrLf;
 using testing::ReadFile;
 using testing::WriteFile;
 
-// Sorted positions: Arn 1, Bret 2, Lex 3, Sting 4, Vader 5.
-const std::vector<std::string> kSting = {"Sting", "Arn", "", "Lex", ""};
+// Sorted positions: Arv 1, Brom 2, Lev 3, Strix 4, Vanta 5.
+const std::vector<std::string> kStrix = {"Strix", "Arv", "", "Lev", ""};
 const std::vector<std::string> kGhost = {"Ghost", "a", "b", "c", "d"};  // nobody of the database
-const std::vector<std::string> kLex = {"Lex", "Vader", "", "", ""};
+const std::vector<std::string> kLev = {"Lev", "Vanta", "", "", ""};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> entries) {
   std::vector<std::string> lines;
@@ -32,7 +32,7 @@ class QueueEditorTest : public testing::OneEditorTest<QueueEditor> {
  protected:
   void SetUp() override {
     OneEditorTest::SetUp();
-    WriteFile("card.fdw", CrLf(Join({kSting, kGhost, kLex})));
+    WriteFile("card.fdw", CrLf(Join({kStrix, kGhost, kLev})));
   }
   std::string Screen() { return Console().ScreenText(); }
   std::string Queues() const { return ReadFile("card.fdw"); }
@@ -47,15 +47,15 @@ TEST_F(QueueEditorTest, TheLayoutParses) {
 }
 
 TEST_F(QueueEditorTest, LoadingLinksEntriesToTheWrestlersOfTheirName) {
-  // Lex twice: his later entry is the one edited, and both are his.
-  WriteFile("card.fdw", CrLf(Join({kLex, kSting, kGhost, {"Lex", "", "x", "", ""}})));
+  // Lev twice: his later entry is the one edited, and both are his.
+  WriteFile("card.fdw", CrLf(Join({kLev, kStrix, kGhost, {"Lev", "", "x", "", ""}})));
   QueueTable table = LoadQueues();
   ASSERT_EQ(table.Count(), 4);
   EXPECT_EQ(table.entryOf, (std::vector<int>{0, 0, 0, 4, 2, 0}));
   EXPECT_EQ(table.entries[1].owner, 3);
   EXPECT_EQ(table.entries[3].owner, 0);
   EXPECT_EQ(table.entries[4].owner, 3);
-  EXPECT_EQ(table.entries[2].texts[3], "Lex");
+  EXPECT_EQ(table.entries[2].texts[3], "Lev");
 }
 
 TEST_F(QueueEditorTest, AFileThatEndsInsideAnEntryStopsThere) {
@@ -65,9 +65,9 @@ TEST_F(QueueEditorTest, AFileThatEndsInsideAnEntryStopsThere) {
     int entries;
     std::string written;  // after a write of the table as read
   } cases[] = {
-      {"a name and one slot", CrLf(Join({kGhost, {"Nobody", "Vader"}})), 2,
-       CrLf(Join({kGhost, {"Nobody", "Vader", "", "", ""}}))},
-      {"a wrestler's name only", CrLf(Join({kGhost, {"Lex"}})), 2, CrLf(kGhost)},
+      {"a name and one slot", CrLf(Join({kGhost, {"Nobody", "Vanta"}})), 2,
+       CrLf(Join({kGhost, {"Nobody", "Vanta", "", "", ""}}))},
+      {"a wrestler's name only", CrLf(Join({kGhost, {"Lev"}})), 2, CrLf(kGhost)},
       {"an empty line at the end", CrLf(Join({kGhost, {""}})), 1, CrLf(kGhost)},
       {"no line end at the end", CrLf(kGhost) + "Nobody\r\nx", 2, CrLf(Join({kGhost, {"Nobody", "x", "", "", ""}}))},
       {"an empty file", "", 0, ""},
@@ -84,10 +84,10 @@ TEST_F(QueueEditorTest, AFileThatEndsInsideAnEntryStopsThere) {
 TEST_F(QueueEditorTest, MoreEntriesThanTwiceTheWrestlersAreAllKept) {
   std::vector<std::string> lines;
   for (int k = 1; k <= 25; ++k) {
-    auto entry = std::vector<std::string>{"Former " + std::to_string(k), "Arn", "", "", std::to_string(k)};
+    auto entry = std::vector<std::string>{"Former " + std::to_string(k), "Arv", "", "", std::to_string(k)};
     lines.insert(lines.end(), entry.begin(), entry.end());
   }
-  lines.insert(lines.end(), kLex.begin(), kLex.end());
+  lines.insert(lines.end(), kLev.begin(), kLev.end());
   WriteFile("card.fdw", CrLf(lines));
   QueueTable table = LoadQueues();
   EXPECT_EQ(table.Count(), 26);
@@ -98,7 +98,7 @@ TEST_F(QueueEditorTest, MoreEntriesThanTwiceTheWrestlersAreAllKept) {
 
 TEST_F(QueueEditorTest, TheEditorsMenuStaysUntilOk) {
   Run("c{Enter}{Enter}e{Enter}o");  // No, the cancel entry; the cancel entry; OK
-  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+  EXPECT_EQ(Queues(), CrLf(Join({kStrix, kGhost, kLev})));
   EXPECT_EQ(Screen().find("Please make your choice !"), std::string::npos) << Screen();
   RunUntilIdle("");
   EXPECT_NE(Screen().find("Please make your choice !"), std::string::npos) << Screen();
@@ -108,30 +108,30 @@ TEST_F(QueueEditorTest, TheEditorsMenuStaysUntilOk) {
 
 TEST_F(QueueEditorTest, ClearingTheOnlyEntryOfAWrestlerRemovesHisFiveLines) {
   RunUntilIdle("cn" + Pick(3));
-  EXPECT_NE(Screen().find("Do you really want to reset the queue(s) for Lex ?"), std::string::npos) << Screen();
+  EXPECT_NE(Screen().find("Do you really want to reset the queue(s) for Lev ?"), std::string::npos) << Screen();
   Run("cn" + Pick(3) + "yo");
-  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost})));
+  EXPECT_EQ(Queues(), CrLf(Join({kStrix, kGhost})));
   EXPECT_FALSE(fs::exists("cardfdw.new"));
 }
 
 TEST_F(QueueEditorTest, ClearingAsksFirstAndSkipsWrestlersWithoutAnEntry) {
   Run("cn" + Pick(3) + "no");  // No to the question
   Run("cy{Enter}o");           // nothing marked
-  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
-  Run("cn" + Pick(1) + "yo");  // Arn has no entry: the file is written as it was
-  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+  EXPECT_EQ(Queues(), CrLf(Join({kStrix, kGhost, kLev})));
+  Run("cn" + Pick(1) + "yo");  // Arv has no entry: the file is written as it was
+  EXPECT_EQ(Queues(), CrLf(Join({kStrix, kGhost, kLev})));
 }
 
 TEST_F(QueueEditorTest, MarksOfAnEarlierMultiSelectionClearAreStillSet) {
-  // Arn and Sting marked and cleared.
+  // Arv and Strix marked and cleared.
   Run("cy{Home}{Right}{Down}{Down}{Right}{Enter}yo");
-  EXPECT_EQ(Queues(), CrLf(Join({kGhost, kLex})));
-  WriteFile("card.fdw", CrLf(Join({kSting, kGhost, kLex})));
+  EXPECT_EQ(Queues(), CrLf(Join({kGhost, kLev})));
+  WriteFile("card.fdw", CrLf(Join({kStrix, kGhost, kLev})));
   // The next multi-selection Clear of the run opens with both still marked.
   RunUntilIdle("cy{Enter}");
-  EXPECT_NE(Screen().find("Do you really want to reset the queue(s) for Arn, Sting ?"), std::string::npos)
+  EXPECT_NE(Screen().find("Do you really want to reset the queue(s) for Arv, Strix ?"), std::string::npos)
       << Screen();
-  Run("cy{Home}{Down}{Down}{Right}{Enter}yo");  // Lex marked as well
+  Run("cy{Home}{Down}{Down}{Right}{Enter}yo");  // Lev marked as well
   EXPECT_EQ(Queues(), CrLf(kGhost));
 }
 
@@ -186,7 +186,7 @@ TEST_F(QueueEditorTest, LongNamesLeaveTheResetQuestionAnswerable) {
     WriteFile("card.wht", testing::HeatFile(std::vector<int>(size_t(count), 5)));
     std::vector<std::string> lines;
     for (const auto& w : c.wrestlers) {
-      const std::vector<std::string> entry = {w.name, "Arn", "", "", ""};
+      const std::vector<std::string> entry = {w.name, "Arv", "", "", ""};
       lines.insert(lines.end(), entry.begin(), entry.end());
     }
     WriteFile("card.fdw", CrLf(lines));
@@ -208,53 +208,53 @@ TEST_F(QueueEditorTest, LongNamesLeaveTheResetQuestionAnswerable) {
 
 TEST_F(QueueEditorTest, EditingAWrestlerWithoutAnEntryAppendsOne) {
   RunUntilIdle("e" + Pick(1));
-  EXPECT_EQ(Cells(6, 22, 59), "Wrestler's Name Arn                   ") << Screen();
+  EXPECT_EQ(Cells(6, 22, 59), "Wrestler's Name Arv                   ") << Screen();
   EXPECT_EQ(Cells(8, 25, 59), "Queue Slot 1                       ");
-  Run("e" + Pick(1) + "1Sting{Enter}4Lex{Enter}oyo");
-  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex, {"Arn", "Sting", "", "", "Lex"}})));
+  Run("e" + Pick(1) + "1Strix{Enter}4Lev{Enter}oyo");
+  EXPECT_EQ(Queues(), CrLf(Join({kStrix, kGhost, kLev, {"Arv", "Strix", "", "", "Lev"}})));
 }
 
 TEST_F(QueueEditorTest, NothingIsStoredWithoutTheSave) {
-  Run("e" + Pick(3) + "1{Ctrl+Backspace}Bret{Enter}c"  // Cancel
-      "e" + Pick(3) + "1{Ctrl+Backspace}Bret{Enter}on"  // No to saving
-      "e" + Pick(1) + "1Sting{Enter}on"                 // an appended entry, not saved
+  Run("e" + Pick(3) + "1{Ctrl+Backspace}Brom{Enter}c"  // Cancel
+      "e" + Pick(3) + "1{Ctrl+Backspace}Brom{Enter}on"  // No to saving
+      "e" + Pick(1) + "1Strix{Enter}on"                 // an appended entry, not saved
       "o");
   EXPECT_FALSE(fs::exists("cardfdw.new"));
-  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+  EXPECT_EQ(Queues(), CrLf(Join({kStrix, kGhost, kLev})));
   // A later write of the same call drops the appended entry while it is empty.
   Run("e" + Pick(1) + "oy" "o");
-  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+  EXPECT_EQ(Queues(), CrLf(Join({kStrix, kGhost, kLev})));
 }
 
 TEST_F(QueueEditorTest, RenameNoThenSaveYesKeepsTheOldNameWithTheNewSlots) {
-  RunUntilIdle("e" + Pick(3) + "n{Ctrl+Backspace}Lex Luger{Enter}2Sting{Enter}o");
-  EXPECT_NE(Screen().find("Are you sure you want to rename Lex to Lex Luger ?"), std::string::npos) << Screen();
-  Run("e" + Pick(3) + "n{Ctrl+Backspace}Lex Luger{Enter}2Sting{Enter}onyo");
-  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, {"Lex", "Vader", "Sting", "", ""}})));
+  RunUntilIdle("e" + Pick(3) + "n{Ctrl+Backspace}Lev Lurko{Enter}2Strix{Enter}o");
+  EXPECT_NE(Screen().find("Are you sure you want to rename Lev to Lev Lurko ?"), std::string::npos) << Screen();
+  Run("e" + Pick(3) + "n{Ctrl+Backspace}Lev Lurko{Enter}2Strix{Enter}onyo");
+  EXPECT_EQ(Queues(), CrLf(Join({kStrix, kGhost, {"Lev", "Vanta", "Strix", "", ""}})));
 }
 
 TEST_F(QueueEditorTest, ARenamedEntryBelongsToTheWrestlerNoLonger) {
-  Run("e" + Pick(3) + "n{Ctrl+Backspace}Lex Luger{Enter}oyy"
-      "cn" + Pick(3) + "y"  // Clearing Lex in the same call leaves the renamed entry alone
+  Run("e" + Pick(3) + "n{Ctrl+Backspace}Lev Lurko{Enter}oyy"
+      "cn" + Pick(3) + "y"  // Clearing Lev in the same call leaves the renamed entry alone
       "o");
-  const std::string renamed = CrLf(Join({kSting, kGhost, {"Lex Luger", "Vader", "", "", ""}}));
+  const std::string renamed = CrLf(Join({kStrix, kGhost, {"Lev Lurko", "Vanta", "", "", ""}}));
   EXPECT_EQ(Queues(), renamed);
-  // At the next call Lex starts with an empty queue, and the renamed entry is kept as it is.
-  Run("e" + Pick(3) + "1Bret{Enter}oyo");
-  EXPECT_EQ(Queues(), renamed + CrLf({"Lex", "Bret", "", "", ""}));
+  // At the next call Lev starts with an empty queue, and the renamed entry is kept as it is.
+  Run("e" + Pick(3) + "1Brom{Enter}oyo");
+  EXPECT_EQ(Queues(), renamed + CrLf({"Lev", "Brom", "", "", ""}));
 }
 
 TEST_F(QueueEditorTest, WithoutAQueueFileTheFirstSaveMakesIt) {
   fs::remove("card.fdw");
-  Run("e" + Pick(2) + "3Vader{Enter}oyo");
-  EXPECT_EQ(Queues(), CrLf({"Bret", "", "", "Vader", ""}));
+  Run("e" + Pick(2) + "3Vanta{Enter}oyo");
+  EXPECT_EQ(Queues(), CrLf({"Brom", "", "", "Vanta", ""}));
 }
 
 TEST_F(QueueEditorTest, AQueueFileThatCannotBeReplacedEndsWithTheErrorAndStaysWhole) {
   fs::create_directory("cardfdw.new");
   Keys("cn" + Pick(3) + "y");
   EXPECT_THROW(QueueEditor(), platform::FileError);
-  EXPECT_EQ(Queues(), CrLf(Join({kSting, kGhost, kLex})));
+  EXPECT_EQ(Queues(), CrLf(Join({kStrix, kGhost, kLev})));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(LastPositionTest, PositionOfTheLastOccurrenceFromOne) {
     const char* part;
     int position;
   } cases[] = {
-      {"\\zab\\wcw", "\\", 5}, {"\\", "\\", 1},  {"wcw", "\\", 0},
+      {"\\sim\\one", "\\", 5}, {"\\", "\\", 1},  {"one", "\\", 0},
       {"", "\\", 0},           {"aaa", "aa", 2},  // searched again from one behind each hit
       {"abcabc", "bc", 5},
   };
@@ -386,12 +386,12 @@ TEST_F(RenameCircuitTest, AFolderTheListDoesNotHoldIsNotFound) {
 }
 
 TEST_F(RenameCircuitTest, TheBoxAsksForTheNewName) {
-  WriteFile("../card.lgs", CrLf(Circuits(2, 2, "World Championship Wrestling")));
+  WriteFile("../card.lgs", CrLf(Circuits(2, 2, "Northern Grappling Federation")));
   Keys("");
   EXPECT_THROW(RenameCircuit(), platform::ScriptExhausted);
   EXPECT_NE(Row(10).find(" Change Circuit's Name "), std::string::npos) << Row(10);
   EXPECT_NE(Row(11).find("What shall the circuit's new name be ?"), std::string::npos) << Row(11);
-  EXPECT_NE(Row(13).find("World Championship Wrestling"), std::string::npos) << Row(13);
+  EXPECT_NE(Row(13).find("Northern Grappling Federation"), std::string::npos) << Row(13);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ class WriteWrestlerDatabaseTest : public testing::ToolkitTest {
   void SetUp() override {
     testing::ToolkitTest::SetUp();
     std::vector<std::string> lines = {"2"};
-    for (auto record : {WrestlerRecordLines("Sting", " 80 ", "100"),
-                        WrestlerRecordLines("Arn \x84nderson", "65", " -3")}) {
+    for (auto record : {WrestlerRecordLines("Strix", " 80 ", "100"),
+                        WrestlerRecordLines("Arv \x84mbleton", "65", " -3")}) {
       record[5] = "  spaced line  ";
       record[9] = "";
       lines.insert(lines.end(), record.begin(), record.end());
@@ -38,8 +38,8 @@ class WriteWrestlerDatabaseTest : public testing::ToolkitTest {
   // The expected file: the count as a number line, lines 2 and 3 as plain digits.
   std::string Expected(int push1, int contract1, int push2, int contract2) const {
     std::vector<std::string> lines = {" 2"};
-    auto one = WrestlerRecordLines("Sting", std::to_string(push1), std::to_string(contract1));
-    auto two = WrestlerRecordLines("Arn \x84nderson", std::to_string(push2), std::to_string(contract2));
+    auto one = WrestlerRecordLines("Strix", std::to_string(push1), std::to_string(contract1));
+    auto two = WrestlerRecordLines("Arv \x84mbleton", std::to_string(push2), std::to_string(contract2));
     for (auto* record : {&one, &two}) {
       (*record)[5] = "  spaced line  ";
       (*record)[9] = "";
@@ -101,8 +101,8 @@ TEST_F(WriteWrestlerDatabaseTest, ADatabaseThatEndsEarlyChangesNoFile) {
 TEST_F(WriteWrestlerDatabaseTest, RecordsBeyondTheTablesAreCopiedUnchanged) {
   // The file gained a third record after the tables were loaded.
   std::vector<std::string> lines = {" 3"};
-  for (auto record : {WrestlerRecordLines("Sting", "80", "100"), WrestlerRecordLines("Arn", "65", "-3"),
-                      WrestlerRecordLines("Vader", " 70", " 5")})
+  for (auto record : {WrestlerRecordLines("Strix", "80", "100"), WrestlerRecordLines("Arv", "65", "-3"),
+                      WrestlerRecordLines("Vanta", " 70", " 5")})
     lines.insert(lines.end(), record.begin(), record.end());
   WriteFile("circdb.dat", CrLf(lines));
   Circuit().WrestlerPush[2] = 11;

@@ -20,9 +20,9 @@ class WrestlerEditorTest : public ToolkitTest {
   using Editor = void (*)();
 
  protected:
-  // Record order; sorted: Arn (2), Bret (4), Lex (5), Sting (1), Vader (3).
+  // Record order; sorted: Arv (2), Brom (4), Lev (5), Strix (1), Vanta (3).
   static std::vector<TestWrestler> Wrestlers() {
-    return {{"Sting", 80, 100}, {"Arn", 65, -5}, {"Vader", 70, 150}, {"Bret", 3, 12}, {"Lex", 40, 999}};
+    return {{"Strix", 80, 100}, {"Arv", 65, -5}, {"Vanta", 70, 150}, {"Brom", 3, 12}, {"Lev", 40, 999}};
   }
 
   void SetUp() override {
@@ -39,7 +39,7 @@ class WrestlerEditorTest : public ToolkitTest {
     database_ = WrestlerDatabase(Wrestlers());
     WriteFile("circdb.dat", database_);
     WriteFile("card.wht", HeatFile({4, 6, 10, 1, 7}));
-    WriteFile("card.inj", CrLf({"Vader", " 3", " 4", " 12"}));
+    WriteFile("card.inj", CrLf({"Vanta", " 3", " 4", " 12"}));
     circuit::LoadWrestlerData();
   }
 

@@ -48,7 +48,7 @@ TEST_F(RenamingRunTest, ATitleIsRenamedOnAllCards) {
   run_->Send(keys::kEnter);
   ASSERT_TRUE(run_->WaitForText("Change Title's Name")) << run_->ScreenText();
   run_->Send(keys::kCtrlBackspace);
-  run_->Send("Big Gold Belt");
+  run_->Send("Big Iron Belt");
   run_->Send(keys::kEnter);
   ASSERT_TRUE(run_->WaitForText("Would you like the title to be renamed on all cards ?"))
       << run_->ScreenText();
@@ -58,14 +58,14 @@ TEST_F(RenamingRunTest, ATitleIsRenamedOnAllCards) {
   EndThroughOk();
 
   EXPECT_EQ(platform::ReadTextLines((made_.circuitFolder / "card.ttl").string())[2],
-            "Big Gold Belt");
-  EXPECT_EQ(File("cardo.ttl").find("Big Gold Belt"), std::string::npos);
+            "Big Iron Belt");
+  EXPECT_EQ(File("cardo.ttl").find("Big Iron Belt"), std::string::npos);
   EXPECT_EQ(File("cardrao.001") + File("cardrao.002") + File("cardtao.001") + File("cardtao.002"),
             before);
   const std::string after =
       File("cardra.001") + File("cardra.002") + File("cardta.001") + File("cardta.002");
   EXPECT_EQ(after.find(oldName), std::string::npos);
-  EXPECT_NE(after.find("Big Gold Belt.)"), std::string::npos);
+  EXPECT_NE(after.find("Big Iron Belt.)"), std::string::npos);
   EXPECT_FALSE(fs::exists(made_.circuitFolder / "cardran.001"));
 }
 

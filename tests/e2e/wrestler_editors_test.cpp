@@ -148,7 +148,7 @@ TEST_F(WrestlerEditorsRun, AQueueEditedAndSaved) {
   ASSERT_TRUE(run_->WaitForText("Queue Slot 4")) << run_->ScreenText();
   run_->Send("4");
   run_->Send(keys::kCtrlBackspace);
-  run_->Send("Ric Flair\r");
+  run_->Send("Ric Fenwhistle\r");
   run_->Send("o");
   ASSERT_TRUE(run_->WaitForText("save the changes you made ?")) << run_->ScreenText();
   run_->Send("y");
@@ -159,7 +159,7 @@ TEST_F(WrestlerEditorsRun, AQueueEditedAndSaved) {
   std::vector<std::string> queues = Lines(testing::ReadFile(made_.circuitFolder / "card.fdw"));
   bool found = false;
   for (size_t k = 0; k + 4 < queues.size(); k += 5)
-    if (queues[k] == name) found = queues[k + 4] == "Ric Flair";
+    if (queues[k] == name) found = queues[k + 4] == "Ric Fenwhistle";
   EXPECT_TRUE(found) << testing::ReadFile(made_.circuitFolder / "card.fdw");
   EXPECT_FALSE(fs::exists(made_.circuitFolder / "cardfdw.new"));
 }

@@ -199,21 +199,21 @@ TEST_F(PickListTest, ShortMarkStringIsPaddedToTheLastEntry) {
 TEST_F(PickListTest, SearchIsCaseBlindAndWrapsAround) {
   auto wrestlers = [] {
     std::vector<std::string> items(5);
-    items[1] = "HULK HOGAN";
-    items[2] = "Randy Savage";
-    items[3] = "Ric Flair";
-    items[4] = "Rick Rude";
+    items[1] = "HANK HOLLOWAY";
+    items[2] = "Randy Sorvale";
+    items[3] = "Ric Fenwhistle";
+    items[4] = "Rick Rowntree";
     return items;
   };
   struct Case {
     const char* script;
     int result;
   } cases[] = {
-      {"shulk{Enter}{Enter}", 1},      // capitals found from lower case, wrapping to 1
+      {"shank{Enter}{Enter}", 1},      // capitals found from lower case, wrapping to 1
       {"sric{Enter}{Enter}", 3},
       {"sric{Enter}n{Enter}", 4},
       {"sric{Enter}nn{Enter}", 3},
-      {"{Home}{Down}ssavage{Enter}{Enter}", 2},  // only the highlighted entry matches
+      {"{Home}{Down}ssorvale{Enter}{Enter}", 2},  // only the highlighted entry matches
       {"n{Enter}", 5},                 // nothing to search for yet
       {"s{Enter}{Enter}", 5},          // an empty answer
       {"S{Enter}", 5},                 // capitals are no search keys
