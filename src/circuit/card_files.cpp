@@ -61,7 +61,7 @@ std::string ChunkFileName(std::string_view base, int cardNumber) {
 
 void ExtractCardRecord(std::string_view base, int cardNumber, std::string_view outputName) {
   platform::TextReader in(ChunkFileName(base, cardNumber));
-  platform::TextWriter out(outputName);
+  platform::TextWriter out(outputName, {.kind = platform::FileKind::kOwn});
   const int position = PositionInChunk(cardNumber);
 
   // The records before the card's are skipped, its content lines copied.

@@ -46,8 +46,8 @@ constexpr int LastChunkSize(int cards) { return PositionInChunk(cards); }
 std::string ChunkNumberText(int chunkNumber);
 std::string ChunkFileName(std::string_view base, int cardNumber);
 
-// Writes the content lines of card n's record of family `base` to `outputName` (replaced
-// when it exists). When the card file ends early, the output holds what was read.
+// Writes the content lines of card n's record of family `base` to `outputName`, a name of
+// the program's own (whatever stands there is replaced, never written through a link). When the card file ends early, the output holds what was read.
 void ExtractCardRecord(std::string_view base, int cardNumber, std::string_view outputName);
 
 enum class CardRecordRead {

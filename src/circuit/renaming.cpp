@@ -82,7 +82,7 @@ void BuildNewFiles(const std::vector<TitleEntry>& titles, std::string_view oldNa
 
   {
     platform::FileBatch batch;
-    WriteTitleFile(batch.Open("cardn.ttl"), titles, oldName, newName);
+    WriteTitleFile(batch.Open("cardn.ttl", {.kind = platform::FileKind::kOwn}), titles, oldName, newName);
     batch.Commit();
   }
   for (size_t first = 0; first < cardFiles.size(); first += kFilesPerBatch) {
@@ -90,7 +90,7 @@ void BuildNewFiles(const std::vector<TitleEntry>& titles, std::string_view oldNa
     for (size_t i = first; i < std::min(cardFiles.size(), first + kFilesPerBatch); ++i) {
       const CardFilePair& file = cardFiles[i];
       platform::TextReader in(file.current);
-      platform::TextWriter& out = batch.Open(file.fresh);
+      platform::TextWriter& out = batch.Open(file.fresh, {.kind = platform::FileKind::kOwn});
       if (file.family == kResults)
         ReplaceTitleInResults(in, out, oldName, newName);
       else

@@ -161,8 +161,16 @@ int DeleteMatching(std::string_view dosPattern) {
   std::string folder = ExistingFolder(dosPattern);
   std::vector<FolderEntry> entries;
   if (!ListFolder(folder, entries)) ThrowFileError(errno, std::string(dosPattern));
+  // Every name that matches goes but a folder's: a link that leads nowhere (or to anything
+  // but a folder) stands in the way of the names the program makes as much as a file does.
+  std::vector<FolderEntry> files;
+  for (FolderEntry& entry : entries) {
+    if (entry.directory) continue;
+    entry.regular = true;
+    files.push_back(std::move(entry));
+  }
   int deleted = 0;
-  for (const std::string& name : MatchingFiles(entries, parts.name)) {
+  for (const std::string& name : MatchingFiles(files, parts.name)) {
     if (::unlink(JoinPath(folder, name).c_str()) == 0) {
       ++deleted;
     } else if (errno != ENOENT) {
@@ -244,7 +252,7 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
   return renamed;
 }
 
-void CopyFile(std::string_view from, std::string_view to) {
+void CopyFile(std::string_view from, std::string_view to, FileKind kind) {
   std::string fromName(from), toName(to);
   std::string source = ResolveDosPath(from).string();
   Descriptor input{OpenRegularForReading(source, fromName)};
@@ -259,13 +267,18 @@ void CopyFile(std::string_view from, std::string_view to) {
     toName = DosJoin(toName, SplitPath(from).name);
 
   IgnoreFileSizeSignal();
-  std::string target = ReplaceTargetPath(toName);
-  if (::stat(target.c_str(), &targetInfo) == 0 && SameFile(targetInfo, sourceInfo)) return;
+  ReplaceTarget replace = FindReplaceTarget(toName, kind);
+  const std::string& target = replace.path;
+  // A copy onto the file itself changes nothing; an own name is always given a file of its
+  // own, also where it is a link to the source.
+  if (kind == FileKind::kData && ::stat(target.c_str(), &targetInfo) == 0 &&
+      SameFile(targetInfo, sourceInfo))
+    return;
   std::string temp;
   Descriptor output{CreateTemporaryBeside(target, temp, toName)};
   try {
     CopyBytes(input.fd, output.fd, fromName, toName);
-    SyncTemporary(output.fd, target, toName);
+    SyncTemporary(output.fd, replace.modeSource, toName);
     int fd = output.fd;
     output.fd = -1;
     if (::close(fd) != 0) ThrowFileError(errno, toName);

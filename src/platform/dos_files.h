@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_kind.h"
+
 namespace booktune::platform {
 
 // The POSIX path for a DOS name: "\" -> "/", each existing component matched case-blind.
@@ -53,7 +55,8 @@ DosPathParts SplitPath(std::string_view dosName);
 
 void DeleteFile(std::string_view dosName);                   // missing file: FileError 53
 bool DeleteFileIfExists(std::string_view dosName);           // never throws for a missing file
-// Returns how many files were deleted (0 when none matches); a missing folder is 76.
+// Every matching name but a folder's goes (a link itself, never what it names). Returns
+// how many were deleted (0 when none matches); a missing folder is 76.
 int DeleteMatching(std::string_view dosPattern);
 // DOS NAME: the target must not exist in any letter case (58); a change of letter case only
 // is allowed. The target may lie in another folder.
@@ -67,8 +70,9 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
 // renames and deletions made in it last through a crash.
 void FlushFolderOf(std::string_view dosName);
 // The target is replaced safely; a folder as the target (or a name ending in "\") receives
-// the file under its own name. A read-only target is FileError 70.
-void CopyFile(std::string_view from, std::string_view to);
+// the file under its own name. A read-only target is FileError 70. `kind` says whether a
+// link under the target's name is followed (a data file) or replaced (an own file).
+void CopyFile(std::string_view from, std::string_view to, FileKind kind = FileKind::kData);
 // An existing folder is FileError 75, as DOS reports it; a name with "*" or "?" is 52.
 void MakeFolder(std::string_view dosName);
 

@@ -95,20 +95,36 @@ std::string FolderOfPath(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string ReplaceTargetPath(std::string_view dosName, FolderListings* listings) {
+ReplaceTarget FindReplaceTarget(std::string_view dosName, FileKind kind, FolderListings* listings) {
   std::string name(dosName);
   std::string resolved = listings != nullptr ? ResolveDosPath(dosName, *listings).string()
                                              : ResolveDosPath(dosName).string();
-  std::string path = LinkTarget(resolved, name);
+  if (BaseOfPath(resolved).empty()) throw FileError(kBadFileName, "no file name given", name);
+  ReplaceTarget target;
+  if (kind == FileKind::kOwn) {
+    // The name itself is replaced; a link there is not ours, so neither the file it names
+    // nor that file's mode or write permission counts.
+    target.path = resolved;
+    struct stat info;
+    if (::lstat(resolved.c_str(), &info) != 0) return target;
+    if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1)) return target;
+  } else {
+    target.path = LinkTarget(resolved, name);
+  }
   struct stat info;
-  if (::stat(path.c_str(), &info) == 0) {
-    RequireRegularOrMissing(path, name);
+  if (::stat(target.path.c_str(), &info) == 0) {
+    RequireRegularOrMissing(target.path, name);
     // A read-only file is not replaced, even where the folder would allow it (and for root).
     if ((info.st_mode & 0222) == 0) throw FileError(kPermissionDenied, "the file is read-only", name);
-    if (::access(path.c_str(), W_OK) != 0) ThrowFileError(errno, name);
+    if (::access(target.path.c_str(), W_OK) != 0) ThrowFileError(errno, name);
+    target.modeSource = target.path;
   }
-  if (BaseOfPath(path).empty()) throw FileError(kBadFileName, "no file name given", name);
-  return path;
+  if (BaseOfPath(target.path).empty()) throw FileError(kBadFileName, "no file name given", name);
+  return target;
+}
+
+std::string ReplaceTargetPath(std::string_view dosName, FolderListings* listings) {
+  return FindReplaceTarget(dosName, FileKind::kData, listings).path;
 }
 
 int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
@@ -145,9 +161,9 @@ void StartWriteback(int fd) {
 #endif
 }
 
-void SyncTemporary(int fd, const std::string& targetPath, const std::string& dosName) {
+void SyncTemporary(int fd, const std::string& modeSource, const std::string& dosName) {
   struct stat old;
-  if (::stat(targetPath.c_str(), &old) == 0) {
+  if (!modeSource.empty() && ::stat(modeSource.c_str(), &old) == 0) {
     if (::fchmod(fd, old.st_mode & 07777) != 0) ThrowFileError(errno, dosName);
     if (::geteuid() == 0) (void)!::fchown(fd, old.st_uid, old.st_gid);
   }

@@ -7,13 +7,26 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_kind.h"
+
 namespace booktune::platform {
 
 class FolderListings;
 
-// Where the new version goes: the resolved name, or the file a symbolic link points to.
-// A folder cannot be replaced (FileError 75), nor a read-only file (70).
+// Where the new version goes and whose mode it takes.
+struct ReplaceTarget {
+  std::string path;        // renamed over at the end
+  std::string modeSource;  // the file whose mode the new version gets; empty: the default
+};
+
+// Where the new version goes: for a data file the resolved name, or the file a symbolic
+// link points to; for an own file the resolved name itself. A folder, FIFO or device
+// cannot be replaced (FileError 75), nor a read-only file (70); a link under an own name
+// is neither.
 // With `listings`, names are found in other letter cases by them (see FolderListings).
+ReplaceTarget FindReplaceTarget(std::string_view dosName, FileKind kind,
+                                FolderListings* listings = nullptr);
+// The path alone, for a data file.
 std::string ReplaceTargetPath(std::string_view dosName, FolderListings* listings = nullptr);
 
 // Creates the temporary for `targetPath` and returns its descriptor. Temporaries of the
@@ -27,8 +40,9 @@ int CreateNamedTemporary(const std::string& targetPath, std::string_view tempora
 
 // Starts writing the temporary's data out, so that several files are flushed together.
 void StartWriteback(int fd);
-// The old file's mode (and owner, when allowed) for the temporary, then fsync.
-void SyncTemporary(int fd, const std::string& targetPath, const std::string& dosName);
+// The mode (and owner, when allowed) of `modeSource` for the temporary, then fsync; an
+// empty or missing `modeSource` leaves the temporary's own mode.
+void SyncTemporary(int fd, const std::string& modeSource, const std::string& dosName);
 // The current file at `targetPath` (if any) becomes `backupName` in the same folder; an
 // earlier backup of that name is deleted first.
 void KeepAsBackup(const std::string& targetPath, std::string_view backupName,

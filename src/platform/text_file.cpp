@@ -254,7 +254,9 @@ TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options,
       backupName_(options.backupName),
       buffer_(std::make_unique_for_overwrite<char[]>(kWriteBuffer)) {
   IgnoreFileSizeSignal();
-  targetPath_ = ReplaceTargetPath(dosName, listings);
+  ReplaceTarget target = FindReplaceTarget(dosName, options.kind, listings);
+  targetPath_ = std::move(target.path);
+  modeSource_ = std::move(target.modeSource);
   int fd = options.temporaryName.empty()
                ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
                : CreateNamedTemporary(targetPath_, options.temporaryName, tempPath_, name_);
@@ -309,7 +311,7 @@ void TextWriter::StartFlush() {
 void TextWriter::FinishFile() {
   if (fd_ < 0) throw std::logic_error("file already closed: " + name_);
   Drain();
-  SyncTemporary(fd_, targetPath_, name_);
+  SyncTemporary(fd_, modeSource_, name_);
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) ThrowFileError(errno, name_);
@@ -327,8 +329,8 @@ void TextWriter::Commit() {
   SyncFolderOf(targetPath_, name_);
 }
 
-void WriteTextLines(std::string_view dosName, const std::vector<std::string>& lines) {
-  TextWriter writer(dosName);
+void WriteTextLines(std::string_view dosName, const std::vector<std::string>& lines, FileKind kind) {
+  TextWriter writer(dosName, {.kind = kind});
   for (const std::string& line : lines) writer.WriteLine(line);
   writer.Commit();
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_kind.h"
+
 namespace booktune::platform {
 
 class FolderListings;
@@ -81,6 +83,9 @@ struct ReplaceOptions {
   // backup is deleted, the current file renamed to it, then the new one put in place. A
   // target that does not exist yet leaves the earlier backup as it was. Empty: no backup.
   std::string_view backupName = {};
+  // A data file is replaced where a symbolic link under its name ends; an own file never
+  // through a link (see FileKind).
+  FileKind kind = FileKind::kData;
 };
 
 // Writes a new version of a file by safe replace: the text goes to a temporary file in the
@@ -113,6 +118,7 @@ class TextWriter {
   void WriteOut(const char* bytes, size_t count);
   std::string name_;
   std::string targetPath_;
+  std::string modeSource_;  // the file whose mode the new version takes; empty: none
   std::string tempPath_;
   std::string backupName_;
   int fd_ = -1;  // the temporary, until FinishFile()
@@ -150,7 +156,8 @@ class ScratchWriter {
 };
 
 // Writes the lines (each + CR LF) as the file's new content, by safe replace.
-void WriteTextLines(std::string_view dosName, const std::vector<std::string>& lines);
+void WriteTextLines(std::string_view dosName, const std::vector<std::string>& lines,
+                    FileKind kind = FileKind::kData);
 
 // Several files written as one step: each is written under a temporary name; Commit()
 // flushes them all together, then puts them in place in the order they were opened (each

@@ -36,7 +36,7 @@ int CheckCardFiles() {
 
   // The report starts empty; every family's file of every chunk is counted.
   const int chunks = circuit::ChunkCount(cards);
-  platform::TextWriter report("ringnote.txt");
+  platform::TextWriter report("ringnote.txt", {.kind = platform::FileKind::kOwn});
   int fault = 0;
   for (int b = 1; b <= chunks; ++b) {
     const int expected = b == chunks ? circuit::LastChunkSize(cards) : circuit::kCardsPerChunk;

@@ -35,7 +35,7 @@ void InstallHelpFile() {
   constexpr std::string_view kSource = "..\\plugins\\ringmend\\ringnote.hlp";
   if (!platform::FileExists(kSource)) return;
   try {
-    platform::CopyFile(kSource, "..\\ringnote.hlp");
+    platform::CopyFile(kSource, "..\\ringnote.hlp", platform::FileKind::kOwn);
   } catch (const std::exception&) {
   }
 }

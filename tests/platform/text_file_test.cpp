@@ -594,6 +594,21 @@ TEST_F(LinkTest, ANamedTemporaryThatIsALinkCarriesNothingElsewhere) {
   EXPECT_EQ(ReadFile("../zab.cnf"), "main\r\n");
 }
 
+TEST_F(LinkTest, AnOwnNameIsReplacedWhateverLinkStandsThereButAReadOnlyFileOfItsOwnIsNot) {
+  WriteFile("../report.txt", "precious\r\n");
+  fs::permissions("../report.txt", fs::perms::owner_read);
+  fs::create_symlink("../report.txt", "ringnote.txt");
+  WriteTextLines("ringnote.txt", {"new"}, FileKind::kOwn);
+  EXPECT_FALSE(fs::is_symlink("ringnote.txt"));
+  EXPECT_EQ(ReadFile("ringnote.txt"), "new\r\n");
+  EXPECT_EQ(ReadFile("../report.txt"), "precious\r\n");
+  EXPECT_EQ(fs::status("ringnote.txt").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+
+  fs::permissions("ringnote.txt", fs::perms::owner_read);
+  EXPECT_EQ(FileErrorNumberOf([] { WriteTextLines("ringnote.txt", {"newer"}, FileKind::kOwn); }), 70);
+  EXPECT_EQ(ReadFile("ringnote.txt"), "new\r\n");
+}
+
 struct DataLinkCase {
   std::string what;
   std::function<void()> link;  // makes zab.cnf a link that ends at ../shared/zab.cnf
