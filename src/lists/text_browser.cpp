@@ -52,6 +52,7 @@ struct Page {
   long long largestTop = 1;
   long long top = 1;
   long long lastMatch = 0;  // 0: none in this call
+  long long indexBase = 0;  // where line 1's record stands in the index file
 };
 
 // --- the index ---------------------------------------------------------------------------
@@ -77,11 +78,10 @@ long long BuildIndex(platform::TextReader& text, platform::ScratchFile& index) {
   return lines;
 }
 
-// The offset where line k starts; -1 when the index has no usable record for it (an index
-// taken over from an interrupted run may hold anything).
+// The offset where line k starts; -1 when the index has no usable record for it.
 long long LineOffset(Page& page, long long k) {
   char record[kLineIndexRecordSize];
-  if (page.index.ReadAt((k - 1) * kLineIndexRecordSize, record, kLineIndexRecordSize) !=
+  if (page.index.ReadAt(page.indexBase + (k - 1) * kLineIndexRecordSize, record, kLineIndexRecordSize) !=
       kLineIndexRecordSize)
     return -1;
   const std::int32_t value = LineIndexOffset(record);
@@ -115,7 +115,7 @@ std::string RightAligned(long long value, size_t width) {
 }
 
 // "#####/##### [###%]": the top line, the largest top line and the top line as a share of
-// it. A top line beyond the largest one (a match among the last lines) counts as 100%.
+// it.
 std::string PositionText(long long top, long long largestTop) {
   long long percent = top >= largestTop ? 100 : ui::Nearest(100.0 * double(top) / double(largestTop));
   return RightAligned(top, 5) + "/" + RightAligned(largestTop, 5) + " [" + RightAligned(percent, 3) + "%]";
@@ -202,6 +202,9 @@ void Search(Page& page) {
     if (read && ContainsLower(line, needle)) {
       page.top = k;
       page.lastMatch = k;
+      // A match among the last lines stands on top with blank rows below it; the largest
+      // top moves with it, so that Down, PgDn and End keep to that page and never move up.
+      page.largestTop = std::max(page.largestTop, k);
       ShowPage(page);
       return;
     }
@@ -319,10 +322,14 @@ std::string BrowseText(std::string_view fileName, int firstRow, int lastRow,
   std::string key;
   {
     IndexRemover remover;
+    // An index left by a run that was killed belongs to whatever file that run showed: the
+    // index is built afresh for this one.
+    platform::DeleteFileIfExists(kIndexName);
     platform::ScratchFile index(kIndexName);
-    index.RemoveIfEndedBySignal();  // a hung-up run must not hand its index to the next one
+    index.RemoveIfEndedBySignal();
     Page page{*text, index, firstRow, lastRow, lastRow - firstRow - 1};
-    page.lines = index.Created() ? BuildIndex(*text, index) : index.Size() / kLineIndexRecordSize;
+    page.indexBase = index.Size();  // 0 unless another run made the file again meanwhile
+    page.lines = BuildIndex(*text, index);
     page.largestTop = std::max(1LL, page.lines - page.V + 1);
     page.top = 1;
     DrawFrame(page);

@@ -220,18 +220,33 @@ TEST_F(TextBrowserTest, TheSearchTextIsOfferedAgainInTheNextCall) {
   EXPECT_EQ(Row(2), Padded("target"));
 }
 
-TEST_F(TextBrowserTest, AMatchAmongTheLastLinesStaysOnTopWithBlankRowsBelow) {
+TEST_F(TextBrowserTest, AMatchAmongTheLastLinesStaysOnTopAndTheLargestTopFollows) {
   WriteFile("notes.txt", NumberedLines(50) + "late match\r\n" + NumberedLines(3));  // 54 lines, largest top 33
   BrowseUntilIdle("slate{Enter}");
   EXPECT_EQ(Row(2), Padded("late match"));
   EXPECT_EQ(Row(5), Padded("Line 3"));
   for (int r = 6; r <= 23; ++r) EXPECT_EQ(Row(r), Padded("")) << r;
-  EXPECT_EQ(Status(), "   51/   33 [100%]");
-  BrowseUntilIdle("slate{Enter}{Down}{PgDn}");  // no further down
-  EXPECT_EQ(Row(2), Padded("late match"));
-  BrowseUntilIdle("slate{Enter}{Up}");
-  EXPECT_EQ(Row(2), Padded("Line 50"));
-  BrowseUntilIdle("slate{Enter}{End}");
+  EXPECT_EQ(Status(), "   51/   51 [100%]");
+  struct Case {
+    const char* keys;
+    const char* firstRow;
+    const char* status;
+  } cases[] = {
+      {"{Down}", "late match", "   51/   51 [100%]"},
+      {"{PgDn}{WheelDown 3 3}", "late match", "   51/   51 [100%]"},
+      {"{Up}", "Line 50", "   50/   51 [ 98%]"},
+      {"{Up}{Up}{End}", "late match", "   51/   51 [100%]"},
+      {"{Home}{End}", "late match", "   51/   51 [100%]"},
+      {"{PgUp}{PgDn}", "late match", "   51/   51 [100%]"},
+      {"{Home}{PgDn}", "Line 23", "   23/   51 [ 45%]"},
+  };
+  for (const Case& c : cases) {
+    BrowseUntilIdle(std::string("slate{Enter}") + c.keys);
+    EXPECT_EQ(Row(2), Padded(c.firstRow)) << c.keys;
+    EXPECT_EQ(Status(), c.status) << c.keys;
+  }
+  // A match above the largest top leaves it as it is.
+  BrowseUntilIdle("sLine 20{Enter}{End}");
   EXPECT_EQ(Status(), "   33/   33 [100%]");
   // "n" after a match on the last line goes on with line 1.
   WriteFile("notes.txt", NumberedLines(30) + "last one");
@@ -241,18 +256,28 @@ TEST_F(TextBrowserTest, AMatchAmongTheLastLinesStaysOnTopWithBlankRowsBelow) {
   EXPECT_NE(Console().ScreenText().find("Not found!"), std::string::npos);
 }
 
-TEST_F(TextBrowserTest, AnIndexLeftBehindIsTakenOverAsItIs) {
-  WriteFile("notes.txt", "aaa\r\nbbb\r\nccc\r\n");
-  // Two records: line 1 starts at "ccc", line 2 at "bbb".
-  WriteFile("browse.ixf", std::string("\x0a\0\0\0\x05\0\0\0", 8));
-  BrowseUntilIdle("");
-  EXPECT_EQ(Row(2), Padded("ccc"));
-  EXPECT_EQ(Row(3), Padded(""));
-  EXPECT_EQ(Status(), "    1/    1 [100%]");
-  // Records pointing anywhere, and a length that is no multiple of 4, do no harm.
-  WriteFile("browse.ixf", std::string("\xff\xff\xff\xff\x00\x00\x00\x7f\x03\0", 10));
-  EXPECT_EQ(Browse("{Down}{End}sbbb{Enter}{Enter}q"), "q");
-  EXPECT_FALSE(std::filesystem::exists("browse.ixf"));
+TEST_F(TextBrowserTest, AnIndexLeftBehindIsRebuiltForTheFileShown) {
+  WriteFile("notes.txt", NumberedLines(38));  // largest top 17
+  std::string ofAnotherFile;
+  for (int i = 0; i < 13; ++i) ofAnotherFile += std::string("\x0a\0\0\0", 4);
+  const std::string leftBehind[] = {
+      ofAnotherFile,                                          // a shorter file's index
+      std::string("\xff\xff\xff\xff\x00\x00\x00\x7f\x03\0", 10),  // anything at all
+      std::string(4000, '\0'),                                // a longer file's index
+  };
+  for (const std::string& index : leftBehind) {
+    WriteFile("browse.ixf", index);
+    BrowseUntilIdle("");
+    EXPECT_EQ(Row(2), Padded("Line 1")) << index.size();
+    EXPECT_EQ(Row(23), Padded("Line 22")) << index.size();
+    EXPECT_EQ(Status(), "    1/   17 [  6%]") << index.size();
+    BrowseUntilIdle("{End}");
+    EXPECT_EQ(Row(2), Padded("Line 17")) << index.size();
+    EXPECT_EQ(Row(23), Padded("Line 38")) << index.size();
+    WriteFile("browse.ixf", index);
+    EXPECT_EQ(Browse("{End}sLine 30{Enter}q"), "q");
+    EXPECT_FALSE(std::filesystem::exists("browse.ixf"));
+  }
 }
 
 TEST_F(TextBrowserTest, AFileThatCannotBeOpenedIsReported) {
