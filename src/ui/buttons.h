@@ -25,7 +25,9 @@ struct ButtonState {
   int focused = 0;
   int chosen = 0;  // ChosenButton
   int hit = 0;
-  bool helpMode = false;  // owned by the dialog runner
+  // Chosen buttons show their help instead: set by the dialog runner only while it offers
+  // a key to its own buttons in help mode, so that no other box is ever answered with help.
+  bool helpMode = false;
 };
 ButtonState& Buttons();
 void ResetButtonState();

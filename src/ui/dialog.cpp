@@ -100,15 +100,25 @@ int MarkerRow(const DialogLayout& layout) { return std::max(1, layout.top); }
 
 void DrawHelpMarker(const DialogLayout& layout) {
   Scr().SetCell(MarkerRow(layout), layout.left + 1, '?',
-                Buttons().helpMode ? kMarkerHelpAttr : kMarkerAttr);
+                Dialog().helpMode ? kMarkerHelpAttr : kMarkerAttr);
 }
 
 // --- help mode ---------------------------------------------------------------------------
 
 void SwitchHelpMode(const DialogLayout& layout) {
-  Buttons().helpMode = !Buttons().helpMode;
+  Dialog().helpMode = !Dialog().helpMode;
   DrawHelpMarker(layout);
-  SetPointerShape(Buttons().helpMode ? kHelpPointer : 0);
+  SetPointerShape(Dialog().helpMode ? kHelpPointer : 0);
+}
+
+// The dialog's own buttons: in help mode a chosen one shows its help. The button table's
+// help switch is on only for this one look, so no box opened later inherits it.
+std::string OwnButtonInput(const std::string& k) {
+  struct HelpSwitch {
+    HelpSwitch() { Buttons().helpMode = Dialog().helpMode; }
+    ~HelpSwitch() { Buttons().helpMode = false; }
+  } help;
+  return ButtonInput(false, k);
 }
 
 // The marker answers to a left click on its cell and, while help mode is on, to the right
@@ -121,7 +131,7 @@ bool HelpMarkerClicked(const DialogLayout& layout) {
       return true;
     }
   }
-  if (Buttons().helpMode && RightButtonDown()) {
+  if (Dialog().helpMode && RightButtonDown()) {
     WaitForMouseRelease();
     return true;
   }
@@ -231,7 +241,7 @@ std::string ControlInput(std::string k, const std::vector<CheckBoxGroup>& groups
     s = ControlAtPress();
     if (s != 0) WaitForMouseRelease();
   }
-  if (s != 0 && Buttons().helpMode) {
+  if (s != 0 && Dialog().helpMode) {
     ShowHelp(Control(s).helpContext);
     s = 0;
   }
@@ -307,15 +317,20 @@ void DrawDialog(const DialogLayout& layout, const std::vector<std::string>& show
 }
 
 // Keeps the runner's tables of an enclosing run (a change handler may run a dialog of its
-// own) and clears the in-dialog flag however the run ends.
+// own), starts the run with help mode off, and ends its help mode and clears the in-dialog
+// flag however the run ends.
 class RunScope {
  public:
   RunScope() : layout_(std::move(Dialog().running)), current_(std::move(Dialog().current)),
-               count_(Dialog().focusableCount), inDialog_(FieldEditing().inDialog) {}
+               count_(Dialog().focusableCount), inDialog_(FieldEditing().inDialog),
+               helpMode_(Dialog().helpMode) {
+    Dialog().helpMode = false;
+  }
   ~RunScope() {
     Dialog().running = std::move(layout_);
     Dialog().current = std::move(current_);
     Dialog().focusableCount = count_;
+    Dialog().helpMode = helpMode_;
     FieldEditing().inDialog = inDialog_;
   }
   RunScope(const RunScope&) = delete;
@@ -326,6 +341,7 @@ class RunScope {
   std::vector<std::string> current_;
   int count_;
   int inDialog_;
+  bool helpMode_;
 };
 
 }  // namespace
@@ -357,17 +373,23 @@ int RunDialog(std::string_view layoutRecords, int focus, const ChangeHandler& on
   // Main loop.
   while (true) {
     ShowPointer();
-    std::string k = Con().PollKey();
-    if (HelpMarkerClicked(layout) || k == "?") {
-      SwitchHelpMode(layout);
-      k.clear();
+    // A field to be edited again is edited at once: keys typed meanwhile stay queued for it
+    // and for what follows, instead of being taken by this poll.
+    std::string k;
+    if (d.editNow == 0) {
+      k = Con().PollKey();
+      if (HelpMarkerClicked(layout) || k == "?") {
+        SwitchHelpMode(layout);
+        k.clear();
+      }
     }
     std::string selected = ControlInput(k, groups, onChange);
     std::string r;
-    if (selected.empty() && d.editNow == 0) r = ButtonInput(false, k);
+    if (selected.empty() && d.editNow == 0) r = OwnButtonInput(k);
     if (!r.empty() && layout.exitKeys.find(r) != std::string::npos) {
       HidePointer();
       ShowButtonPressed();
+      if (d.helpMode) SetPointerShape(0);
       RestoreScreen(SaveSlot::kDialog);
       d.values[0] = r;
       FieldEditing().inDialog = 0;

@@ -61,6 +61,10 @@ struct DialogState {
   // The layout being run (its focusable controls are records 1 to focusableCount).
   DialogLayout running;
   int focusableCount = 0;
+  // Help mode of the running dialog, switched by its "?" marker: it acts only on that
+  // dialog's own controls and buttons, and ends when the dialog closes. Every box opened
+  // meanwhile answers as always.
+  bool helpMode = false;
 };
 DialogState& Dialog();
 void ResetDialogState();

@@ -134,9 +134,10 @@ Outcome ExtendedKey(Field& f, int scan) {
   return Outcome::kContinue;
 }
 
-// The value ends up as a line of a line-based file: NUL, LF and Ctrl+Z cannot be kept in
-// one, so they are refused like a key that cannot act.
-bool BreaksALine(unsigned char ch) { return ch == 0 || ch == 10 || ch == 26; }
+// A value ends up as a line of a file the simulation reads: a control character (Esc among
+// them) would be written into it, or would break the line, so none is ever inserted; it is
+// refused like a key that cannot act.
+bool IsControlCharacter(unsigned char ch) { return ch < 32; }
 
 Outcome OrdinaryKey(Field& f, unsigned char ch) {
   switch (ch) {
@@ -159,7 +160,7 @@ Outcome OrdinaryKey(Field& f, unsigned char ch) {
     default:
       break;
   }
-  if (BreaksALine(ch) || f.Length() >= f.Capacity()) return Refuse(), Outcome::kContinue;
+  if (IsControlCharacter(ch) || f.Length() >= f.Capacity()) return Refuse(), Outcome::kContinue;
   f.text.insert(f.text.begin() + (f.cursor - 1), char(ch));
   ++f.cursor;
   return Outcome::kContinue;

@@ -1,5 +1,8 @@
 #include "ui/dialog.h"
 
+#include <functional>
+#include <vector>
+
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
 #include "support/toolkit_test.h"
@@ -275,16 +278,25 @@ TEST_F(DialogTest, EditNowFromTheHandlerReEditsARejectedField) {
       Dialog().editNow = 1;
     }
   };
-  Keys("n{Backspace}{Backspace}500{Enter}{Wait 20}{Backspace}{Backspace}42{Enter}o");
-  RunDialog(layout, 0, reject);
-  EXPECT_EQ(DialogValues()[1], "42");
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(Dialog().editNow, 0);
+  // Typed ahead or after a pause, the keys after the rejected Enter go to the re-edit, and
+  // the rest to the dialog.
+  for (const char* pause : {"", "{Wait 20}"}) {
+    SCOPED_TRACE(pause);
+    DialogValues()[1] = "10";
+    calls = 0;
+    Keys(std::string("n{Backspace}{Backspace}500{Enter}") + pause + "{Backspace}{Backspace}42{Enter}o");
+    RunDialog(layout, 0, reject);
+    EXPECT_EQ(DialogValues()[1], "42");
+    EXPECT_EQ(DialogValues()[0], "o");
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Dialog().editNow, 0);
+    EXPECT_EQ(Console().Pending(), 0u);
+  }
 
-  // Set before the run: the first quiet poll edits the field.
+  // Set before the run: the field is edited at once, with the keys already typed.
   DialogValues()[1] = "7";
   Dialog().editNow = 1;
-  Keys("{Wait 20}5{Enter}o");
+  Keys("5{Enter}o");
   RunDialog(layout, 0);
   EXPECT_EQ(DialogValues()[1], "75");
 }
@@ -328,16 +340,14 @@ TEST_F(DialogHelpTest, HelpModeShowsTheControlsHelpInsteadOfActing) {
 TEST_F(DialogHelpTest, HelpModeSwitchesBackAndTheMarkerShowsIt) {
   SetValues({"0", "0", "0"});
   RunUntilIdle(BoxesLayout(""), "?");
-  EXPECT_TRUE(Buttons().helpMode);
   EXPECT_NE(Attr(3, 11), 16 * 4 + 15) << "the marker changes colour";
   EXPECT_EQ(Cells(3, 11, 11), "?");
+  EXPECT_EQ(Console().Mouse().Shape(), '?');
 
   // The help window closes on any key; "?" again switches help mode off.
-  Buttons().helpMode = false;
   SetValues({"0", "0", "0"});
   Keys("?a{Space}?ao");
   RunDialog(BoxesLayout(""), 0);
-  EXPECT_FALSE(Buttons().helpMode);
   EXPECT_EQ(Console().Mouse().Shape(), 0);
   EXPECT_EQ(DialogValues()[1], "1");
 }
@@ -347,11 +357,84 @@ TEST_F(DialogHelpTest, TheMarkerAnswersToClicks) {
   // A click on the marker switches help mode on, the right button switches it off.
   Keys("{Click 3 11}{RightClick 20 70}ao");
   RunDialog(BoxesLayout(""), 0);
-  EXPECT_FALSE(Buttons().helpMode);
   EXPECT_EQ(DialogValues()[1], "1");
   Keys("{Click 3 11}{RightClick 20 70}{Click 3 11}");
   EXPECT_THROW(RunDialog(BoxesLayout(""), 0), platform::ScriptExhausted);
-  EXPECT_TRUE(Buttons().helpMode);
+  EXPECT_EQ(Console().Mouse().Shape(), '?');
+  EXPECT_NE(Attr(3, 11), 16 * 4 + 15) << "help mode is on";
+}
+
+// Help mode belongs to the dialog that shows the marker. Closed with Enter on its focused
+// button while help mode is on, the dialog takes its help mode with it: every box shown
+// afterwards answers as always, and the next dialog starts without it.
+TEST_F(DialogHelpTest, HelpModeEndsWithItsDialogAndNoOtherBoxAnswersWithHelp) {
+  struct Case {
+    const char* name;
+    const char* script;  // answers the box
+    std::function<std::string()> box;
+    std::string result;
+  } cases[] = {
+      {"message box, Enter", "{Enter}", [] { ShowMessage("File x not found."); return std::string("x"); }, "x"},
+      {"message box, O", "o", [] { ShowMessage("String not found!"); return std::string("x"); }, "x"},
+      {"message box, click", "{Click 12 38}",
+       [] { ShowMessage("String not found!"); return std::string("x"); }, "x"},
+      {"choice box, hot key", "e",
+       [] {
+         std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat", "~&OK"};
+         return ChoiceBox(2, "Please make your choice !", 3, labels, 1);
+       },
+       "e"},
+      {"choice box, click", "{Click 9 41}",
+       [] {
+         std::vector<std::string> labels{"", "&Contracts", "~&OK"};
+         return ChoiceBox(2, "Please make your choice !", 2, labels, 1);
+       },
+       "o"},
+      {"yes or no", "y", [] { return AskYesNo(0, "Sure ?", 2); }, "y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetValues({"0", "0", "0"});
+    // Focus 1 is Cancel: "?" then Enter closes the dialog with help mode on.
+    Keys(std::string("?{Enter}") + c.script);
+    RunDialog(BoxesLayout(""), 1);
+    EXPECT_EQ(DialogValues()[0], "c");
+    EXPECT_EQ(Console().Mouse().Shape(), 0) << "the pointer is plain again";
+    std::string result;
+    EXPECT_NO_THROW(result = c.box()) << Console().ScreenText();
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(Console().Pending(), 0u);
+    EXPECT_EQ(Console().ScreenText().find("ZAB Helpora"), std::string::npos);
+  }
+
+  // The next dialog acts on its controls at once.
+  Keys("?{Enter}ao");
+  RunDialog(BoxesLayout(""), 1);
+  SetValues({"0", "0", "0"});
+  Keys("ao");
+  RunDialog(BoxesLayout(""), 1);
+  EXPECT_EQ(DialogValues()[1], "1");
+  EXPECT_EQ(DialogValues()[0], "o");
+}
+
+// A dialog run from a change handler has its own help mode; the outer dialog's comes back
+// when it closes.
+TEST_F(DialogHelpTest, ADialogInsideADialogHasItsOwnHelpMode) {
+  SetValues({"0", "0", "0"});
+  bool inner = false;
+  auto runInner = [&] {
+    if (inner) return;
+    inner = true;
+    // Help mode on in the inner dialog, closed by Enter on Cancel.
+    RunDialog(BoxesLayout(""), 1);
+  };
+  // Outer: "a" ticks box A and runs the inner dialog ("?{Enter}"); back in the outer one,
+  // "b" ticks box B, so help mode did not leak out of the inner dialog.
+  Keys("a?{Enter}bo");
+  RunDialog(BoxesLayout(""), 0, runInner);
+  EXPECT_EQ(DialogValues()[0], "o");
+  EXPECT_EQ(DialogValues()[1], "1");
+  EXPECT_EQ(DialogValues()[2], "1");
 }
 
 TEST(DialogLayoutTest, ParsesQuotedTextsNamesAndNegativeNumbers) {

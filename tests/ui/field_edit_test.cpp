@@ -65,9 +65,11 @@ TEST_F(FieldEditTest, KeysActOnTheTextAndRefusalsClick) {
       {"abc", 10, 0, "{Home}{Backspace}{Enter}", "abc", 1},
       {"abc", 10, 0, "{Ctrl+Backspace}{Ctrl+Backspace}x{Enter}", "x", 1},
       {"", 10, 0, "abcdefghijk{Enter}", "abcdefghij", 1},
-      {"ab", 10, 0, "{Esc}{Enter}", "ab\x1b", 0},
-      {"ab", 10, 0, "{Code 1}{Code 255}{Enter}", "ab\x01\xff", 0},
-      {"ab", 10, 0, "{Code 0}{Ctrl+Enter}{Code 26}{Enter}", "ab", 3},
+      // No control character is ever inserted: each clicks as a full field does.
+      {"ab", 10, 0, "{Esc}{Enter}", "ab", 1},
+      {"ab", 10, 0, "{Code 1}{Code 255}{Code 31}{Code 32}z{Enter}", "ab\xff z", 2},
+      {"ab", 10, 0, "{Code 0}{Ctrl+Enter}{Code 26}{Code 7}{Code 12}{Enter}", "ab", 5},
+      {"ab", 10, 1, "{Esc}x{Code 27}{Enter}", "abx", 2},
       {"ab", 10, 0, "{Tab}{Shift+Tab}{PgUp}{Scan 59}{Enter}", "ab", 0},
       {"ab", 10, 0, "{Space}{Space}c{Home}{Space}{Enter}", "ab  c", 0},
       // Up and Down move by the width.
