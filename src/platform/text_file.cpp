@@ -94,6 +94,12 @@ bool TextReader::CopyLine(TextWriter& out) {
   return true;
 }
 
+bool TextReader::ReadLinePieces(const std::function<void(std::string_view)>& piece) {
+  return ScanLine([&](const char* bytes, size_t length) {
+    if (length > 0) piece(std::string_view(bytes, length));
+  });
+}
+
 // Hands the bytes of the next line to emit(bytes, length), piece by piece, without its line
 // end; false at the end of the file. A CR at the end of a piece is held back until it is
 // clear whether the line end follows it.

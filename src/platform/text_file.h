@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ class TextReader {
   bool SkipLine();
   // Copies the next line (+ CR LF) to `out` piece by piece, never holding it whole.
   bool CopyLine(TextWriter& out);
+  // Hands the next line, without its line end, to `piece` in the pieces it is read in
+  // (none for an empty line), never holding it whole; false at the end of the file.
+  bool ReadLinePieces(const std::function<void(std::string_view)>& piece);
   // Copies what stands in the file after the end of its text unchanged, piece by piece:
   // from the Ctrl+Z that ended the text (that byte included) to the end of the file;
   // nothing when the text ran to the end of the file. Every rewrite that copies a file's

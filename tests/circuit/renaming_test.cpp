@@ -78,34 +78,43 @@ TEST_F(RenamingTest, ResultsChangeHeadersAnywhereAndResultLinesBeforeTheClosingB
        "The Television Title was on the line.", "A def. B (A wins the Television Title.)", "  1 ",
        "World Television Title: C vs. D", "C def. D (C wins the World Television Title.)", " 3",
        " 1", "Singles Match: E vs. F", "E def. F (Television Title.) Television Title.)"});
+  // The counts are copied as they stand ("  1 " too).
   const std::string expected =
-      CrLf({" 7", " 2", "TV Title: A vs. B and the World TV Title",
-            "The Television Title was on the line.", "A def. B (A wins the TV Title.)", " 1",
+      CrLf({"7", "2", "TV Title: A vs. B and the World TV Title",
+            "The Television Title was on the line.", "A def. B (A wins the TV Title.)", "  1 ",
             "World TV Title: C vs. D", "C def. D (C wins the World TV Title.)", " 3", " 1",
             "Singles Match: E vs. F", "E def. F (TV Title.) TV Title.)"});
   EXPECT_EQ(Copied(ReplaceTitleInResults, input, "Television Title", "TV Title"), expected);
 }
 
-TEST_F(RenamingTest, ResultsFollowTheCountsOfADamagedFile) {
+TEST_F(RenamingTest, ResultsFollowTheCountsOfADamagedFileAndKeepEveryLine) {
   struct Case {
     const char* name;
     std::vector<std::string> input, output;
   } cases[] = {
       // A record of count 0 has no blocks: the next line is the next record's count.
-      {"empty record", {"0", "1", "0", "T"}, {" 0", " 1", " 0", "X"}},
+      {"empty record", {"0", "1", "0", "T"}, {"0", "1", "0", "X"}},
       // The count is used up after the first block; the second "block" is a new record.
       {"count used up",
-       {"3", "1", "T", "T.)", "2", "0", "T"},
+       {" 3", " 1", "T", "T.)", " 2", " 0", "T"},
        {" 3", " 1", "X", "X.)", " 2", " 0", "X"}},
       // A negative q adds to the remaining count instead of ending the record.
-      {"negative q", {"1", "-2", "T", "1", "T", "T.)"}, {" 1", "-2", "X", " 1", "X", "X.)"}},
+      {"negative q", {"1", "-2", "T", "1", "T", "T.)"}, {"1", "-2", "X", "1", "X", "X.)"}},
+      // A count of -5 or one without a number ends the record at once: the lines that follow
+      // are read as counts and headers, but each keeps its text.
+      {"count -5",
+       {"-5", " 2", "T: A vs. B", "A def. B (T.)", " 1", "T.)"},
+       {"-5", " 2", "T: A vs. B", "A def. B (X.)", " 1", "T.)"}},
+      {"count xx",
+       {"xx", "T: A vs. B", "A def. B (T.)", "12abc", "0", "T"},
+       {"xx", "T: A vs. B", "A def. B (T.)", "12abc", "0", "X"}},
       // The file ends inside a block: what was read is copied.
-      {"ends in a block", {"9", "5", "T", "T.)"}, {" 9", " 5", "X", "X.)"}},
-      {"ends after q", {"9", "5"}, {" 9", " 5"}},
-      {"huge counts", {"2147483647", "2147483647", "T"}, {" 2147483647", " 2147483647", "X"}},
+      {"ends in a block", {"9", "5", "T", "T.)"}, {"9", "5", "X", "X.)"}},
+      {"ends after q", {"9", "5"}, {"9", "5"}},
+      {"huge counts", {"2147483647", "2147483647", "T"}, {"2147483647", "2147483647", "X"}},
       {"most negative q",
        {"5", "-2147483648", "T", "0", "T"},
-       {" 5", "-2147483648", "X", " 0", "X"}},
+       {"5", "-2147483648", "X", "0", "X"}},
       {"empty file", {}, {}},
   };
   for (const Case& c : cases)
@@ -117,9 +126,60 @@ TEST_F(RenamingTest, TitleListsChangeOnlyTheNameLine) {
                                   "Defended Television Title", "C", "World Television Title", "D",
                                   " 1", "", " 4", " 1", "x", "Television Title", "y"});
   const std::string expected =
-      CrLf({" 7", " 2", "Champion Television Title", "TV", "Defended Television Title", "C",
-            "World TV", "D", " 1", " 0", " 4", " 1", "x", "TV", "y"});
+      CrLf({"7", "2", "Champion Television Title", "TV", "Defended Television Title", "C",
+            "World TV", "D", " 1", "", " 4", " 1", "x", "TV", "y"});
   EXPECT_EQ(Copied(ReplaceTitleInTitleLists, input, "Television Title", "TV"), expected);
+}
+
+// What stands after a Ctrl+Z is no text to a DOS reader, and the copy carries it along as
+// it stands, names and all.
+TEST_F(RenamingTest, BothFamiliesCarryAlongWhatStandsAfterACtrlZ) {
+  const std::string rest = "\x1A 3\r\n 1\r\nT: C vs. D\r\nC def. D (T.)\r\n\x1A tail";
+  struct Case {
+    const char* name;
+    void (*copy)(platform::TextReader&, platform::TextWriter&, std::string_view,
+                 std::string_view);
+    std::string input, output;
+  } cases[] = {
+      {"results", ReplaceTitleInResults, CrLf({" 3", " 1", "T: A vs. B", "A def. B (T.)"}) + rest,
+       CrLf({" 3", " 1", "X: A vs. B", "A def. B (X.)"}) + rest},
+      {"title lists", ReplaceTitleInTitleLists, CrLf({" 4", " 1", "A", "T", "B"}) + rest,
+       CrLf({" 4", " 1", "A", "X", "B"}) + rest},
+      // In the middle of a line: the text before it is the last line.
+      {"inside a line", ReplaceTitleInResults, CrLf({" 3", " 1"}) + "T: A" + rest,
+       CrLf({" 3", " 1", "X: A"}) + rest},
+      {"first byte", ReplaceTitleInTitleLists, rest, rest},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Copied(c.copy, c.input, "T", "X"), c.output) << c.name;
+}
+
+// Lines are copied in pieces, so an occurrence may straddle two of them.
+TEST_F(RenamingTest, LongLinesChangeAsTheyWouldWhole) {
+  std::string spread;  // a title every 997 bytes, across several pieces
+  while (spread.size() < 300'000) spread += std::string(997 - 5, 'x') + "Belt.)";
+  struct Case {
+    const char* name;
+    std::string line, oldName, newName;
+  } cases[] = {
+      {"spread, longer name", spread, "Belt", "Heavyweight Belt"},
+      {"spread, shorter name", spread, "Belt", "B"},
+      {"run of one letter", std::string(200'001, 'a'), "a", "bb"},
+      {"overlapping hits", std::string(200'001, 'a'), "aa", "b"},
+      {"no hit", std::string(150'000, 'y'), "Belt", "X"},
+  };
+  for (const Case& c : cases) {
+    // The header line changes anywhere, the result line before ".)".
+    const std::string input = CrLf({" 3", " 1", c.line, c.line});
+    const std::string expected =
+        CrLf({" 3", " 1", ReplaceText(c.line, c.oldName, c.newName),
+              ReplaceText(c.line, c.oldName + ".)", c.newName + ".)")});
+    EXPECT_TRUE(Copied(ReplaceTitleInResults, input, c.oldName, c.newName) == expected)
+        << c.name;
+    EXPECT_TRUE(Copied(ReplaceTitleInTitleLists, CrLf({" 4", " 1", c.line, c.line, c.line}),
+                       c.oldName, c.newName) ==
+                CrLf({" 4", " 1", c.line, ReplaceText(c.line, c.oldName, c.newName), c.line}))
+        << c.name;
+  }
 }
 
 // A circuit of 31 cards (card files .001 and .002) whose titles overlap: "Television Title"
@@ -184,6 +244,16 @@ class RenameTitleTest : public testing::ToolkitTest {
       if (name.rfind("tpcopy.", 0) != 0) files[name] = ReadFile(name);
     return files;
   }
+  // The names whose bytes differ, or that only one of the two holds.
+  static std::vector<std::string> ChangedNames(const std::map<std::string, std::string>& before,
+                                               const std::map<std::string, std::string>& after) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : before)
+      if (!after.count(name) || after.at(name) != bytes) names.push_back(name);
+    for (const auto& [name, bytes] : after)
+      if (!before.count(name)) names.push_back(name);
+    return names;
+  }
   static std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : Files()) names.push_back(name);
@@ -213,12 +283,12 @@ TEST_F(RenameTitleTest, OnAllCardsTheCurrentFilesBecomeBackupsAndTheNewOnesCurre
     EXPECT_EQ(ReadFile("cardrao" + ext), CardFile(true, chunk, kShort, kLong)) << chunk;
     EXPECT_EQ(ReadFile("cardtao" + ext), CardFile(false, chunk, kShort, kLong)) << chunk;
   }
-  // Every file named cardra.* takes part in the renames, the preview too; the earlier
-  // backups are gone, and nothing is left under a working name.
-  EXPECT_EQ(ReadFile("cardrao.out"), "preview\r\n");
+  // Only the rebuilt files move: the preview keeps its name. The earlier backups are gone,
+  // and nothing is left under a working name.
+  EXPECT_EQ(ReadFile("cardra.out"), "preview\r\n");
   EXPECT_EQ(Names(),
             (std::vector<std::string>{"card.ttl", "cardo.ttl", "cardra.001", "cardra.002",
-                                      "cardrao.001", "cardrao.002", "cardrao.out", "cardsa.001",
+                                      "cardra.out", "cardrao.001", "cardrao.002", "cardsa.001",
                                       "cardta.001", "cardta.002", "cardtao.001", "cardtao.002"}));
   EXPECT_EQ(ReadFile("cardsa.001"), "s family\r\n");
 }
@@ -263,7 +333,7 @@ TEST_F(RenameTitleTest, CancelAnEmptyOrTheSameNameWriteNothing) {
   for (const char* script : {"{Enter}", "{Home}{Enter}{Ctrl+Backspace}{Enter}",
                              "{Home}{Enter}{Enter}", "{Home}{Enter}{End}   {Enter}"}) {
     Run(script);
-    EXPECT_EQ(Files(), before) << script;
+    EXPECT_EQ(ChangedNames(before, Files()), std::vector<std::string>{}) << script;
   }
 }
 
@@ -298,7 +368,7 @@ TEST_F(RenameTitleTest, ADiskThatFillsLeavesEveryFileAsItWas) {
   }
   ::setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(number, 61);
-  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(ChangedNames(before, Files()), std::vector<std::string>{});
 }
 
 TEST_F(RenameTitleTest, AMissingCardFileIsAnErrorAndChangesNothing) {
@@ -311,7 +381,7 @@ TEST_F(RenameTitleTest, AMissingCardFileIsAnErrorAndChangesNothing) {
     number = error.Number();
   }
   EXPECT_EQ(number, 53);
-  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(ChangedNames(before, Files()), std::vector<std::string>{});
 }
 
 TEST_F(RenameTitleTest, NewFilesLeftByAnEarlierRunAreNotPutInPlace) {
@@ -321,6 +391,119 @@ TEST_F(RenameTitleTest, NewFilesLeftByAnEarlierRunAreNotPutInPlace) {
   EXPECT_FALSE(std::filesystem::exists("cardra.003"));
   EXPECT_FALSE(std::filesystem::exists("cardran.003"));
   EXPECT_EQ(ReadFile("cardta.001"), CardFile(false, 1, "TV Title", "World TV Title"));
+}
+
+TEST_F(RenameTitleTest, ADamagedCardDatabaseIsReportedAndOnlyTheTitleFileChanges) {
+  Circuit().CardDatabaseCorrupt = 1;
+  WriteFile("ringnote.txt", "cardra.002: 3 records instead of 1.\r\n");
+  auto before = Files();
+  before.erase("card.ttl");
+  before.erase("cardo.ttl");
+  // The refusal comes where the question would.
+  Keys(kChooseFirstAndName);
+  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_NE(Console().ScreenText().find("This circuit's card database seems to be"),
+            std::string::npos)
+      << Console().ScreenText();
+  EXPECT_NE(Console().ScreenText().find("for security reasons."), std::string::npos);
+  EXPECT_EQ(Console().ScreenText().find("renamed on all cards ?"), std::string::npos);
+  // Then the report.
+  Keys(std::string(kChooseFirstAndName) + "{Enter}");
+  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_EQ(Row(2).substr(0, 35), "cardra.002: 3 records instead of 1.");
+  EXPECT_EQ(ReadFile("card.ttl"), titles_);
+
+  Run(std::string(kChooseFirstAndName) + "{Enter}q{Enter}");
+  auto after = Files();
+  EXPECT_EQ(after["card.ttl"], TitleFile("TV Title", kLong));
+  EXPECT_EQ(after["cardo.ttl"], titles_);
+  // Every card file as it was, the backups of the r and t files too: on a damaged
+  // database they may be the only good copy.
+  after.erase("card.ttl");
+  after.erase("cardo.ttl");
+  EXPECT_EQ(ChangedNames(before, after), std::vector<std::string>{});
+}
+
+// card.inf says 30 cards while the files hold 31: the chunk .001 is rebuilt, and the .002
+// files, which the renaming did not read, keep their names and their cards, however often
+// it runs.
+TEST_F(RenameTitleTest, OnlyTheFilesOfTheCountedCardsAreRebuiltAndMoved) {
+  Circuit().CardCount = 30;
+  const auto before = Files();
+  Run(std::string(kChooseFirstAndName) + "{Enter}{Enter}");
+  Run("{Home}{Enter}{Ctrl+Backspace}Big Belt{Enter}{Enter}{Enter}");
+  auto after = Files();
+  EXPECT_TRUE(after["cardra.001"] == CardFile(true, 1, "Big Belt", "World Big Belt"));
+  EXPECT_TRUE(after["cardtao.001"] == CardFile(false, 1, "TV Title", "World TV Title"));
+  for (const char* same : {"cardra.002", "cardta.002", "cardra.out"})
+    EXPECT_EQ(after[same], before.at(same)) << same;
+  for (const char* none : {"cardrao.002", "cardtao.002", "cardrao.out"})
+    EXPECT_EQ(after.count(none), 0u) << none;
+}
+
+// A link planted under a name the renaming writes its new files or its backups to: a file
+// of its own replaces it, the file it leads to stays as it was (or is never made), and no
+// current file becomes a link.
+TEST_F(RenameTitleTest, LinksAtTheNewFilesNamesAreReplacedNotWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path outside = MainFolder() / "outside.txt";
+  enum class Link { kSymbolic, kDangling, kHard };
+  for (const char* name : {"cardn.ttl", "cardran.001", "cardtan.002", "cardrao.002"}) {
+    for (Link link : {Link::kSymbolic, Link::kDangling, Link::kHard}) {
+      SCOPED_TRACE(std::string(name) + " link " + std::to_string(int(link)));
+      SetUp();
+      fs::remove(outside);
+      if (link != Link::kDangling) WriteFile(outside, "outside\r\n");
+      if (link == Link::kHard)
+        fs::create_hard_link(outside, name);
+      else
+        fs::create_symlink(outside, name);
+      Run(std::string(kChooseFirstAndName) + "{Enter}{Enter}");
+      if (link == Link::kDangling)
+        EXPECT_FALSE(fs::exists(outside));
+      else
+        EXPECT_EQ(ReadFile(outside), "outside\r\n");
+      for (const char* current : {"card.ttl", "cardra.001", "cardta.002"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(current))) << current;
+      EXPECT_EQ(ReadFile("card.ttl"), TitleFile("TV Title", kLong));
+      EXPECT_EQ(ReadFile("cardta.002"), CardFile(false, 2, "TV Title", "World TV Title"));
+      if (std::string_view(name) == "cardrao.002")
+        EXPECT_TRUE(ReadFile(name) == CardFile(true, 2, kShort, kLong));
+      else
+        EXPECT_FALSE(fs::exists(fs::symlink_status(name)));
+      TearDown();
+    }
+  }
+  SetUp();
+}
+
+TEST_F(RenameTitleTest, TheTitleFileChangesOnlyInItsNamesAndKeepsWhatFollowsTheEntries) {
+  // The counts stand as they are, lines after the entries and bytes after a Ctrl+Z too.
+  const std::string tail = CrLf({"Television Title", "extra"}) + "\x1A" + "Television Title\r\n";
+  titles_ = CrLf({"2 ", "Holder A", kShort, "xx", "Holder B", kShort, " 7 "}) + tail;
+  WriteFile("card.ttl", titles_);
+  Run(std::string(kChooseFirstAndName) + "n{Enter}");
+  EXPECT_EQ(ReadFile("card.ttl"),
+            CrLf({"2 ", "Holder A", "TV Title", "xx", "Holder B", "TV Title", " 7 "}) + tail);
+  EXPECT_EQ(ReadFile("cardo.ttl"), titles_);
+}
+
+// Names are held by their start only; a longer name line is copied whole, and cannot be
+// chosen for a new name, since its whole text is not at hand to be found on the cards.
+TEST_F(RenameTitleTest, ALongNameIsCopiedWholeAndCannotBeRenamed) {
+  const std::string longName(5000, 'L');
+  titles_ = TitleFile(kShort, longName);
+  WriteFile("card.ttl", titles_);
+  const auto before = Files();
+  Keys("{Home}{Down}{Enter}");
+  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_NE(Console().ScreenText().find("too long to be renamed."), std::string::npos)
+      << Console().ScreenText();
+  Run("{Home}{Down}{Enter}{Enter}");
+  EXPECT_EQ(ChangedNames(before, Files()), std::vector<std::string>{});
+
+  Run(std::string(kChooseFirstAndName) + "n{Enter}");
+  EXPECT_EQ(ReadFile("card.ttl"), TitleFile("TV Title", longName));
 }
 
 TEST_F(RenameTitleTest, AShortTitleFileIsAnErrorBeforeTheList) {
@@ -358,10 +541,48 @@ TEST_F(RenameCircuitTest, FortyCircuitsAreWrittenBackWhole) {
   EXPECT_EQ(ReadFile("../card.lgs"), CrLf(Circuits(40, 35, "New Name")));
 }
 
-TEST_F(RenameCircuitTest, AnEmptyOrUnchangedNameIsWrittenAsItIs) {
-  WriteFile("../card.lgs", CrLf(Circuits(3, 2, "Old Name")));
-  Run("{Ctrl+Backspace}{Enter}");
-  EXPECT_EQ(ReadFile("../card.lgs"), CrLf(Circuits(3, 2, "")));
+TEST_F(RenameCircuitTest, AnEmptyNameKeepsTheOldOne) {
+  const std::string file = CrLf(Circuits(3, 2, "Old Name"));
+  for (const char* script : {"{Ctrl+Backspace}", "{Ctrl+Backspace}    "}) {
+    WriteFile("../card.lgs", file);
+    Keys(std::string(script) + "{Enter}");
+    EXPECT_THROW(RenameCircuit(), platform::ScriptExhausted);
+    EXPECT_NE(Console().ScreenText().find("name cannot be empty"), std::string::npos)
+        << Console().ScreenText();
+    Run(std::string(script) + "{Enter}{Enter}");
+    EXPECT_EQ(ReadFile("../card.lgs"), file) << script;
+  }
+  // An unchanged name is written as it is.
+  Run("{Enter}");
+  EXPECT_EQ(ReadFile("../card.lgs"), file);
+}
+
+// A DOS reader stops at a Ctrl+Z; the circuits after it are kept as they stand.
+TEST_F(RenameCircuitTest, WhatStandsAfterACtrlZIsCarriedAlong) {
+  const std::string rest = "\x1A" + CrLf(Circuits(3, 0, "")) + "\x1A tail";
+  WriteFile("../card.lgs", CrLf(Circuits(2, 2, "Old Name")) + rest);
+  Run("{Ctrl+Backspace}New Name{Enter}");
+  EXPECT_EQ(ReadFile("../card.lgs"), CrLf(Circuits(2, 2, "New Name")) + rest);
+  // A folder listed only after the Ctrl+Z is not found.
+  WriteFile("../card.lgs", CrLf(Circuits(1, 0, "")) + "\x1A" + CrLf(Circuits(1, 1, "Ours")));
+  Keys("");
+  EXPECT_THROW(RenameCircuit(), platform::ScriptExhausted);
+  EXPECT_NE(Row(10).find("Circuit not found."), std::string::npos) << Row(10);
+}
+
+// Lines are held by their start only: a long line of another circuit, and the circuit's own
+// long name when it is left unchanged, are copied whole.
+TEST_F(RenameCircuitTest, LongLinesAreCopiedWhole) {
+  const std::string longLine(200'000, 'W');
+  std::vector<std::string> lines = Circuits(3, 3, std::string(3000, 'N'));
+  lines[0] = longLine;
+  lines[2] = longLine;
+  WriteFile("../card.lgs", CrLf(lines));
+  Run("{Enter}");
+  EXPECT_TRUE(ReadFile("../card.lgs") == CrLf(lines));
+  Run("{Ctrl+Backspace}Short{Enter}");
+  lines[6] = "Short";
+  EXPECT_TRUE(ReadFile("../card.lgs") == CrLf(lines));
 }
 
 TEST_F(RenameCircuitTest, TheFirstEntryOfTheFolderChangesAndEveryLineIsKept) {
