@@ -116,9 +116,9 @@ inline const std::vector<std::string>& LastNames() {
 inline const std::vector<std::string>& TitleNameStock() {
   static const std::vector<std::string> names = {
       "World Heavyweight Championship", "Television Title", "World Television Title",
-      "Tag Team Championship", "United States Heavyweight Title", "Cruiserweight Championship",
+      "Tag Team Championship", "National Heavyweight Title", "Cruiserweight Championship",
       "Hardcore Title", "European Championship", "Light Heavyweight Title",
-      "Women's Championship", "Six-Man Tag Titles", "Intercontinental Title"};
+      "Women's Championship", "Six-Man Tag Titles", "Continental Title"};
   return names;
 }
 
