@@ -1,6 +1,6 @@
 // The interference queues: input = circdb.dat, card.wht and card.fdw, split at NUL (a part
-// the input does not reach is a missing file). Reading the queues, writing them back and
-// reading them again gives the same table, with every entry of nobody kept in its order.
+// the input does not reach is a missing file). Reading the queues links each wrestler to an
+// entry of his name; writing them back and again gives the same file, byte for byte.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,21 +9,8 @@
 #include "circuit/queue_editor.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
+#include "platform/dos_files.h"
 #include "platform/file_error.h"
-
-namespace {
-
-std::string Serialised(const booktune::circuit::QueueTable& table, bool ownedToo) {
-  std::string text;
-  for (int e = 1; e <= table.Count(); ++e) {
-    const auto& entry = table.entries[size_t(e)];
-    if (entry.owner != 0 && !ownedToo) continue;
-    for (const std::string& t : entry.texts) text += t + '\n';
-  }
-  return text;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace booktune;
@@ -46,16 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (e != 0) FUZZ_CHECK(table.entries[size_t(e)].owner == i);
   }
   for (int e = 1; e <= table.Count(); ++e) {
-    const int owner = table.entries[size_t(e)].owner;
-    FUZZ_CHECK(owner >= 0 && owner <= count);
-    if (owner != 0) FUZZ_CHECK(circuit::Circuit().WrestlerNames[size_t(owner)] == table.entries[size_t(e)].texts[0]);
+    const auto& entry = table.entries[size_t(e)];
+    FUZZ_CHECK(entry.owner >= 1 && entry.owner <= count);
+    FUZZ_CHECK(table.entryOf[size_t(entry.owner)] == e);
+    FUZZ_CHECK(circuit::Circuit().WrestlerNames[size_t(entry.owner)] == entry.texts[0]);
+    FUZZ_CHECK(entry.place >= 1 && (e == 1 || entry.place > table.entries[size_t(e - 1)].place));
   }
 
   circuit::WriteQueues(table);
+  const std::string once = platform::ReadFileBytes("card.fdw");
   circuit::QueueTable again = circuit::LoadQueues();
-  FUZZ_CHECK(Serialised(again, false) == Serialised(table, false));
   circuit::WriteQueues(again);
-  circuit::QueueTable third = circuit::LoadQueues();
-  FUZZ_CHECK(Serialised(third, true) == Serialised(again, true));
+  FUZZ_CHECK(platform::ReadFileBytes("card.fdw") == once);
+  // The table written describes the new file: writing it again changes nothing either.
+  circuit::WriteQueues(table);
+  FUZZ_CHECK(platform::ReadFileBytes("card.fdw") == once);
   return 0;
 }

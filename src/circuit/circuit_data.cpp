@@ -39,7 +39,7 @@ void LoadCardList() {
   {
     platform::TextReader overview("card.ovv");
     for (int n = 1; n <= count; ++n) {
-      if (!overview.ReadLine(list[n])) {
+      if (!overview.ReadLine(list[n], kTextLineKeep)) {
         corrupt = 1;
         break;
       }
@@ -71,7 +71,7 @@ std::vector<std::string> ReadWrestlerNames(int& count) {
   count = ReadWrestlerCount(database);
   std::vector<std::string> names;
   for (int r = 1; r <= count; ++r) {
-    names.push_back(database.ReadRequiredLine());
+    names.push_back(database.ReadRequiredLine(kTextLineKeep));
     for (int line = 2; line <= kWrestlerRecordLines; ++line) database.SkipRequiredLine();
   }
   return names;
@@ -114,7 +114,7 @@ void ReadInjuries(const std::vector<std::string>& names, const std::vector<int>&
   if (!platform::FileExists("card.inj")) return;
   platform::TextReader injuries("card.inj");
   std::string key, number;
-  while (injuries.ReadLine(key) && injuries.ReadLine(number)) {
+  while (injuries.ReadLine(key, kTextLineKeep) && injuries.ReadLine(number, kNumberLineKeep)) {
     int record = InjuryKeyRecord(key, names, records, count);
     if (record >= 1 && record <= count) injury[record] = ReadNumber(number);
   }

@@ -29,6 +29,11 @@ struct CircuitTables {
 CircuitTables& Circuit();
 void ResetCircuitState();
 
+// How much of a text line of the data files (a wrestler's or a card's name, a queue slot,
+// a card.inj key) is held in the tables: far more than the simulation shows or the dialogs
+// edit, so that a line of any length costs no more. Names are compared by what is held.
+inline constexpr size_t kTextLineKeep = 4096;
+
 // Lines of one record of circdb.dat.
 inline constexpr int kWrestlerRecordLines = 18;
 

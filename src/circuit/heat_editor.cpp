@@ -23,10 +23,10 @@ std::string HeatListText(int i) {
 
 void WriteHeatFile() {
   const CircuitTables& tables = Circuit();
-  std::vector<std::string> lines;
-  lines.reserve(size_t(tables.WrestlerCount));
-  for (int r = 1; r <= tables.WrestlerCount; ++r) lines.push_back(NumberLine(tables.WrestlerHeat[size_t(r)]));
-  platform::WriteTextLines("card.wht", lines);
+  platform::TextWriter out("card.wht");
+  for (int r = 1; r <= tables.WrestlerCount; ++r) out.WriteLine(NumberLine(tables.WrestlerHeat[size_t(r)]));
+  platform::CopyRestOf("card.wht", out);
+  out.Commit();
 }
 
 void HeatEditor() {

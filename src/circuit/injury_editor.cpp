@@ -24,13 +24,14 @@ std::string InjuryListText(int i) {
 
 void WriteInjuryFile() {
   const CircuitTables& tables = Circuit();
-  std::vector<std::string> lines;
+  platform::TextWriter out("card.inj");
   for (int r = 1; r <= tables.WrestlerCount; ++r) {
     if (tables.WrestlerInjury[size_t(r)] == 0) continue;
-    lines.push_back(NumberLine(r));
-    lines.push_back(NumberLine(tables.WrestlerInjury[size_t(r)]));
+    out.WriteLine(NumberLine(r));
+    out.WriteLine(NumberLine(tables.WrestlerInjury[size_t(r)]));
   }
-  platform::WriteTextLines("card.inj", lines);
+  platform::CopyRestOf("card.inj", out);
+  out.Commit();
 }
 
 void InjuryEditor() {

@@ -1,6 +1,8 @@
 #include "circuit/queue_editor.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "circuit/circuit_data.h"
 #include "circuit/wrestler_selection.h"
@@ -27,13 +29,25 @@ int WrestlerNamed(const std::string& name) {
   return found != last && *found == name ? int(found - tables.WrestlerNames.begin()) : 0;
 }
 
-// Reads the next entry; false when the file holds no more.
-bool ReadQueueEntry(platform::TextReader& in, QueueEntry& entry) {
-  if (!in.ReadLine(entry.texts[0])) return false;
+// Reads the next entry, each line up to kTextLineKeep bytes; false when the file holds no
+// more. `whole` tells whether every line read was held whole.
+bool ReadQueueEntry(platform::TextReader& in, QueueEntry& entry, bool& whole) {
+  whole = true;
+  if (!in.ReadLine(entry.texts[0], kTextLineKeep)) return false;
+  whole = entry.texts[0].size() < kTextLineKeep;
   bool complete = true;
-  for (int slot = 1; slot <= kQueueSlots && complete; ++slot) complete = in.ReadLine(entry.texts[size_t(slot)]);
+  for (int slot = 1; slot <= kQueueSlots && complete; ++slot) {
+    std::string& text = entry.texts[size_t(slot)];
+    complete = in.ReadLine(text, kTextLineKeep);
+    whole = whole && text.size() < kTextLineKeep;
+  }
   if (complete) return true;
   return std::any_of(entry.texts.begin(), entry.texts.end(), [](const std::string& t) { return !t.empty(); });
+}
+
+bool ReadQueueEntry(platform::TextReader& in, QueueEntry& entry) {
+  bool whole;
+  return ReadQueueEntry(in, entry, whole);
 }
 
 void Clear(QueueTable& table) {
@@ -56,7 +70,9 @@ void Clear(QueueTable& table) {
   for (int i : positions) {
     const int e = table.entryOf[size_t(i)];
     if (e == 0) continue;
-    for (int slot = 1; slot <= kQueueSlots; ++slot) table.entries[size_t(e)].texts[size_t(slot)].clear();
+    QueueEntry& entry = table.entries[size_t(e)];
+    for (int slot = 1; slot <= kQueueSlots; ++slot) entry.texts[size_t(slot)].clear();
+    entry.changed = true;
   }
   WriteQueues(table);
 }
@@ -72,6 +88,8 @@ void Edit(QueueTable& table) {
     QueueEntry fresh;
     fresh.texts[0] = tables.WrestlerNames[size_t(i)];
     fresh.owner = i;
+    fresh.after = std::numeric_limits<int>::max();  // behind every entry of the file
+    fresh.changed = true;
     table.entries.push_back(fresh);
     table.entryOf[size_t(i)] = table.Count();
   }
@@ -97,6 +115,7 @@ void Edit(QueueTable& table) {
 
   if (ui::AskYesNo(kQuestionTop, "Do you wish to save the changes you made ?", 2) != "y") return;
   for (int k = 0; k <= kQueueSlots; ++k) entry.texts[size_t(k)] = values[size_t(k + 1)];
+  entry.changed = true;
   // A renamed entry is the wrestler's no longer: clearing or editing him later in this call
   // must not reach it.
   if (entry.owner == 0) table.entryOf[size_t(i)] = 0;
@@ -111,32 +130,163 @@ bool QueueEntry::HasSlots() const {
 
 QueueTable LoadQueues() {
   QueueTable table;
-  table.entryOf.assign(size_t(Circuit().WrestlerCount) + 1, 0);
+  const int count = Circuit().WrestlerCount;
+  table.entryOf.assign(size_t(count) + 1, 0);
   if (!platform::FileExists("card.fdw")) return table;
+
+  // Where each wrestler's last entry stands: the one the editor edits.
+  std::vector<int> lastPlace(size_t(count) + 1, 0);
+  {
+    platform::TextReader in("card.fdw");
+    QueueEntry entry;
+    for (int place = 1; ReadQueueEntry(in, entry); ++place, entry = QueueEntry())
+      if (const int i = WrestlerNamed(entry.texts[0]); i != 0) lastPlace[size_t(i)] = place;
+  }
+
+  // Only those entries are held.
   platform::TextReader in("card.fdw");
-  for (QueueEntry entry; ReadQueueEntry(in, entry); entry = QueueEntry()) {
-    table.entries.push_back(entry);
-    const int e = table.Count();
-    // A name that occurs twice: both entries are his, and the later one is the one edited.
-    if (const int i = WrestlerNamed(entry.texts[0]); i != 0) {
-      table.entries[size_t(e)].owner = i;
-      table.entryOf[size_t(i)] = e;
-    }
+  QueueEntry entry;
+  for (int place = 1; ReadQueueEntry(in, entry); ++place, entry = QueueEntry()) {
+    const int i = WrestlerNamed(entry.texts[0]);
+    if (i == 0 || lastPlace[size_t(i)] != place) continue;
+    entry.owner = i;
+    entry.place = place;
+    table.entries.push_back(std::move(entry));
+    table.entryOf[size_t(i)] = table.Count();
   }
   return table;
 }
 
-void WriteQueues(const QueueTable& table) {
-  const CircuitTables& tables = Circuit();
-  platform::TextWriter out("card.fdw", {.temporaryName = "cardfdw.new"});
-  for (int e = 1; e <= table.Count(); ++e) {
-    const QueueEntry& entry = table.entries[size_t(e)];
-    if (entry.owner != 0 && !entry.HasSlots()) continue;
-    out.WriteLine(entry.owner != 0 ? tables.WrestlerNames[size_t(entry.owner)] : entry.texts[0]);
-    for (int slot = 1; slot <= kQueueSlots; ++slot) out.WriteLine(entry.texts[size_t(slot)]);
+namespace {
+
+// One write of card.fdw: the file's entries in order, each held one taken from the table.
+class QueueWrite {
+ public:
+  explicit QueueWrite(QueueTable& table) : table_(table), out_("card.fdw", {.temporaryName = "cardfdw.new"}) {
+    if (platform::FileExists("card.fdw")) in_.emplace("card.fdw");
   }
-  out.Commit();
-}
+
+  void Run() {
+    for (int e = 1; e <= table_.Count(); ++e) {
+      QueueEntry& entry = table_.entries[size_t(e)];
+      if (entry.place != 0) {
+        CopyEntriesUpTo(entry.place - 1);
+        TakeEntry(entry);
+      } else {
+        CopyEntriesUpTo(entry.after);
+        PutEntry(entry);
+      }
+    }
+    CopyEntriesUpTo(std::numeric_limits<int>::max());
+    if (in_) {
+      while (in_->SkipLine()) {
+      }
+      in_->CopyRest(out_);
+    }
+    out_.Commit();
+  }
+
+ private:
+  // Reads the file's next entry; false at its end.
+  bool ReadNext(QueueEntry& entry, long long& start, bool& whole) {
+    if (!in_ || atEnd_) return false;
+    start = in_->Tell();
+    if (!ReadQueueEntry(*in_, entry, whole)) {
+      atEnd_ = true;
+      return false;
+    }
+    ++placesRead_;
+    return true;
+  }
+
+  // The entry's lines as they stand in the file.
+  void CopyAsRead(const QueueEntry& entry, long long start, bool whole) {
+    if (whole) {
+      for (const std::string& text : entry.texts) out_.WriteLine(text);
+    } else {
+      // A line longer than the table holds is copied from the file, piece by piece.
+      in_->Seek(long(start));
+      for (int line = 0; line <= kQueueSlots; ++line)
+        if (!in_->CopyLine(out_)) out_.WriteLine("");
+    }
+    ++written_;
+  }
+
+  // The entries the table does not hold, up to the file's entry `place`: one of nobody is
+  // kept, an earlier one of a wrestler's name only while it has slots.
+  void CopyEntriesUpTo(int place) {
+    QueueEntry entry;
+    long long start = 0;
+    bool whole = true;
+    while (placesRead_ < place && ReadNext(entry, start, whole)) {
+      if (WrestlerNamed(entry.texts[0]) == 0 || entry.HasSlots()) CopyAsRead(entry, start, whole);
+      entry = QueueEntry();
+    }
+  }
+
+  // The table's entry at the file's next place.
+  void TakeEntry(QueueEntry& held) {
+    QueueEntry read;
+    long long start = 0;
+    bool whole = true;
+    if (!ReadNext(read, start, whole)) {
+      // The file no longer holds it: written from the table.
+      held.place = 0;
+      held.after = placesRead_;
+      held.changed = true;
+      PutEntry(held);
+      return;
+    }
+    if (!Kept(held)) {
+      Dropped(held);
+      return;
+    }
+    if (held.changed) {
+      PutTexts(held);
+    } else {
+      CopyAsRead(read, start, whole);
+    }
+    held.place = written_;
+    held.changed = false;
+  }
+
+  // A table entry that is not in the file.
+  void PutEntry(QueueEntry& entry) {
+    if (!Kept(entry)) {
+      Dropped(entry);
+      return;
+    }
+    PutTexts(entry);
+    entry.place = written_;
+    entry.changed = false;
+  }
+
+  static bool Kept(const QueueEntry& entry) { return entry.owner == 0 || entry.HasSlots(); }
+
+  void Dropped(QueueEntry& entry) {
+    entry.place = 0;
+    entry.after = written_;
+    entry.changed = true;
+  }
+
+  void PutTexts(const QueueEntry& entry) {
+    const CircuitTables& tables = Circuit();
+    out_.WriteLine(entry.owner != 0 ? tables.WrestlerNames[size_t(entry.owner)] : entry.texts[0]);
+    for (int slot = 1; slot <= kQueueSlots; ++slot) out_.WriteLine(entry.texts[size_t(slot)]);
+    ++written_;
+  }
+
+  QueueTable& table_;
+  platform::TextWriter out_;
+  std::optional<platform::TextReader> in_;
+  bool atEnd_ = false;
+  int placesRead_ = 0;  // the file's entries read so far
+  int written_ = 0;     // entries of the new file so far
+};
+
+}  // namespace
+
+void WriteQueues(QueueTable& table) { QueueWrite(table).Run(); }
 
 std::string QueueNameList(const std::vector<int>& positions, int listed) {
   const CircuitTables& tables = Circuit();

@@ -28,26 +28,40 @@ struct QueueEntry {
   // The sorted position of the wrestler the entry belongs to; 0 for none (its name matches
   // nobody of the database, or the user gave it another name).
   int owner = 0;
+  // Where the entry stands in card.fdw: its place among the file's entries (from 1), or 0
+  // when it is not there (appended, or dropped by a write while its slots were empty).
+  int place = 0;
+  // For an entry not in the file: how many of the file's entries come before it.
+  int after = 0;
+  // The texts differ from the entry's lines in the file (or it is not there).
+  bool changed = false;
   bool HasSlots() const;
 };
 
-// The queue table of one call of the editor. It holds every entry of card.fdw, however many
-// there are.
+// The queue table of one call of the editor: the entries the editor can reach, in file
+// order: each wrestler's (the last entry of his name in card.fdw, or one appended for him)
+// and those the user has renamed. The file's other entries (of nobody, or an earlier one of
+// a name that occurs twice) are not held: every write takes them from the file as they
+// stand, so that a file of any size costs the table no memory. Lines are held up to
+// kTextLineKeep bytes; an entry the user leaves unchanged is written from the file whole.
 struct QueueTable {
-  std::vector<QueueEntry> entries = std::vector<QueueEntry>(1);  // 1 to Count(), file order
+  std::vector<QueueEntry> entries = std::vector<QueueEntry>(1);  // 1 to Count()
   std::vector<int> entryOf;  // by sorted position, 1 to WrestlerCount: his entry, or 0
   int Count() const { return int(entries.size()) - 1; }
 };
 
 // Reads card.fdw (when it exists), five lines per entry up to its end, and links each
-// entry to the first wrestler of that exact name. An entry the file ends inside is kept
-// with its missing slots empty, unless all it holds is empty lines.
+// wrestler to the last entry of his exact name. An entry the file ends inside counts with
+// its missing slots empty, unless all it holds is empty lines.
 QueueTable LoadQueues();
 
-// Writes the table to card.fdw through cardfdw.new, complete and flushed before it takes
-// card.fdw's place: a wrestler's entry under his name and only while a slot is filled, an
-// entry of nobody always and under its own name.
-void WriteQueues(const QueueTable& table);
+// Writes card.fdw through cardfdw.new, complete and flushed before it takes card.fdw's
+// place: a wrestler's entry under his name and only while a slot is filled, an entry of
+// nobody always and under its own name; entries the table does not hold are copied from
+// the file as they stand (an earlier entry of a wrestler's name without slots is dropped),
+// and what stands after a Ctrl+Z that ends the file's text is carried along unchanged.
+// The table then describes the new file.
+void WriteQueues(QueueTable& table);
 
 // The names for the reset question: the first `listed` (at most nine) joined by ", ", then
 // " etc." when there are more.

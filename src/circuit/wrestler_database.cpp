@@ -43,6 +43,12 @@ void WriteWrestlerDatabase() {
       for (int line = 4; line <= kWrestlerRecordLines; ++line) database.CopyRequiredLine(fresh);
     }
 
+    // Lines after the last record are not written; what stands after a Ctrl+Z that ends
+    // the text is carried along unchanged.
+    while (database.SkipLine()) {
+    }
+    database.CopyRest(fresh);
+
     // A database that ends before its count throws above and leaves every file as it
     // was; only a complete new database is put in place.
     fresh.Commit();

@@ -239,6 +239,14 @@ void TextReader::CopyRest(TextWriter& out) {
   bufferStart_ = ctrlZOffset_;
 }
 
+void CopyRestOf(std::string_view dosName, TextWriter& out) {
+  if (!FileExists(dosName)) return;
+  TextReader in(dosName);
+  while (in.SkipLine()) {
+  }
+  in.CopyRest(out);
+}
+
 std::vector<std::string> ReadTextLines(std::string_view dosName) {
   TextReader reader(dosName);
   std::vector<std::string> lines;

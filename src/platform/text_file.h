@@ -75,6 +75,12 @@ class TextReader {
   long long ctrlZOffset_ = 0;  // where the Ctrl+Z stands, once sawCtrlZ_
 };
 
+// What stands after the Ctrl+Z that ends the text of `dosName` (the file a rewrite
+// replaces), copied into `out` as CopyRest() does; nothing when the file does not exist or
+// its text runs to its end. For a rewrite that writes every line anew instead of copying
+// the file's lines; the file's lines are passed over, never held.
+void CopyRestOf(std::string_view dosName, TextWriter& out);
+
 // All lines of a text file.
 std::vector<std::string> ReadTextLines(std::string_view dosName);
 

@@ -25,6 +25,8 @@ void InitScreen() {
 namespace {
 
 constexpr int kDefaultColours[3] = {15, 9, 12};
+// Far more than blanks and two digits take; a line that long is read as no colour.
+constexpr size_t kColourLineKeep = 256;
 
 // One colour line: an integer 0 to 15 with blanks around it; anything else is -1.
 int ParseColourLine(std::string_view line) {
@@ -49,10 +51,12 @@ void LoadColourFile(std::string_view dosPath) {
   }
   // A value that cannot be read, or lies outside the palette, keeps its default; the user's
   // file is left as it is.
-  std::vector<std::string> lines = platform::ReadTextLines(dosPath);
+  // Only the start of the first three lines is read: a colour line is short.
+  platform::TextReader file(dosPath);
   int values[3];
+  std::string line;
   for (int i = 0; i < 3; ++i) {
-    int value = i < int(lines.size()) ? ParseColourLine(lines[i]) : -1;
+    int value = file.ReadLine(line, kColourLineKeep) && line.size() < kColourLineKeep ? ParseColourLine(line) : -1;
     values[i] = value < 0 ? kDefaultColours[i] : value;
   }
   Screen().buttonForeground = values[0];

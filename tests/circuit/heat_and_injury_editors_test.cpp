@@ -10,7 +10,10 @@
 namespace booktune::circuit {
 namespace {
 
+using namespace std::string_literals;
+
 using testing::CrLf;
+using testing::HeatFile;
 using testing::ReadFile;
 using testing::WriteFile;
 
@@ -127,6 +130,34 @@ TEST_F(HeatAndInjuryTest, WithoutAnInjuryFileTheFirstInjuryMakesIt) {
   EXPECT_FALSE(std::filesystem::exists("card.inj"));
   Run(InjuryEditor, Pick(1) + "{Ctrl+Backspace}6{Enter}");
   EXPECT_EQ(ReadFile("card.inj"), CrLf({" 2", " 6"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Both files
+
+TEST_F(HeatAndInjuryTest, WhatStandsAfterACtrlZIsCarriedAlongByARewrite) {
+  const std::string rest = "\x1a 9\r\n 9\r\nnot read \x1a\x00 by anyone"s;
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string before;  // the file's text up to the Ctrl+Z
+    Editor editor;
+    std::string script;
+    std::string after;
+  } cases[] = {
+      {"heat", "card.wht", HeatFile({4, 6, 10, 1, 7}), HeatEditor, Pick(1) + "{Ctrl+Backspace}9{Enter}",
+       HeatFile({4, 9, 10, 1, 7})},
+      {"heat with lines after the counted ones", "card.wht", HeatFile({4, 6, 10, 1, 7, 3}), HeatEditor,
+       Pick(1) + "{Ctrl+Backspace}9{Enter}", HeatFile({4, 9, 10, 1, 7})},
+      {"injuries", "card.inj", CrLf({"Vanta", " 3", " 4", " 12"}), InjuryEditor,
+       Pick(5) + "{Ctrl+Backspace}0{Enter}", CrLf({" 4", " 12"})},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    WriteFile(c.file, c.before + rest);
+    Run(c.editor, c.script);
+    EXPECT_EQ(ReadFile(c.file), c.after + rest) << c.name;
+  }
 }
 
 }  // namespace

@@ -46,36 +46,37 @@ TEST_F(QueueEditorTest, TheLayoutParses) {
   EXPECT_EQ(layout.right, 60);
 }
 
-TEST_F(QueueEditorTest, LoadingLinksEntriesToTheWrestlersOfTheirName) {
-  // Lev twice: his later entry is the one edited, and both are his.
-  WriteFile("card.fdw", CrLf(Join({kLev, kStrix, kGhost, {"Lev", "", "x", "", ""}})));
+TEST_F(QueueEditorTest, LoadingLinksEachWrestlerToTheLastEntryOfHisNameAndHoldsOnlyThose) {
+  // Lev twice: his later entry is the one edited; his earlier one and Ghost's are not held.
+  const std::string file = CrLf(Join({kLev, kStrix, kGhost, {"Lev", "", "x", "", ""}}));
+  WriteFile("card.fdw", file);
   QueueTable table = LoadQueues();
-  ASSERT_EQ(table.Count(), 4);
-  EXPECT_EQ(table.entryOf, (std::vector<int>{0, 0, 0, 4, 2, 0}));
-  EXPECT_EQ(table.entries[1].owner, 3);
-  EXPECT_EQ(table.entries[3].owner, 0);
-  EXPECT_EQ(table.entries[4].owner, 3);
-  EXPECT_EQ(table.entries[2].texts[3], "Lev");
+  ASSERT_EQ(table.Count(), 2);
+  EXPECT_EQ(table.entryOf, (std::vector<int>{0, 0, 0, 2, 1, 0}));
+  EXPECT_EQ(table.entries[1].owner, 4);
+  EXPECT_EQ(table.entries[1].texts[3], "Lev");
+  EXPECT_EQ(table.entries[2].owner, 3);
+  EXPECT_EQ(table.entries[2].place, 4);
+  WriteQueues(table);
+  EXPECT_EQ(Queues(), file);
 }
 
 TEST_F(QueueEditorTest, AFileThatEndsInsideAnEntryStopsThere) {
   struct Case {
     const char* name;
     std::string file;
-    int entries;
     std::string written;  // after a write of the table as read
   } cases[] = {
-      {"a name and one slot", CrLf(Join({kGhost, {"Nobody", "Vanta"}})), 2,
+      {"a name and one slot", CrLf(Join({kGhost, {"Nobody", "Vanta"}})),
        CrLf(Join({kGhost, {"Nobody", "Vanta", "", "", ""}}))},
-      {"a wrestler's name only", CrLf(Join({kGhost, {"Lev"}})), 2, CrLf(kGhost)},
-      {"an empty line at the end", CrLf(Join({kGhost, {""}})), 1, CrLf(kGhost)},
-      {"no line end at the end", CrLf(kGhost) + "Nobody\r\nx", 2, CrLf(Join({kGhost, {"Nobody", "x", "", "", ""}}))},
-      {"an empty file", "", 0, ""},
+      {"a wrestler's name only", CrLf(Join({kGhost, {"Lev"}})), CrLf(kGhost)},
+      {"an empty line at the end", CrLf(Join({kGhost, {""}})), CrLf(kGhost)},
+      {"no line end at the end", CrLf(kGhost) + "Nobody\r\nx", CrLf(Join({kGhost, {"Nobody", "x", "", "", ""}}))},
+      {"an empty file", "", ""},
   };
   for (const Case& c : cases) {
     WriteFile("card.fdw", c.file);
     QueueTable table = LoadQueues();
-    EXPECT_EQ(table.Count(), c.entries) << c.name;
     WriteQueues(table);
     EXPECT_EQ(Queues(), c.written) << c.name;
   }
@@ -89,11 +90,41 @@ TEST_F(QueueEditorTest, MoreEntriesThanTwiceTheWrestlersAreAllKept) {
   }
   lines.insert(lines.end(), kLev.begin(), kLev.end());
   WriteFile("card.fdw", CrLf(lines));
-  QueueTable table = LoadQueues();
-  EXPECT_EQ(table.Count(), 26);
-  EXPECT_EQ(table.entryOf[3], 26);
-  WriteQueues(table);
+  Run("cn" + Pick(4) + "yo");  // Strix has no entry: the file is written all the same
   EXPECT_EQ(Queues(), CrLf(lines));
+  Run("e" + Pick(3) + "2Arv{Enter}oyo");
+  lines[lines.size() - 3] = "Arv";
+  EXPECT_EQ(Queues(), CrLf(lines));
+}
+
+TEST_F(QueueEditorTest, WhatStandsAfterACtrlZIsCarriedAlongByEveryWrite) {
+  const std::string rest = "\x1aLev\r\nLate\r\n\r\n\r\n\r\nbytes \x1a\x01 to the end";
+  WriteFile("card.fdw", CrLf(Join({kStrix, kGhost, kLev})) + rest);
+  Run("cn" + Pick(3) + "y" "cn" + Pick(4) + "y" "o");  // two writes in one call
+  EXPECT_EQ(Queues(), CrLf(kGhost) + rest);
+  // A Ctrl+Z inside an entry: the entry ends there, the bytes from it on stay.
+  WriteFile("card.fdw", CrLf(kGhost) + "Nobody\r\nx\x1ay\r\nz\r\n");
+  Run("e" + Pick(5) + "1Arv{Enter}oyo");
+  EXPECT_EQ(Queues(), CrLf(Join({kGhost, {"Nobody", "x", "", "", ""}, {"Vanta", "Arv", "", "", ""}})) +
+                          "\x1ay\r\nz\r\n");
+}
+
+TEST_F(QueueEditorTest, WritesOfOneCallKeepEveryEntryInItsPlace) {
+  // Lev's entry is dropped by the first write and comes back where it stood by the second;
+  // Lev's earlier entry without slots goes, Ghost's stays.
+  WriteFile("card.fdw", CrLf(Join({{"Lev", "", "", "", ""}, kGhost, kLev, kStrix})));
+  Run("cn" + Pick(3) + "y" "e" + Pick(3) + "1Brom{Enter}oy" "cn" + Pick(4) + "y" "o");
+  EXPECT_EQ(Queues(), CrLf(Join({kGhost, {"Lev", "Brom", "", "", ""}})));
+}
+
+TEST_F(QueueEditorTest, LinesLongerThanTheTableHoldsAreCopiedWhole) {
+  const std::string longName(3 * kTextLineKeep + 7, 'N');
+  const std::string longSlot(2 * kTextLineKeep, 's');
+  const std::vector<std::string> ghost = {longName, "a", longSlot, "", "d"};
+  const std::vector<std::string> lev = {"Lev", longSlot, "", "", ""};
+  WriteFile("card.fdw", CrLf(Join({ghost, lev, kStrix})));
+  Run("e" + Pick(4) + "2Brom{Enter}oyo");  // Strix changed; Ghost and Lev copied
+  EXPECT_EQ(Queues(), CrLf(Join({ghost, lev, {"Strix", "Arv", "Brom", "Lev", ""}})));
 }
 
 TEST_F(QueueEditorTest, TheEditorsMenuStaysUntilOk) {

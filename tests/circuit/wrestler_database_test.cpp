@@ -10,6 +10,8 @@
 namespace booktune::circuit {
 namespace {
 
+using namespace std::string_literals;
+
 using testing::CrLf;
 using testing::HeatFile;
 using testing::ReadFile;
@@ -59,6 +61,23 @@ TEST_F(WriteWrestlerDatabaseTest, WritesPushAndContractAndKeepsThePreviousDataba
   EXPECT_EQ(ReadFile("circdb.dat"), Expected(55, -12, 65, 999));
   EXPECT_EQ(ReadFile("circdb.old"), original_);
   EXPECT_FALSE(std::filesystem::exists("circdb.new"));
+}
+
+TEST_F(WriteWrestlerDatabaseTest, WhatStandsAfterACtrlZIsCarriedAlong) {
+  const std::string rest = "\x1a 3\r\nLate Record\r\n\x1a\x00 end"s;
+  struct Case {
+    const char* name;
+    std::string between;  // after the records, before the Ctrl+Z
+  } cases[] = {
+      {"right after the records", ""},
+      {"after lines beyond the count", "extra\r\nlines\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("circdb.dat", original_ + c.between + rest);
+    Circuit().WrestlerPush[1] = 55;
+    WriteWrestlerDatabase();
+    EXPECT_EQ(ReadFile("circdb.dat"), Expected(55, 100, 65, -3) + rest) << c.name;
+  }
 }
 
 TEST_F(WriteWrestlerDatabaseTest, ReplacesAnEarlierBackup) {
