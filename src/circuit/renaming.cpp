@@ -19,7 +19,7 @@ namespace {
 
 // How much of a name (a title's, a circuit's) is held: names are short in the simulation's
 // files and the input box takes 56 characters, so a longer line is held by its start only.
-constexpr size_t kNameKeep = 1024;
+constexpr size_t kNameKeep = 256;
 
 // Bytes of a line gathered before they are searched and written.
 constexpr size_t kPieceBytes = 64 * 1024;
