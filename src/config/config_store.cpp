@@ -17,6 +17,7 @@ constexpr std::string_view kTemporaryName = "temptemp.cnf";
 
 using platform::AsciiLower;
 using platform::TrimBlanks;
+using platform::TrimLeadingBlanks;
 
 // Lower-case key followed by "=": what the start of a matching line reads in lower case.
 std::string MatchTarget(std::string_view key) { return AsciiLower(key) + "="; }
@@ -25,15 +26,15 @@ bool StartsWithTarget(std::string_view line, const std::string& target) {
   return line.size() >= target.size() && AsciiLower(line.substr(0, target.size())) == target;
 }
 
-}  // namespace
-
-bool LineSetsKey(std::string_view plainLine, std::string_view key) {
-  return StartsWithTarget(TrimBlanks(plainLine), MatchTarget(key));
-}
-
-namespace {
-
 bool BeginsWithMark(std::string_view text) { return !text.empty() && text.front() == '_'; }
+
+bool HasControlCode(std::string_view text) {
+  for (char c : text) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code == 127) return true;
+  }
+  return false;
+}
 
 // A file that is not there is created empty; one that is there but cannot be read is left
 // alone, so that reading it fails instead of emptying it.
@@ -43,53 +44,66 @@ void CreateIfMissing(std::string_view file) {
     platform::WriteFileBytes(file, "");
 }
 
-// The modulus that explains the file's scrambled lines (given without their "_").
-int ModulusOrRefuse(std::string_view file, const std::vector<std::string_view>& bodies) {
-  std::optional<int> modulus = LearnScrambleModulus(bodies);
-  if (!modulus) throw UnreadableConfigFile(std::string(file));
-  return *modulus;
+bool IsMissing(std::string_view file) {
+  struct stat info {};
+  return stat(platform::ResolveDosPath(file).c_str(), &info) != 0 && errno == ENOENT;
 }
 
-// The reader takes a line as scrambled when its very first character is "_".
-int ModulusForReading(std::string_view file, const std::vector<std::string>& lines) {
-  std::vector<std::string_view> bodies;
-  for (const std::string& line : lines)
-    if (BeginsWithMark(line)) bodies.push_back(std::string_view(line).substr(1));
-  return ModulusOrRefuse(file, bodies);
+// One line as the store sees it: read with at most kLongestHeldConfigLine bytes held.
+struct HeldLine {
+  std::string bytes;
+  bool whole() const { return bytes.size() <= kLongestHeldConfigLine; }
+};
+
+bool ReadHeldLine(platform::TextReader& reader, HeldLine& line) {
+  return reader.ReadLine(line.bytes, kLongestHeldConfigLine + 1);
 }
 
-// The writer trims first, so a "_" after leading blanks marks a scrambled line too.
-int ModulusForWriting(std::string_view file, const std::vector<std::string>& lines) {
-  std::vector<std::string_view> bodies;
-  for (const std::string& line : lines) {
-    std::string_view trimmed = TrimBlanks(line);
-    if (BeginsWithMark(trimmed)) bodies.push_back(trimmed.substr(1));
+// The plain form of a scrambled body, or nullopt when it reads as no line of a
+// configuration file (a code below 0 or a control character): such a line is carried along
+// and never matches a key.
+std::optional<std::string> PlainOfBody(std::string_view body, int modulus) {
+  std::optional<std::string> plain = UnscrambleText(body, modulus);
+  if (plain && HasControlCode(*plain)) return std::nullopt;
+  return plain;
+}
+
+// What a line holds, for matching: its plain form (the start of it for a long line), or
+// nothing for a "_" line that reads as no setting or is too long to read.
+struct LineView {
+  std::optional<std::string> plain;
+  bool scrambled = false;
+};
+
+// The reader takes a line as scrambled when its very first character is "_", and trims
+// the plain form.
+LineView ReaderView(const HeldLine& line, int modulus) {
+  LineView view;
+  if (BeginsWithMark(line.bytes)) {
+    view.scrambled = true;
+    if (line.whole()) view.plain = PlainOfBody(std::string_view(line.bytes).substr(1), modulus);
+  } else {
+    view.plain = line.bytes;
   }
-  return ModulusOrRefuse(file, bodies);
+  return view;
 }
 
-// Which of the lines that may be scrambled are: all of them; only ordinary settings and
-// blank lines (when an unusual line, scrambled, would make the file read under another
-// modulus); or none.
-enum class Scrambling { kAll, kOrdinaryOnly, kNone };
-
-// How a copied or changed line is stored. A plain form that begins with "_" can only be
-// stored scrambled (plain, it would be read as a scrambled line). Otherwise a line is
-// scrambled only while ScrambleOnWrite is on, and only when it is the kind of line the
-// modulus is learned from and every character can be shifted safely; else it stays plain,
-// so that the file can always be read back.
-std::string StoredForm(std::string_view file, std::string_view plain, int modulus,
-                       Scrambling scrambling) {
-  if (BeginsWithMark(plain)) {
-    if (!CanScrambleSafely(plain, modulus) || !IsPlainConfigLine(plain))
-      throw UnstorableConfigLine(std::string(file), plain);
-    return ScrambleText(plain, modulus);
+// The writer trims first, so a "_" after leading blanks marks a scrambled line too; the
+// plain form is trimmed again, as the reader trims it, so that a line the reader finds is
+// the line the writer changes.
+LineView WriterView(const HeldLine& line, int modulus) {
+  LineView view;
+  std::string_view trimmed =
+      line.whole() ? TrimBlanks(line.bytes) : TrimLeadingBlanks(line.bytes);
+  if (BeginsWithMark(trimmed)) {
+    view.scrambled = true;
+    if (line.whole())
+      if (std::optional<std::string> plain = PlainOfBody(trimmed.substr(1), modulus))
+        view.plain = std::string(TrimBlanks(*plain));
+  } else {
+    view.plain = std::string(trimmed);
   }
-  bool scramble = scrambling == Scrambling::kAll ||
-                  (scrambling == Scrambling::kOrdinaryOnly && IsOrdinarySetting(plain));
-  if (scramble && IsPlainConfigLine(plain) && CanScrambleSafely(plain, modulus))
-    return ScrambleText(plain, modulus);
-  return std::string(plain);
+  return view;
 }
 
 // A key or value holding a line end or Ctrl+Z would split its line or end the file's text.
@@ -100,62 +114,101 @@ void RefuseLineBreaks(std::string_view file, std::string_view key, std::string_v
     throw UnstorableConfigLine(std::string(file), std::string(key) + "=" + std::string(value));
 }
 
-struct PlainLine {
-  std::string text;
-  bool copied = true;  // false for the appended line, which is stored plain
+// How the lines of one rewrite are stored.
+class LineForms {
+ public:
+  LineForms(std::string_view file, ScrambleKnowledge knowledge)
+      : file_(file), knowledge_(knowledge) {}
+
+  // A setting that is copied or changed: scrambled while the modulus is known and
+  // ScrambleOnWrite is on, when it is a setting the modulus can be learned from again and
+  // every character can be shifted safely; else plain.
+  std::string Setting(std::string_view plain) const {
+    if (BeginsWithMark(plain)) return MarkedPlain(plain);
+    if (ConfigStore().scrambleOnWrite && knowledge_.known &&
+        (plain.empty() || IsSoundSetting(plain)) && CanScrambleSafely(plain, *knowledge_.known))
+      return ScrambleText(plain, *knowledge_.known);
+    return std::string(plain);
+  }
+
+  // An appended key: plain.
+  std::string Appended(std::string_view plain) const {
+    return BeginsWithMark(plain) ? MarkedPlain(plain) : std::string(plain);
+  }
+
+ private:
+  // Plain, it would be read as a scrambled line: it can only be stored scrambled.
+  std::string MarkedPlain(std::string_view plain) const {
+    if (!knowledge_.known || !CanScrambleSafely(plain, *knowledge_.known) ||
+        !IsPlainConfigLine(plain))
+      throw UnstorableConfigLine(file_, plain);
+    return ScrambleText(plain, *knowledge_.known);
+  }
+
+  std::string file_;
+  ScrambleKnowledge knowledge_;
 };
 
-// Every line trimmed and in plain form, the key set on each line that has it, or appended.
-std::vector<PlainLine> ChangedLines(const std::vector<std::string>& lines, int modulus,
-                                    const std::string& target, std::string_view key,
-                                    std::string_view newValue) {
-  std::vector<PlainLine> plain;
-  plain.reserve(lines.size() + 1);
+struct KeyToSet {
+  std::string key;     // the caller's spelling, for appending
+  std::string target;  // lower case, with "="
+  std::string value;
   bool found = false;
-  for (const std::string& line : lines) {
-    // Trimmed before the "_" test, and again after unscrambling, as the reader trims the
-    // plain form: else a scrambled line with blanks in its plain form would be found by
-    // the reader but not changed here.
-    std::string_view trimmed = TrimBlanks(line);
-    std::string text = BeginsWithMark(trimmed)
-                           ? std::string(TrimBlanks(*UnscrambleText(trimmed.substr(1), modulus)))
-                           : std::string(trimmed);
-    if (StartsWithTarget(text, target)) {
-      text = text.substr(0, target.size()) + std::string(newValue);
-      found = true;
+};
+
+// The first key the line sets, or nullptr.
+KeyToSet* KeySetBy(std::string_view plain, std::vector<KeyToSet>& keys) {
+  for (KeyToSet& key : keys)
+    if (StartsWithTarget(plain, key.target)) return &key;
+  return nullptr;
+}
+
+// A line that already holds the value is left as it stood. Of a line held only in part,
+// the value read from it is all its start shows; written back, it stands for the whole.
+bool AlreadyHolds(const HeldLine& line, std::string_view plain, const KeyToSet& key) {
+  std::string_view value = plain.substr(key.target.size());
+  return line.whole() ? value == key.value : TrimBlanks(value) == key.value;
+}
+
+// The new version of `file`, with every key set, written to `out`.
+void Rewrite(std::string_view file, std::vector<KeyToSet>& keys, const LineForms& forms,
+             int readingModulus, platform::TextWriter& out) {
+  if (!IsMissing(file)) {
+    // `lines` reads what the store holds of each line; `copier` goes along with it and
+    // copies a line too long to hold as it stands.
+    platform::TextReader lines(file);
+    platform::TextReader copier(file);
+    HeldLine line;
+    while (ReadHeldLine(lines, line)) {
+      LineView view = WriterView(line, readingModulus);
+      KeyToSet* key = view.plain ? KeySetBy(*view.plain, keys) : nullptr;
+      if (key != nullptr) key->found = true;
+      if (key != nullptr && !AlreadyHolds(line, *view.plain, *key)) {
+        out.WriteLine(forms.Setting(view.plain->substr(0, key->target.size()) + key->value));
+        copier.SkipLine();
+      } else if (!line.whole()) {
+        copier.CopyLine(out);
+      } else {
+        copier.SkipLine();
+        out.WriteLine(view.scrambled ? std::string(TrimBlanks(line.bytes)) : forms.Setting(*view.plain));
+      }
     }
-    plain.push_back({std::move(text), true});
+    for (KeyToSet& key : keys)
+      if (!key.found) out.WriteLine(forms.Appended(key.key + "=" + key.value));
+    copier.CopyRest(out);
+    return;
   }
-  if (!found) plain.push_back({std::string(key) + "=" + std::string(newValue), false});
-  return plain;
-}
-
-std::vector<std::string> StoredLines(std::string_view file, const std::vector<PlainLine>& plain,
-                                     int modulus, Scrambling scrambling) {
-  std::vector<std::string> stored;
-  stored.reserve(plain.size());
-  for (const PlainLine& line : plain)
-    stored.push_back(
-        StoredForm(file, line.text, modulus, line.copied ? scrambling : Scrambling::kNone));
-  return stored;
-}
-
-// The written file must be read with the modulus it was written with; else its scrambled
-// lines would be taken for other text the next time.
-bool ReadsBackUnder(const std::vector<std::string>& stored, int modulus) {
-  std::vector<std::string_view> bodies;
-  for (const std::string& line : stored)
-    if (BeginsWithMark(line)) bodies.push_back(std::string_view(line).substr(1));
-  return bodies.empty() || LearnScrambleModulus(bodies) == modulus;
+  for (KeyToSet& key : keys) out.WriteLine(forms.Appended(key.key + "=" + key.value));
 }
 
 }  // namespace
 
+bool LineSetsKey(std::string_view plainLine, std::string_view key) {
+  return StartsWithTarget(TrimBlanks(plainLine), MatchTarget(key));
+}
+
 ConfigFileError::ConfigFileError(std::string fileName, const std::string& reason)
     : platform::FileError(platform::kPathFileAccessError, reason, std::move(fileName)) {}
-
-UnreadableConfigFile::UnreadableConfigFile(std::string fileName)
-    : ConfigFileError(std::move(fileName), "it holds scrambled lines that cannot be read") {}
 
 UnstorableConfigLine::UnstorableConfigLine(std::string fileName, std::string_view line)
     : ConfigFileError(std::move(fileName), "the line \"" + std::string(line) + "\" cannot be stored") {}
@@ -177,53 +230,74 @@ std::string UnscrambleLine(std::string_view text, int modulus) {
   return wrapped;
 }
 
-std::vector<std::string> ReadPlainConfigLines(std::string_view file) {
+std::vector<ConfigSetting> ReadConfigSettings(std::string_view file) {
   CreateIfMissing(file);
-  std::vector<std::string> lines = platform::ReadTextLines(file);
-  int modulus = ModulusForReading(file, lines);
-  for (std::string& line : lines)
-    if (BeginsWithMark(line)) line = *UnscrambleText(std::string_view(line).substr(1), modulus);
-  return lines;
+  const int modulus = CurrentScrambleKnowledge().reading;
+  std::vector<ConfigSetting> settings;
+  platform::TextReader reader(file);
+  HeldLine line;
+  while (ReadHeldLine(reader, line)) {
+    LineView view = ReaderView(line, modulus);
+    if (!view.plain) continue;
+    const size_t equals = view.plain->find('=');
+    if (equals == std::string::npos) continue;
+    settings.push_back({view.plain->substr(0, equals), view.plain->substr(equals + 1)});
+  }
+  return settings;
 }
 
 std::string ReadConfigKey(std::string_view file, std::string_view key) {
-  std::string target = MatchTarget(key);
-
-  std::vector<std::string> lines = ReadPlainConfigLines(file);
-
-  for (const std::string& line : lines) {
-    std::string_view trimmed = TrimBlanks(line);
-    if (StartsWithTarget(trimmed, target)) return std::string(trimmed.substr(target.size()));
+  const std::string target = MatchTarget(key);
+  CreateIfMissing(file);
+  const int modulus = CurrentScrambleKnowledge().reading;
+  platform::TextReader reader(file);
+  HeldLine line;
+  while (ReadHeldLine(reader, line)) {
+    LineView view = ReaderView(line, modulus);
+    if (!view.plain) continue;
+    std::string_view plain =
+        line.whole() ? TrimBlanks(*view.plain) : TrimLeadingBlanks(*view.plain);
+    if (StartsWithTarget(plain, target)) return std::string(plain.substr(target.size()));
   }
   return "";
 }
 
 void WriteConfigKey(std::string_view file, std::string_view key, std::string_view value) {
-  std::string_view newValue = TrimBlanks(value);
-  std::string target = MatchTarget(key);
-  RefuseLineBreaks(file, key, newValue);
+  ConfigChange change;
+  change.Set(file, key, value);
+  change.Commit();
+}
 
-  CreateIfMissing(file);
-  std::vector<std::string> lines = platform::ReadTextLines(file);
-  int modulus = ModulusForWriting(file, lines);
-
-  std::vector<PlainLine> plain = ChangedLines(lines, modulus, target, key, newValue);
-
-  // The first of the ways to store the lines that reads back under the file's modulus.
-  std::vector<std::string> stored;
-  bool readsBack = false;
-  for (Scrambling scrambling : {Scrambling::kAll, Scrambling::kOrdinaryOnly, Scrambling::kNone}) {
-    if (!ConfigStore().scrambleOnWrite) scrambling = Scrambling::kNone;
-    stored = StoredLines(file, plain, modulus, scrambling);
-    readsBack = ReadsBackUnder(stored, modulus);
-    if (readsBack || scrambling == Scrambling::kNone) break;
+void ConfigChange::Set(std::string_view file, std::string_view key, std::string_view value) {
+  std::string_view trimmed = TrimBlanks(value);
+  RefuseLineBreaks(file, key, trimmed);
+  FileChange* change = nullptr;
+  for (FileChange& earlier : files_)
+    if (earlier.file == file) change = &earlier;
+  if (change == nullptr) change = &files_.emplace_back(FileChange{std::string(file), {}});
+  // A key set again keeps its place and the spelling it was first given, as the second of
+  // two writes finds the line the first one appended.
+  for (auto& [earlierKey, earlierValue] : change->keys) {
+    if (MatchTarget(earlierKey) == MatchTarget(key)) {
+      earlierValue = std::string(trimmed);
+      return;
+    }
   }
-  if (!readsBack)
-    throw UnstorableConfigLine(std::string(file), std::string(key) + "=" + std::string(newValue));
+  change->keys.emplace_back(std::string(key), std::string(trimmed));
+}
 
-  platform::TextWriter out(file, {.temporaryName = kTemporaryName});
-  for (const std::string& line : stored) out.WriteLine(line);
-  out.Commit();
+void ConfigChange::Commit() {
+  const ScrambleKnowledge knowledge = CurrentScrambleKnowledge();
+  platform::FileBatch batch;
+  for (const FileChange& change : files_) {
+    std::vector<KeyToSet> keys;
+    for (const auto& [key, value] : change.keys) keys.push_back({key, MatchTarget(key), value});
+    LineForms forms(change.file, knowledge);
+    Rewrite(change.file, keys, forms, knowledge.reading,
+            batch.Open(change.file, {.temporaryName = kTemporaryName}));
+  }
+  batch.Commit();
+  files_.clear();
 }
 
 }  // namespace booktune::config

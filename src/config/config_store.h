@@ -4,20 +4,36 @@
 // Names are DOS names relative to the circuit folder ("zab.cnf", "..\zab.cnf"). Keys and
 // values are CP437 bytes; keys match without regard to the case of A-Z. File errors are not
 // trapped here: they surface as platform::FileError.
+//
+// Scrambled lines are read with the modulus the files show (config/scramble_evidence.h).
+// A rewrite stores them so that nothing the simulation can read is lost:
+// - a scrambled line that is copied, or set to the value it has, is written back as it
+//   stood (without the blanks around it); so is a "_" line that reads as no setting;
+// - while the modulus is known and ScrambleOnWrite is on, the settings that are copied or
+//   changed are stored scrambled with it (lines that are no setting, such as comments,
+//   stay plain, so that the scrambled lines keep showing the modulus), and an appended key
+//   is plain;
+// - while it is not known, every plain line stays plain and a changed or appended key is
+//   written plain: the simulation reads both forms, while a guessed scrambling may be one
+//   it cannot read.
+// A line longer than kLongestHeldConfigLine is matched by its start and otherwise copied as
+// it stands, so that no line costs the store more memory than that.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/scramble.h"
+#include "config/scramble_evidence.h"
 #include "platform/file_error.h"
 
 namespace booktune::config {
 
 struct ConfigState {
   bool scrambleOnWrite = false;  // ScrambleOnWrite
+  EvidenceCache evidence;
 };
 ConfigState& ConfigStore();
 void ResetConfigState();
@@ -30,14 +46,8 @@ class ConfigFileError : public platform::FileError {
   ConfigFileError(std::string fileName, const std::string& reason);
 };
 
-// The file holds scrambled lines that unscramble to configuration lines under no modulus.
-class UnreadableConfigFile : public ConfigFileError {
- public:
-  explicit UnreadableConfigFile(std::string fileName);
-};
-
-// A changed line whose plain form begins with "_" (and so must be stored scrambled) has a
-// character that cannot be shifted safely.
+// A key or value that cannot be stored: it holds a line end or Ctrl+Z, or its plain form
+// begins with "_" (so it could only be stored scrambled) while the modulus is not known.
 class UnstorableConfigLine : public ConfigFileError {
  public:
   UnstorableConfigLine(std::string fileName, std::string_view line);
@@ -49,9 +59,26 @@ std::string ReadConfigKey(std::string_view file, std::string_view key);
 
 // Sets `key` on every line that has it, keeping the file's spelling of the key, or appends
 // key=value in the caller's spelling when no line has it. The value is stored without blanks
-// at its ends. While ScrambleOnWrite is on, every copied line is stored scrambled. The new
-// content is written to temptemp.cnf beside the file and renamed over it.
+// at its ends. The new content is written to temptemp.cnf beside the file and renamed over
+// it.
 void WriteConfigKey(std::string_view file, std::string_view key, std::string_view value);
+
+// Several keys of one or more files set as one change: each file is rewritten once with all
+// its keys set (as WriteConfigKey sets them one after the other, keys appended in the order
+// they were first set), and only when every new version is ready are they all put in place.
+// Any failure leaves every file as it was.
+class ConfigChange {
+ public:
+  void Set(std::string_view file, std::string_view key, std::string_view value);
+  void Commit();
+
+ private:
+  struct FileChange {
+    std::string file;
+    std::vector<std::pair<std::string, std::string>> keys;  // key, value without blanks
+  };
+  std::vector<FileChange> files_;
+};
 
 // The scrambled form of text; a text that begins with "_" comes back unchanged, and so does a
 // text with a character that cannot be shifted safely (it stays plain).
@@ -64,8 +91,13 @@ std::string UnscrambleLine(std::string_view text, int modulus = kDefaultScramble
 // without regard to case.
 bool LineSetsKey(std::string_view plainLine, std::string_view key);
 
-// Every line of the file as it stands, the lines that begin with "_" unscrambled with the
-// file's own modulus (for the key browser). A missing file is created empty.
-std::vector<std::string> ReadPlainConfigLines(std::string_view file);
+// Every line of the file that holds an "=", in its plain form, split at the first "=" (for
+// the key browser); "_" lines that read as no setting are left out. A missing file is
+// created empty.
+struct ConfigSetting {
+  std::string key;    // before the first "=", as it stands
+  std::string value;  // after it, as it stands (the start of a longer line)
+};
+std::vector<ConfigSetting> ReadConfigSettings(std::string_view file);
 
 }  // namespace booktune::config

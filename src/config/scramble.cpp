@@ -10,57 +10,41 @@ bool IsUnsafeScrambledCode(unsigned code) {
   return code == 0 || code > 255 || code == 10 || code == 13 || code == 26;
 }
 
-bool IsControlCode(unsigned char c) { return c < 32 || c == 127; }
+bool IsControlCode(unsigned c) { return c < 32 || c == 127; }
 
-bool IsAsciiLetterOrDigit(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+bool IsKeyCharacter(unsigned c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool IsAsciiPrintable(unsigned char c) { return c >= 32 && c < 127; }
-
-// The letters that words of settings names and texts use most.
-bool IsCommonLetter(unsigned char c) {
-  bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  return letter && std::string_view("etaoinsrlhcdm").find(char(c | 0x20)) != std::string_view::npos;
-}
-
-// The plain form of every body under one modulus, or nullopt when one of them is not a
-// configuration line.
-std::optional<std::vector<std::string>> ReadingUnder(
-    const std::vector<std::string_view>& bodies, int modulus) {
-  std::vector<std::string> reading;
-  reading.reserve(bodies.size());
-  for (std::string_view body : bodies) {
-    std::optional<std::string> plain = UnscrambleText(body, modulus);
-    if (!plain || !IsPlainConfigLine(*plain)) return std::nullopt;
-    reading.push_back(std::move(*plain));
-  }
-  return reading;
-}
-
-bool AllOrdinarySettings(const std::vector<std::string>& reading) {
-  for (const std::string& line : reading)
-    if (!IsOrdinarySetting(line)) return false;
-  return true;
-}
-
-// Keys are words, values mostly words and numbers: the commonest letters and digits count 3,
-// other ASCII letters 2, and a value's other ASCII characters 1.
-long LikenessToSettings(const std::vector<std::string>& reading) {
-  long score = 0;
-  for (const std::string& line : reading) {
-    size_t equals = line.find('=');
-    for (size_t k = 0; k < line.size(); ++k) {
-      auto c = static_cast<unsigned char>(line[k]);
-      if (IsCommonLetter(c) || (c >= '0' && c <= '9'))
-        score += 3;
-      else if (IsAsciiLetterOrDigit(c))
-        score += 2;
-      else if (k > equals && IsAsciiPrintable(c))
-        score += 1;
+// Reads a setting character by character, so that a wrong modulus is given up at the first
+// character that shows it.
+class SoundSettingCheck {
+ public:
+  bool Take(unsigned c) {
+    if (IsControlCode(c)) return false;
+    if (inValue_) return true;
+    if (c == '=') {
+      inValue_ = keyLength_ > 0;
+      return inValue_;
     }
+    ++keyLength_;
+    return IsKeyCharacter(c);
   }
-  return score;
+  bool Sound() const { return inValue_; }
+
+ private:
+  size_t keyLength_ = 0;
+  bool inValue_ = false;
+};
+
+bool ReadsAsSoundSetting(std::string_view body, int modulus) {
+  SoundSettingCheck check;
+  const size_t n = body.size();
+  for (size_t i = 1; i <= n; ++i) {
+    int code = static_cast<unsigned char>(body[i - 1]) - ScrambleShift(i, n, modulus);
+    if (code < 0 || !check.Take(unsigned(code))) return false;
+  }
+  return check.Sound();
 }
 
 }  // namespace
@@ -110,38 +94,47 @@ bool IsPlainConfigLine(std::string_view line) {
   return equals != std::string_view::npos && equals >= 1;
 }
 
-bool IsOrdinarySetting(std::string_view line) {
-  size_t equals = line.find('=');
-  for (size_t k = 0; k < line.size(); ++k) {
-    auto c = static_cast<unsigned char>(line[k]);
-    bool ordinary = k < equals ? IsAsciiLetterOrDigit(c) || c == '_' || c == '-' || c == '.' || c == ' '
-                               : IsAsciiPrintable(c);
-    if (!ordinary) return false;
-  }
-  return true;
+bool IsSoundSetting(std::string_view line) {
+  SoundSettingCheck check;
+  for (char c : line)
+    if (!check.Take(static_cast<unsigned char>(c))) return false;
+  return check.Sound();
 }
 
-std::optional<int> LearnScrambleModulus(const std::vector<std::string_view>& bodies) {
-  if (bodies.empty()) return kDefaultScrambleModulus;
+ModulusEvidence::ModulusEvidence() {
+  for (int m = kSmallestScrambleModulus; m <= kLargestScrambleModulus; ++m) readsAll_.set(size_t(m));
+}
 
-  std::optional<std::vector<std::string>> underDefault = ReadingUnder(bodies, kDefaultScrambleModulus);
-  if (underDefault && AllOrdinarySettings(*underDefault)) return kDefaultScrambleModulus;
+void ModulusEvidence::Add(std::string_view body) {
+  if (body.empty()) return;  // "_" alone is the empty line under every modulus
+  if (IsSoundSetting(body)) return;
+  std::bitset<kLargestScrambleModulus + 1> sound;
+  for (int m = kSmallestScrambleModulus; m <= kLargestScrambleModulus; ++m)
+    if (ReadsAsSoundSetting(body, m)) sound.set(size_t(m));
+  if (sound.none()) return;
+  readsAll_ &= sound;
+  for (int m = kSmallestScrambleModulus; m <= kLargestScrambleModulus; ++m)
+    if (sound.test(size_t(m))) ++soundReadings_[m];
+  ++lines_;
+  characters_ += body.size();
+}
 
-  std::optional<int> best;
-  long bestScore = -1;
-  long defaultScore = -1;
-  for (int modulus = 1; modulus <= kLargestScrambleModulus; ++modulus) {
-    std::optional<std::vector<std::string>> reading = ReadingUnder(bodies, modulus);
-    if (!reading) continue;
-    long score = LikenessToSettings(*reading);
-    if (modulus == kDefaultScrambleModulus) defaultScore = score;
-    if (score > bestScore) {  // strictly better: ties keep the smaller modulus
-      best = modulus;
-      bestScore = score;
-    }
+ScrambleKnowledge ModulusEvidence::Knowledge() const {
+  ScrambleKnowledge knowledge;
+  if (lines_ == 0) return knowledge;
+  if (readsAll_.count() == 1 && lines_ >= kEnoughScrambledLines &&
+      characters_ >= kEnoughScrambledCharacters) {
+    for (int m = kSmallestScrambleModulus; m <= kLargestScrambleModulus; ++m)
+      if (readsAll_.test(size_t(m))) knowledge.known = m;
+    knowledge.reading = *knowledge.known;
+    return knowledge;
   }
-  if (defaultScore >= 0 && defaultScore == bestScore) return kDefaultScrambleModulus;
-  return best;
+  int best = 0;
+  for (int m = kSmallestScrambleModulus; m <= kLargestScrambleModulus; ++m)
+    if (soundReadings_[m] > soundReadings_[best]) best = m;
+  if (best != 0 && soundReadings_[kDefaultScrambleModulus] < soundReadings_[best])
+    knowledge.reading = best;
+  return knowledge;
 }
 
 }  // namespace booktune::config

@@ -66,11 +66,11 @@ void ReadPinSeed(const SettingsKey& entry) {
 }
 
 // A seed of 0 (or "N/A", or no number) switches them off.
-void WritePinSeed(const SettingsKey& entry) {
+void WritePinSeed(const SettingsKey& entry, config::ConfigChange& change) {
   const std::string seed = Value(entry.control);
   bool off = platform::DecimalVal(seed) == 0;
-  WriteEntry(entry, off ? "0" : seed);
-  config::WriteConfigKey(entry.file, kIgnorePinSubmission, off ? "1" : "0");
+  WriteEntry(entry, off ? "0" : seed, change);
+  change.Set(entry.file, kIgnorePinSubmission, off ? "1" : "0");
 }
 
 const std::vector<SettingsKey>& AdvancedOptions1Keys() {

@@ -31,10 +31,11 @@ void ReadBookingRow(const SettingsKey& entry) {
   values[size_t(entry.control + 2)] = boxes.on;
 }
 
-void WriteBookingRow(const SettingsKey& entry) {
+void WriteBookingRow(const SettingsKey& entry, config::ConfigChange& change) {
   const auto& values = ui::DialogValues();
-  WriteEntry(entry, std::to_string(BookingValue(values[size_t(entry.control)],
-                                                values[size_t(entry.control + 2)])));
+  WriteEntry(entry,
+             std::to_string(BookingValue(values[size_t(entry.control)], values[size_t(entry.control + 2)])),
+             change);
 }
 
 }  // namespace

@@ -41,11 +41,11 @@ void ReadStreakImportance(const SettingsKey& entry) {
 }
 
 // The smallest ticked box, or 0 when none is ticked.
-void WriteStreakImportance(const SettingsKey& entry) {
+void WriteStreakImportance(const SettingsKey& entry, config::ConfigChange& change) {
   int importance = 0;
   for (int k = kStreakBoxes - 1; k >= 0; --k)
     if (platform::DecimalVal(ui::DialogValues()[size_t(entry.control + k)]) != 0) importance = k;
-  WriteEntry(entry, std::to_string(importance));
+  WriteEntry(entry, std::to_string(importance), change);
 }
 
 const std::vector<SettingsKey>& RatingsKeys() {

@@ -1,6 +1,5 @@
 #include "settings/settings_dialog.h"
 
-#include "config/config_store.h"
 #include "platform/text_rules.h"
 
 namespace booktune::settings {
@@ -24,14 +23,16 @@ void Fill(const SettingsDialogSpec& dialog) {
 }
 
 void WriteAll(const SettingsDialogSpec& dialog) {
+  config::ConfigChange change;
   for (const SettingsKey& entry : dialog.keys) {
     if (entry.write != nullptr) {
-      entry.write(entry);
+      entry.write(entry, change);
     } else {
       const std::string& shown = Value(entry.control);
-      WriteEntry(entry, entry.toStored != nullptr ? entry.toStored(shown) : shown);
+      WriteEntry(entry, entry.toStored != nullptr ? entry.toStored(shown) : shown, change);
     }
   }
+  change.Commit();
 }
 
 }  // namespace
@@ -58,8 +59,8 @@ std::string ReadEntry(const SettingsKey& entry) {
   return value;
 }
 
-void WriteEntry(const SettingsKey& entry, std::string_view shown) {
-  config::WriteConfigKey(entry.file, entry.key, shown);
+void WriteEntry(const SettingsKey& entry, std::string_view shown, config::ConfigChange& change) {
+  change.Set(entry.file, entry.key, shown);
 }
 
 std::string DefaultIfEmpty(std::string_view value, std::string_view defaultValue) {

@@ -16,7 +16,9 @@
 // its own `read` (a rule such as the pin pair, or one key shown as several check boxes); it
 // writes its control back to its key unless it brings its own `write`. Both own procedures
 // get the entry and work on DialogValues() directly, so they may read and write any
-// number of keys and controls:
+// number of keys and controls; a `write` sets its keys in the dialog's change, so that all
+// keys of the dialog are written as one change (every file rewritten once, all put in place
+// together, none when one of them cannot be written):
 //
 //   {.control = 8, .key = "PinSubmission", .read = ReadPinRule, .write = WritePinRule}
 //
@@ -38,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/config_store.h"
 #include "ui/dialog.h"
 
 namespace booktune::settings {
@@ -46,7 +49,8 @@ inline constexpr std::string_view kCircuitConfig = "zab.cnf";
 inline constexpr std::string_view kMainConfig = "..\\zab.cnf";
 
 struct SettingsKey;
-using KeyProcedure = void (*)(const SettingsKey& entry);
+using KeyReader = void (*)(const SettingsKey& entry);
+using KeyWriter = void (*)(const SettingsKey& entry, config::ConfigChange& change);
 using ValueTransform = std::string (*)(std::string_view value);
 
 struct SettingsKey {
@@ -57,8 +61,8 @@ struct SettingsKey {
   std::string fallbackFile = {};    // read from when `file` holds no value; "" for none
   ValueTransform fromStored = nullptr;  // shown value from the stored one; none: as stored
   ValueTransform toStored = nullptr;    // stored value from the shown one; none: as shown
-  KeyProcedure read = nullptr;      // replaces the plain read of this entry
-  KeyProcedure write = nullptr;     // replaces the plain write of this entry
+  KeyReader read = nullptr;         // replaces the plain read of this entry
+  KeyWriter write = nullptr;        // replaces the plain write of this entry
 };
 
 struct SettingsDialogSpec {
@@ -73,15 +77,15 @@ struct SettingsDialogSpec {
   void (*action)(char exitKey) = nullptr;
 };
 
-// Runs the dialog until it closes through OK (every key written, in table order) or the
-// cancel key (nothing written). File errors are not trapped.
+// Runs the dialog until it closes through OK (every key written, in table order, as one
+// change) or the cancel key (nothing written). File errors are not trapped.
 void SettingsDialog(const SettingsDialogSpec& dialog);
 
 // The plain read and write of one entry, for own procedures that add a rule around them:
 // the value of its key (from the fallback file when its own file has none), and the
-// control's value stored under its key in its file.
+// control's value set under its key in its file.
 std::string ReadEntry(const SettingsKey& entry);
-void WriteEntry(const SettingsKey& entry, std::string_view shown);
+void WriteEntry(const SettingsKey& entry, std::string_view shown, config::ConfigChange& change);
 
 // The default when the value is empty, else the value.
 std::string DefaultIfEmpty(std::string_view value, std::string_view defaultValue);

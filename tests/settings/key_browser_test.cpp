@@ -45,6 +45,19 @@ class KeyBrowserTest : public testing::ToolkitTest {
   std::string Entry(int r, int width) { return Cells(r, 14, 14 + width - 1); }
 
   static std::vector<std::string> RawLines() { return platform::ReadTextLines("zab.cnf"); }
+  // The lines as the simulation reads them (scrambled with the default modulus).
+  static std::vector<std::string> PlainLines() {
+    std::vector<std::string> lines = RawLines();
+    for (std::string& line : lines) line = config::UnscrambleLine(line);
+    return lines;
+  }
+  // The main folder's file shows the modulus.
+  void KnownModulus() {
+    std::string text;
+    for (const char* line : {"RandomInterferenceSeed=50", "MaskSeed=50", "HTMLHeadTemplate=c:\\head.htm"})
+      text += config::ScrambleText(line, config::kDefaultScrambleModulus) + "\r\n";
+    WriteFile(MainFolder() / "zab.cnf", text);
+  }
 };
 
 TEST_F(KeyBrowserTest, AMissingFileListsOnlyTheCancelEntryAndIsLeftEmpty) {
@@ -73,12 +86,13 @@ TEST_F(KeyBrowserTest, AKeyOnTwoLinesIsSetOnBothAndTheOtherEntryShowsTheNewValue
   EXPECT_NE(Row(11).find("Please enter its new value."), std::string::npos) << Row(11);
   EXPECT_EQ(Cells(13, 13, 15), "45█") << Row(13);
   EXPECT_EQ(
-      config::ReadPlainConfigLines("zab.cnf"),
+      PlainLines(),
       (std::vector<std::string>{"; settings of the circuit", "TimeLimitTag=45", "InjurySeed=5", "",
                                 "Url=a=b", "Padded=1", "timelimittag=45"}));
 }
 
 TEST_F(KeyBrowserTest, AfterAChangeOtherLinesAreScrambledAndStillListedPlain) {
+  KnownModulus();
   WriteMixedFile();
   Browse("{Home}{Down}{Enter}{Ctrl+Backspace}6{Enter}{Enter}");  // InjurySeed, then cancel
   for (const std::string& line : RawLines())
@@ -102,20 +116,37 @@ TEST_F(KeyBrowserTest, AValueWithAnEqualsSignIsEditedWhole) {
   EXPECT_EQ(config::ReadConfigKey("zab.cnf", "Url"), "a=b=c");
 }
 
-TEST_F(KeyBrowserTest, AKeyWithBlanksInFrontIsAppendedAnew) {
+// Listed with its blanks, written without them: the line it listed is the line it changes.
+TEST_F(KeyBrowserTest, AKeyWithBlanksInFrontChangesItsOwnLine) {
   WriteMixedFile();
   Browse("{Home}{Enter}{Ctrl+Backspace}2{Enter}{Enter}");
-  std::vector<std::string> lines = RawLines();
-  ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines.back(), "  Padded=2");
-  EXPECT_EQ(config::ReadConfigKey("zab.cnf", "Padded"), "1");
+  std::vector<std::string> lines = PlainLines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[5], "Padded=2");
+  EXPECT_EQ(config::ReadConfigKey("zab.cnf", "Padded"), "2");
+  BrowseUntilIdle("");  // listed anew: "Padded", second, with its new value
+  EXPECT_EQ(Entry(3, 6), "Padded");
+  BrowseUntilIdle("{Home}{Down}{Enter}");
+  EXPECT_EQ(Cells(13, 13, 14), "2█") << Row(13);
+}
+
+// Lines that read as no setting and whatever stands after a Ctrl+Z stay as they were.
+TEST_F(KeyBrowserTest, WorksOverLinesThatReadAsNoSettingAndKeepsWhatFollowsACtrlZ) {
+  KnownModulus();
+  const std::string rest = std::string("\x1A") + "LateKey=5\r\nOtherKey=7";
+  WriteFile("zab.cnf", CrLf({"_____", "_comment line", "_x", "  _old setting", "B=2", "A=1"}) + rest);
+  Browse("{Home}{Enter}{Ctrl+Backspace}7{Enter}{Enter}");  // A, then cancel
+  EXPECT_EQ(ReadFile("zab.cnf"),
+            CrLf({"_____", "_comment line", "_x", "_old setting", config::ScrambleText("B=2", 7),
+                  config::ScrambleText("A=7", 7)}) +
+                rest);
 }
 
 TEST_F(KeyBrowserTest, TheListOpensAgainOnItsCancelEntry) {
   WriteFile("zab.cnf", CrLf({"A=1", "B=2"}));
   // After the change, Enter on the reopened list is the cancel entry: the browser returns.
   Browse("{Home}{Enter}{Ctrl+Backspace}7{Enter}{Enter}");
-  EXPECT_EQ(config::ReadPlainConfigLines("zab.cnf"), (std::vector<std::string>{"A=7", "B=2"}));
+  EXPECT_EQ(RawLines(), (std::vector<std::string>{"A=7", "B=2"}));
 }
 
 }  // namespace

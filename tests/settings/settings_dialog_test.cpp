@@ -24,11 +24,11 @@ constexpr std::string_view kLayout =
 void ReadBracketed(const SettingsKey& entry) {
   ui::DialogValues()[size_t(entry.control)] = "<" + ReadEntry(entry) + ">";
 }
-void WriteUnbracketed(const SettingsKey& entry) {
+void WriteUnbracketed(const SettingsKey& entry, config::ConfigChange& change) {
   std::string shown = ui::DialogValues()[size_t(entry.control)];
   if (shown.size() >= 2 && shown.front() == '<' && shown.back() == '>')
     shown = shown.substr(1, shown.size() - 2);
-  WriteEntry(entry, shown);
+  WriteEntry(entry, shown, change);
 }
 
 const std::vector<SettingsKey>& Keys4() {

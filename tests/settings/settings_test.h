@@ -1,10 +1,12 @@
 // The fixture of the settings dialogs' tests: the circuit's zab.cnf and the main folder's
-// ..\zab.cnf written and read back as bytes.
+// ..\zab.cnf written and read back as bytes, with the store as the program sets it
+// (scrambling on, the modulus as the files show it).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "config/config_store.h"
 #include "platform/scripted_console.h"
 #include "support/toolkit_test.h"
 
@@ -12,6 +14,17 @@ namespace booktune::settings {
 
 class SettingsTest : public testing::ToolkitTest {
  protected:
+  void SetUp() override {
+    testing::ToolkitTest::SetUp();
+    config::ConfigStore().scrambleOnWrite = true;
+  }
+  // Settings as the simulation scrambles them, enough of them to show the modulus.
+  static std::string Scrambled(std::initializer_list<std::string_view> plain,
+                               int modulus = config::kDefaultScrambleModulus) {
+    std::string text;
+    for (std::string_view line : plain) (text += config::ScrambleText(line, modulus)) += "\r\n";
+    return text;
+  }
   // Lines joined with CR LF, each one ended by it.
   static std::string Lines(std::initializer_list<std::string_view> lines) {
     std::string text;

@@ -49,8 +49,8 @@ TEST(ErrorReport, EachFailureHasOneLineThatSaysItsMeaningOnce) {
        1, "Booktune stopped: error 70 (Permission denied) on ..\\zab.ccn"},
       {"an absolute name shows its path", std::make_exception_ptr(platform::FileError(61, "No space left on device", "\\saves\\tpcopy.3")),
        1, "Booktune stopped: error 61 (Disk full) on /saves/tpcopy.3: No space left on device"},
-      {"a configuration file that cannot be read", std::make_exception_ptr(config::UnreadableConfigFile("..\\zab.cnf")),
-       1, "Booktune stopped: error 75 (Path/File access error) on ..\\zab.cnf: it holds scrambled lines that cannot be read"},
+      {"a configuration line that cannot be stored", std::make_exception_ptr(config::UnstorableConfigLine("..\\zab.cnf", "_k=1")),
+       1, "Booktune stopped: error 75 (Path/File access error) on ..\\zab.cnf: the line \"_k=1\" cannot be stored"},
       {"a window text too long", std::make_exception_ptr(ui::FatalWindowError("Cannot handle window.")),
        1, "Booktune stopped: Cannot handle window."},
       {"a user's file", std::make_exception_ptr(platform::UserFileError("cannot read the key script k: Is a directory")),
@@ -113,7 +113,7 @@ TEST(ErrorReport, OtherEndings) {
             "Booktune stopped: Cannot handle window.");
   EXPECT_EQ(EndingOf(ui::FatalWindowError{"Cannot handle window."}).status, 1);
   EXPECT_EQ(EndingOf(platform::ScriptExhausted()).status, 2);
-  ProgramEnding config = EndingOf(config::UnreadableConfigFile("zab.cnf"));
+  ProgramEnding config = EndingOf(config::UnstorableConfigLine("zab.cnf", "_k=1"));
   EXPECT_EQ(config.status, 1);
   EXPECT_NE(config.report.find("zab.cnf"), std::string::npos) << config.report;
   EXPECT_EQ(EndingFor(std::make_exception_ptr(42)).status, 1);
