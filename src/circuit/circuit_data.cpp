@@ -28,19 +28,23 @@ void LoadCardList() {
     count = ReadNumberLine(info);
   }
   int corrupt = 0;
+  int beyond = 0;
   if (count < 0) count = 0;
   if (count > kMaxCards) {
+    beyond = count;
     count = kMaxCards;
     corrupt = 1;
   }
 
   // The card names; missing lines stay empty and mark the card database corrupt.
   std::vector<std::string> list(size_t(count) + 2);
+  int missing = 0;
   {
     platform::TextReader overview("card.ovv");
     for (int n = 1; n <= count; ++n) {
       if (!overview.ReadLine(list[n], kTextLineKeep)) {
         corrupt = 1;
+        missing = count - n + 1;
         break;
       }
     }
@@ -52,6 +56,8 @@ void LoadCardList() {
   tables.CardCount = count;
   tables.CardList = std::move(list);
   tables.CardDatabaseCorrupt = corrupt;
+  tables.CardCountBeyondFiles = beyond;
+  tables.CardNamesMissing = missing;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -17,6 +17,11 @@ struct CircuitTables {
   int CardCount = 0;
   std::vector<std::string> CardList;  // 1 to CardCount, then CancelEntry
   int CardDatabaseCorrupt = 0;
+  // What LoadCardList found wrong, for the card check's report: the count card.inf gave
+  // when it was more than the card files can address (else 0), and how many of the
+  // CardCount names card.ovv lacked.
+  int CardCountBeyondFiles = 0;
+  int CardNamesMissing = 0;
   int WrestlerCount = 0;
   std::vector<std::string> WrestlerNames;  // 0: mark string, 1 to count sorted, then CancelEntry
   std::vector<int> WrestlerRecord;         // record number of the name at that sorted position

@@ -1,7 +1,10 @@
 #include "circuit/contract_editor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
@@ -104,10 +107,17 @@ void ContractEditor() {
                     ? kUnsigned
                     : tables.WrestlerContract[size_t(tables.WrestlerRecord[size_t(selection.positions.front())])];
   FillContractDialog(v);
+  auto& values = ui::DialogValues();
+  const std::vector<std::string> opened(values.begin() + kCardsField, values.begin() + kLastMatchBox + 1);
   ui::RunDialog(kContractLayout, 1, ContractDialogCheck);
-  if (ui::DialogValues()[0] == "c") return;
+  if (values[0] == "c") return;
 
-  if (ApplyToSelection(selection, tables.WrestlerContract, ContractCodeFromDialog()))
+  // A dialog left as it opened keeps the code it opened with, also one that its boxes
+  // cannot show (150, 0), which the rule below would turn into 100.
+  const bool untouched =
+      std::equal(opened.begin(), opened.end(), values.begin() + kCardsField);
+  const int code = untouched ? v : ContractCodeFromDialog();
+  if (ApplyToSelection(selection, tables.WrestlerContract, code))
     WriteWrestlerDatabase();
 }
 

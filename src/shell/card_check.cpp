@@ -34,20 +34,25 @@ int CheckCardFiles() {
   const int cards = circuit::Circuit().CardCount;
   if (cards <= 0) return 0;
 
-  // The report starts empty; every family's file of every chunk is counted.
+  // The report starts empty; what the card list found wrong comes first, then every
+  // family's file of every chunk is counted.
   const int chunks = circuit::ChunkCount(cards);
   platform::TextWriter report("ringnote.txt", {.kind = platform::FileKind::kOwn});
   int fault = 0;
+  auto reportLine = [&](const std::string& name, long long count, long long expected) {
+    report.WriteLine(name + ": " + std::to_string(count) + " records instead of " + std::to_string(expected) + ".");
+    fault = 1;
+  };
+  const circuit::CircuitTables& tables = circuit::Circuit();
+  // card.inf names more cards than the card files can hold.
+  if (tables.CardCountBeyondFiles > cards) reportLine("card.inf", tables.CardCountBeyondFiles, cards);
+  if (tables.CardNamesMissing > 0) reportLine("card.ovv", cards - tables.CardNamesMissing, cards);
   for (int b = 1; b <= chunks; ++b) {
     const int expected = b == chunks ? circuit::LastChunkSize(cards) : circuit::kCardsPerChunk;
     for (char family : circuit::kCardFamilies) {
       const std::string name = circuit::CardFileName(family, b);
       const int count = CountRecords(name);
-      if (count != expected) {
-        report.WriteLine(name + ": " + std::to_string(count) + " records instead of " +
-                         std::to_string(expected) + ".");
-        fault = 1;
-      }
+      if (count != expected) reportLine(name, count, expected);
     }
   }
 

@@ -106,6 +106,31 @@ TEST_F(ContractEditorTest, ABlockedCodeConfirmedUnchangedWritesNothing) {
   EXPECT_TRUE(DatabaseUnchanged());
 }
 
+TEST_F(ContractEditorTest, ACodeTheBoxesCannotShowIsKeptByADialogLeftAsItOpened) {
+  // Vanta (record 3, sorted 5) has 150: the dialog opens with every box unchecked.
+  struct Case {
+    const char* name;
+    int code;  // Vanta's code in the tables when the editor runs
+    std::string dialogKeys;
+  } cases[] = {
+      {"150, OK at once", 150, "o"},
+      {"150, a box checked and unchecked again", 150, "qqo"},
+      {"0 cards", 0, "o"},
+      {"above every status", 2147483647, "o"},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    Circuit().WrestlerContract[3] = c.code;
+    Run("n" + Pick(5) + c.dialogKeys);
+    EXPECT_TRUE(DatabaseUnchanged()) << c.name;
+    EXPECT_EQ(Circuit().WrestlerContract[3], c.code) << c.name;
+  }
+  // A change made in that dialog is stored as before.
+  Fresh();
+  Run("n" + Pick(5) + "qo");
+  EXPECT_EQ(RecordLine(3, 3), "999");
+}
+
 TEST_F(ContractEditorTest, SingleChangesWriteLineThreeOfThatRecordOnly) {
   struct Case {
     const char* name;

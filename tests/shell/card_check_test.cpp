@@ -51,6 +51,32 @@ TEST_F(CardCheckTest, ThirtyOneCardsNeedASecondChunkOfOne) {
   EXPECT_EQ(ReadFile("ringnote.txt"), CrLf({"cardra.002: 0 records instead of 1."}));
 }
 
+TEST_F(CardCheckTest, TheReportNamesTheCardListFilesWhenTheyAreShortOrBeyondTheCardFiles) {
+  struct Case {
+    const char* name;
+    std::string info, overview;
+    std::vector<std::string> report;
+    bool cardFilesFollow = false;  // the card files are short too and reported after these lines
+  } cases[] = {
+      {"two names missing", " 3\r\n", CrLf({"One"}), {"card.ovv: 1 records instead of 3."}},
+      {"no names at all", " 3\r\n", "", {"card.ovv: 0 records instead of 3."}},
+      {"more names than cards", " 3\r\n", CrLf({"One", "Two", "Three", "Four"}), {}},
+      {"a count beyond the card files", " 40000\r\n", CrLf({"One"}),
+       {"card.inf: 40000 records instead of 29970.", "card.ovv: 1 records instead of 29970."}, true},
+  };
+  for (const Case& c : cases) {
+    WriteFile("card.inf", c.info);
+    WriteFile("card.ovv", c.overview);
+    WriteChunk("001", 3);
+    circuit::LoadCardList();
+    const int fault = CheckCardFiles();
+    std::string report = ReadFile("ringnote.txt");
+    if (c.cardFilesFollow) report = report.substr(0, CrLf(c.report).size());
+    EXPECT_EQ(report, CrLf(c.report)) << c.name;
+    EXPECT_EQ(fault, c.report.empty() ? 0 : 1) << c.name;
+  }
+}
+
 TEST_F(CardCheckTest, NoCardsNoCheckNoReport) {
   EXPECT_EQ(Check(0), 0);
   EXPECT_FALSE(std::filesystem::exists("ringnote.txt"));

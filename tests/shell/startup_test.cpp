@@ -73,6 +73,8 @@ TEST_F(StartUpTest, CardDatabaseIsCorruptWhenTheOverviewIsShortOrACardFileIsWron
     RunProgram("zab7 save 1");
     EXPECT_EQ(circuit::Circuit().CardDatabaseCorrupt, c.corrupt)
         << "overview '" << c.overview << "', card files right " << c.cardFilesRight;
+    // The report that a refused deletion shows says what is wrong.
+    EXPECT_EQ(ReadFile("ringnote.txt").empty(), c.corrupt == 0) << "overview '" << c.overview << "'";
   }
 }
 
