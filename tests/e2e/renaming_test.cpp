@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "config/config_store.h"
 #include "e2e/program_harness.h"
@@ -86,6 +87,30 @@ TEST_F(RenamingRunTest, ATitleIsRenamedOnAllCards) {
   EXPECT_EQ(after.find(oldName), std::string::npos);
   EXPECT_NE(after.find("Big Iron Belt.)"), std::string::npos);
   EXPECT_FALSE(fs::exists(made_.circuitFolder / "cardran.001"));
+}
+
+// card.inf says 3 cards while the card files hold 45: the start-up check flags the
+// database, and renaming a title twice leaves every card file as it was (before, the second
+// renaming deleted the results of cards 31 to 45).
+TEST_F(RenamingRunTest, ACardDatabaseTheCheckFlaggedKeepsEveryCardFile) {
+  EndThroughOk();
+  testing::WriteFile(made_.circuitFolder / "card.inf", " 3\r\n");
+  std::map<std::string, std::string> cardFiles;
+  for (const auto& entry : fs::directory_iterator(made_.circuitFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 && name.size() == 10 && name[5] == 'a' && name[6] == '.')
+      cardFiles[name] = File(name);
+  }
+  ASSERT_EQ(cardFiles.size(), 10u);
+  for (const char* name : {"Big Gold Belt", "Small Gold Belt"}) {
+    testing::WriteFile(made_.circuitFolder / "keys.txt",
+                       std::string("r{Home}{Enter}{Ctrl+Backspace}") + name + "{Enter}{Enter}q{Enter}o");
+    auto run = StartProgram(made_.circuitFolder, {"--keys", "keys.txt", "zab7", "save", "1"});
+    EXPECT_EQ(run->WaitForExit().ShellStatus(), 0) << run->Output();
+    EXPECT_EQ(platform::ReadTextLines((made_.circuitFolder / "card.ttl").string())[2], name);
+  }
+  for (const auto& [name, bytes] : cardFiles) EXPECT_TRUE(File(name) == bytes) << name;
+  EXPECT_FALSE(fs::exists(made_.circuitFolder / "cardrao.002"));
 }
 
 TEST_F(RenamingRunTest, AKeyIsChangedInTheBrowser) {
