@@ -1,5 +1,5 @@
-// Configuration files: input = the circuit's file, the main folder's file, key, value and a
-// scramble switch, split at NUL. Nothing crashes; a change either is refused with both files
+// Configuration files: input = the circuit's file, key, value, a scramble switch and the main
+// folder's file, split at NUL. Nothing crashes; a change either is refused with both files
 // as they were, or leaves no temporary, carries along what stands after a Ctrl+Z, and reads
 // back as written.
 #include <cstdint>
@@ -40,11 +40,11 @@ bool EndsWith(const std::string& text, const std::string& end) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Parts parts = fuzzing::SplitInput(data, size, 5);
   const std::string& file = parts.texts[0];
-  const std::string& mainFile = parts.texts[1];
-  const std::string& key = parts.texts[2];
-  const std::string& value = parts.texts[3];
+  const std::string& key = parts.texts[1];
+  const std::string& value = parts.texts[2];
+  const std::string& mainFile = parts.texts[4];
   fuzzing::FreshCircuitFolder();
-  config::ConfigStore().scrambleOnWrite = parts.texts[4].empty();
+  config::ConfigStore().scrambleOnWrite = parts.texts[3].empty();
   fuzzing::PutFile("zab.cnf", file);
   fuzzing::PutFile("../zab.cnf", mainFile);
 
