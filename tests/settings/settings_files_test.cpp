@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 #include "config/config_store.h"
 #include "settings/advanced_options1.h"
 #include "settings/match_times.h"
 #include "settings/ratings.h"
+#include "platform/text_rules.h"
 #include "settings/settings_test.h"
 
 namespace booktune::settings {
@@ -96,6 +98,92 @@ TEST_F(SettingsFilesTest, NothingADialogDoesNotSetIsLost) {
   EXPECT_EQ(MainConfig(), Lines({"_old setting", "MaxMatchesPerCard=9", "UnlockBetaCode=", "HTMLHeadTemplate=",
                                  "HTMLFootTemplate="}) +
                               rest);
+}
+
+// What the simulation reads from a file scrambled with `modulus`: the first value of each
+// key (in lower case); lines that read as no setting hold none.
+std::map<std::string, std::string> SimulationReading(std::string_view bytes, int modulus) {
+  std::map<std::string, std::string> values;
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  while (!bytes.empty()) {
+    size_t eol = bytes.find("\r\n");
+    std::string_view trimmed = platform::TrimBlanks(bytes.substr(0, eol));
+    bytes = eol == std::string_view::npos ? std::string_view() : bytes.substr(eol + 2);
+    std::string plain(trimmed);
+    if (!trimmed.empty() && trimmed[0] == '_') {
+      auto unscrambled = config::UnscrambleText(trimmed.substr(1), modulus);
+      if (!unscrambled || !config::IsPlainConfigLine(*unscrambled)) continue;
+      plain = std::string(platform::TrimBlanks(*unscrambled));
+    }
+    size_t equals = plain.find('=');
+    if (equals == std::string::npos || equals == 0) continue;
+    values.emplace(platform::AsciiLower(plain.substr(0, equals)), plain.substr(equals + 1));
+  }
+  return values;
+}
+
+// Files the simulation scrambled with their true modulus, whatever the program learns from
+// them: after OK, the simulation reads every value as before, except those the dialog
+// changed, which it reads as the program does. (Where the modulus is not known and the
+// program reads a line under another, the simulation may go on reading its own value.)
+TEST_F(SettingsFilesTest, AfterOkTheSimulationReadsEveryValueAsBeforeExceptTheChangedOnes) {
+  const std::string accented = "HTMLFootTemplate=C:\\ZAB7\\Pi\x82_kopf.htm";
+  const std::vector<std::string> settings = {"MaskSeed=12", "TimeLimitTag=900", "InjurySeed=80",
+                                             "ScaleDamage=1", "NoInjuries=1"};
+  auto scrambled = [&](int modulus) {
+    std::vector<std::string> lines;
+    for (const std::string& line : settings) lines.push_back(S(line, modulus));
+    return lines;
+  };
+  struct Case {
+    const char* name;
+    int modulus;
+    std::vector<std::string> main, circuit;
+  } cases[] = {
+      {"many lines, M=2", 2, {S("MaxMatchesPerCard=9", 2)}, scrambled(2)},
+      {"many lines, M=13", 13, {S("MaxMatchesPerCard=9", 13), S(accented, 13)}, scrambled(13)},
+      {"one accented line, M=14", 14, {S(accented, 14), "StrictPushes=1"}, settings},
+      {"two lines, M=20", 20, {S("UnlockBetaCode=1", 20)}, {S("TimeLimitTag=Time Limit", 20), "HitFactor=4"}},
+      {"a hand-written line", 7, {"MaxMatchesPerCard=9"}, {"_TimeLimitTag=5", "MaskSeed=3"}},
+      {"no scrambled line", 7, {"StrictPushes=1"}, settings},
+  };
+  const char* const mainKeys[] = {"MaxMatchesPerCard", "UnlockBetaCode", "HTMLHeadTemplate", "HTMLFootTemplate"};
+  std::vector<std::string> circuitKeys = {"MaskSeed", "InjurySeed", "HitFactor"};
+  for (std::string_view line : kAppendedCircuitKeys) circuitKeys.emplace_back(line.substr(0, line.find('=')));
+  // Each key the simulation read before reads the same or, where the dialog wrote it, as the
+  // program reads it now; every other key reads as before.
+  auto expectKept = [](const std::string& name, std::map<std::string, std::string> before,
+                       std::map<std::string, std::string> after, std::string_view file,
+                       const std::vector<std::string>& written) {
+    for (const std::string& key : written) {
+      const std::string lower = platform::AsciiLower(key);
+      const std::string program = config::ReadConfigKey(file, key);
+      ASSERT_TRUE(after.count(lower)) << name << ": " << key;
+      if (!(before.count(lower) && after[lower] == before[lower])) {
+        EXPECT_EQ(after[lower], program) << name << ": " << key;
+      }
+      before.erase(lower);
+      after.erase(lower);
+    }
+    EXPECT_EQ(after, before) << name;
+  };
+  for (const Case& c : cases) {
+    config::ResetConfigState();
+    config::ConfigStore().scrambleOnWrite = true;
+    SetMainConfig(LinesOf(c.main));
+    SetCircuitConfig(LinesOf(c.circuit));
+    const auto mainBefore = SimulationReading(MainConfig(), c.modulus);
+    const auto circuitBefore = SimulationReading(CircuitConfig(), c.modulus);
+    Keys("n{Home}{Ctrl+Delete}99{Enter}o");
+    AdvancedOptions1();
+    const auto circuitAfter = SimulationReading(CircuitConfig(), c.modulus);
+    auto seed = circuitAfter.find("randominterferenceseed");
+    ASSERT_NE(seed, circuitAfter.end()) << c.name;
+    EXPECT_EQ(seed->second, "99") << c.name;
+    expectKept(c.name, mainBefore, SimulationReading(MainConfig(), c.modulus), "..\\zab.cnf",
+               {std::begin(mainKeys), std::end(mainKeys)});
+    expectKept(c.name, circuitBefore, circuitAfter, "zab.cnf", circuitKeys);
+  }
 }
 
 // A dialog's keys are one change: a file that refuses its new version leaves both as they
