@@ -8,6 +8,7 @@
 #include <string>
 
 #include "circuit/card_files.h"
+#include "circuit/card_swap.h"
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
 #include "circuit/restart_program.h"
@@ -32,22 +33,49 @@ bool IsDeleted(const std::vector<int>& deleted, int card) {
   return std::find(deleted.begin(), deleted.end(), card) != deleted.end();
 }
 
+// The files a deletion builds beside the current ones.
+const std::vector<std::string> kNewFiles = {CardFilePattern(CardFileCopy::kNew), "cardn.ovv", "cardn.inf"};
+
 // New files that a deletion or renaming cut short left behind; the wildcard renames would
 // otherwise put them in place as if they were this deletion's.
 void DeleteUnfinishedNewFiles() {
-  DeleteMatchingIgnoringErrors(CardFilePattern(CardFileCopy::kNew));
-  DeleteMatchingIgnoringErrors("cardn.ovv");
-  DeleteMatchingIgnoringErrors("cardn.inf");
+  for (const std::string& pattern : kNewFiles) DeleteMatchingIgnoringErrors(pattern);
 }
 
-// `ren` with wildcards: nothing to rename (the only card deleted leaves no new card file)
-// is no error, as the command interpreter's message never stopped the program.
-void RenameAll(std::string_view pattern, std::string_view templateName) {
-  try {
-    platform::RenameMatching(pattern, templateName);
-  } catch (const platform::FileError& error) {
-    if (error.Number() != platform::kFileNotFound) throw;
-  }
+// The index files' renames, with the current names as the folder spells them.
+platform::PlannedRename IndexRename(std::string_view from, std::string_view to) {
+  return {platform::SpellingOnDisk(from), std::string(to)};
+}
+
+}  // namespace
+
+SwapPlan CardDeletionBuild() {
+  SwapPlan plan;
+  plan.change = SwapChange::kCardDeletion;
+  plan.newFiles = kNewFiles;
+  return plan;
+}
+
+SwapPlan CardDeletionSwap() {
+  SwapPlan plan = CardDeletionBuild();
+  plan.oldBackups = {CardFilePattern(CardFileCopy::kBackup), "cardo.ovv", "cardo.inf"};
+  plan.steps.push_back({false, {IndexRename("card.inf", "cardo.inf"), IndexRename("card.ovv", "cardo.ovv")}});
+  plan.steps.push_back({false, RenamesByTemplate(CardFilePattern(CardFileCopy::kCurrent),
+                                                 CardFilePattern(CardFileCopy::kBackup))});
+  plan.steps.push_back({true, RenamesByTemplate(CardFilePattern(CardFileCopy::kNew),
+                                                CardFilePattern(CardFileCopy::kCurrent))});
+  plan.steps.push_back({true, {IndexRename("cardn.inf", "card.inf"), IndexRename("cardn.ovv", "card.ovv")}});
+  return plan;
+}
+
+namespace {
+
+// Every file the deletion replaces or turns into a backup must be writable, as for every
+// other editor; this is checked before anything is written.
+void RefuseReadOnlyCardFiles() {
+  platform::RefuseReadOnly("card.inf");
+  platform::RefuseReadOnly("card.ovv");
+  platform::RefuseReadOnly(CardFilePattern(CardFileCopy::kCurrent));
 }
 
 void ChooseAndDelete() {
@@ -67,9 +95,11 @@ void ChooseAndDelete() {
   if (ui::AskYesNo(10, "Would you like to delete this card ?", 2) == "n") return;
 
   const std::vector<int> deleted = {n};
+  RefuseReadOnlyCardFiles();
 
   // Every new file is written and flushed under its new name before anything
   // current is touched; a failure removes them all and leaves the folder as it was.
+  BeginSwap(CardDeletionBuild());
   try {
     DeleteUnfinishedNewFiles();
     for (char family : kRebuildOrder) {
@@ -79,37 +109,13 @@ void ChooseAndDelete() {
     RebuildCardInfo(deleted);
   } catch (const platform::FileError&) {
     DeleteUnfinishedNewFiles();
+    AbandonSwap();
     throw;
   }
 
-  // Why this order never loses a card: the new files are complete on disk before the old
-  // backups go; each rename moves one whole file and the folder is flushed after each
-  // step, so from here on every card lies whole under its current name (card?a.*), its
-  // backup name (card?ao.*) or, once all current files are backups, both.
-
-  // The backups of the previous deletion.
-  DeleteMatchingIgnoringErrors(CardFilePattern(CardFileCopy::kBackup));
-  DeleteMatchingIgnoringErrors("cardo.ovv");
-  DeleteMatchingIgnoringErrors("cardo.inf");
-  platform::FlushFolderOf("card.inf");
-
-  // The current list and count become the backups.
-  platform::RenameFile("card.inf", "cardo.inf");
-  platform::RenameFile("card.ovv", "cardo.ovv");
-  platform::FlushFolderOf("card.inf");
-
-  // Every current card file (and the preview cardra.out) becomes a backup.
-  RenameAll(CardFilePattern(CardFileCopy::kCurrent), CardFilePattern(CardFileCopy::kBackup));
-  platform::FlushFolderOf("card.inf");
-
-  // Every new card file takes the current name.
-  RenameAll(CardFilePattern(CardFileCopy::kNew), CardFilePattern(CardFileCopy::kCurrent));
-  platform::FlushFolderOf("card.inf");
-
-  // The new list and count take the current names.
-  platform::RenameFile("cardn.inf", "card.inf");
-  platform::RenameFile("cardn.ovv", "card.ovv");
-  platform::FlushFolderOf("card.inf");
+  // The previous backups go, the current files become the backups and the new ones take
+  // their names; a cut anywhere in between is finished by the next start.
+  RunSwap(CardDeletionSwap());
 
   ui::ShowMessage("Card deleted successfully.");
   throw RestartProgram{};
@@ -153,7 +159,8 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
         if (filesInBatch == kFilesPerBatch) commitBatch();
         if (!batch) batch.emplace();
         const std::string name = newName + ChunkNumberText(ChunkOfCard(kept));
-        out = &batch->Open(name);
+        out = &batch->Open(name, {.kind = platform::FileKind::kOwn,
+                                  .modeOf = oldName + ChunkNumberText(ChunkOfCard(kept))});
         inBatch.push_back(name);
         ++filesInBatch;
         lastOpened = kept;
@@ -181,7 +188,7 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
 void RebuildOverview(const std::vector<int>& deleted) {
   platform::TextReader in("card.ovv");
   platform::FileBatch batch;
-  platform::TextWriter& out = batch.Open("cardn.ovv");
+  platform::TextWriter& out = batch.Open("cardn.ovv", {.kind = platform::FileKind::kOwn, .modeOf = "card.ovv"});
   std::string line;
   for (int k = 1; k <= Circuit().CardCount && in.ReadLine(line); ++k) {
     if (!IsDeleted(deleted, k)) out.WriteLine(line);
@@ -196,7 +203,7 @@ void RebuildCardInfo(const std::vector<int>& deleted) {
     count = ReadNumberLine(in);
   }
   platform::FileBatch batch;
-  batch.Open("cardn.inf").WriteLine(NumberLine(count - std::int32_t(deleted.size())));
+  batch.Open("cardn.inf", {.kind = platform::FileKind::kOwn, .modeOf = "card.inf"}).WriteLine(NumberLine(count - std::int32_t(deleted.size())));
   batch.Commit();
 }
 

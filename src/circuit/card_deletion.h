@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "circuit/card_swap.h"
+
 namespace booktune::circuit {
 
 // The main menu's "Delete Card". After a deletion it does not return: it throws
@@ -19,6 +21,13 @@ void DeleteCard();
 // ends before its records do is read up to its end.
 void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
                    const std::vector<int>& deleted);
+// The deletion's change and the new files it builds (for BeginSwap), and its whole swap
+// once they are built: the previous backups, then card.inf and card.ovv and every current
+// card file (the preview cardra.out too) become the backups, then every new card file
+// takes the current name, then the new list and count.
+SwapPlan CardDeletionBuild();
+SwapPlan CardDeletionSwap();
+
 // cardn.ovv: the lines 1 to CardCount of card.ovv but the deleted ones.
 void RebuildOverview(const std::vector<int>& deleted);
 // cardn.inf: the first number of card.inf less the number of deleted cards, alone.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "circuit/card_files.h"
+#include "circuit/card_swap.h"
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
 #include "lists/pick_list.h"
@@ -175,8 +176,8 @@ void BuildNewFiles(const std::vector<CardFilePair>& cardFiles, std::string_view 
   {
     platform::TextReader in("card.ttl");
     platform::FileBatch batch;
-    WriteTitleFile(in, batch.Open("cardn.ttl", {.kind = platform::FileKind::kOwn}), oldName,
-                   newName);
+    WriteTitleFile(in, batch.Open("cardn.ttl", {.kind = platform::FileKind::kOwn, .modeOf = "card.ttl"}),
+                   oldName, newName);
     batch.Commit();
   }
   for (size_t first = 0; first < cardFiles.size(); first += kFilesPerBatch) {
@@ -184,7 +185,8 @@ void BuildNewFiles(const std::vector<CardFilePair>& cardFiles, std::string_view 
     for (size_t i = first; i < std::min(cardFiles.size(), first + kFilesPerBatch); ++i) {
       const CardFilePair& file = cardFiles[i];
       platform::TextReader in(file.current);
-      platform::TextWriter& out = batch.Open(file.fresh, {.kind = platform::FileKind::kOwn});
+      platform::TextWriter& out =
+          batch.Open(file.fresh, {.kind = platform::FileKind::kOwn, .modeOf = file.current});
       if (file.family == kResults)
         ReplaceTitleInResults(in, out, oldName, newName);
       else
@@ -207,6 +209,42 @@ void ClearNewFileNames() {
 void DeleteNewFiles(const std::vector<CardFilePair>& cardFiles) {
   DeleteMatchingIgnoringErrors("cardn.ttl");
   for (const CardFilePair& file : cardFiles) DeleteMatchingIgnoringErrors(file.fresh);
+}
+
+// The change and the new files it builds.
+SwapPlan RenamingBuild() {
+  SwapPlan plan;
+  plan.change = SwapChange::kTitleRenaming;
+  plan.newFiles = {"cardn.ttl"};
+  for (char family : {kResults, kTitleLists})
+    plan.newFiles.push_back(FamilyPattern(family, CardFileCopy::kNew));
+  return plan;
+}
+
+// The renames of the renaming: the title file, then every rebuilt r and t file becomes a
+// backup and its new version current. No other file moves: one the renaming did not
+// rebuild keeps its name and its content. Earlier backups go, whether or not the cards
+// were included; but on a damaged card database the r and t backups may be the only good
+// copy of some cards, and stay.
+SwapPlan RenamingPlan(const std::vector<CardFilePair>& cardFiles) {
+  SwapPlan plan = RenamingBuild();
+  plan.oldBackups = {"cardo.ttl"};
+  if (Circuit().CardDatabaseCorrupt != 1) {
+    for (char family : {kResults, kTitleLists})
+      plan.oldBackups.push_back(FamilyPattern(family, CardFileCopy::kBackup));
+  }
+  plan.steps.push_back({false, {{platform::SpellingOnDisk("card.ttl"), "cardo.ttl"}}});
+  plan.steps.push_back({true, {{"cardn.ttl", "card.ttl"}}});
+  if (cardFiles.empty()) return plan;
+  SwapStep toBackups{false, {}}, intoPlace{true, {}};
+  for (const CardFilePair& file : cardFiles) {
+    const std::string current = platform::SpellingOnDisk(file.current);
+    toBackups.renames.push_back({current, file.backup});
+    intoPlace.renames.push_back({file.fresh, current});
+  }
+  plan.steps.push_back(std::move(toBackups));
+  plan.steps.push_back(std::move(intoPlace));
+  return plan;
 }
 
 }  // namespace
@@ -317,36 +355,23 @@ void RenameTitle() {
   }
   const std::vector<CardFilePair> cardFiles =
       withCards ? RebuiltCardFiles() : std::vector<CardFilePair>{};
+  // Every file the renaming replaces must be writable, as for every other editor.
+  platform::RefuseReadOnly("card.ttl");
+  for (const CardFilePair& file : cardFiles) platform::RefuseReadOnly(file.current);
+  BeginSwap(RenamingBuild());
   try {
     ClearNewFileNames();
     BuildNewFiles(cardFiles, oldName, newName);
   } catch (const platform::FileError&) {
     // Nothing current was touched; what was built so far goes, the error report follows.
     DeleteNewFiles(cardFiles);
+    AbandonSwap();
     throw;
   }
 
-  // Earlier backups go, whether or not the cards were included; but on a damaged card
-  // database the r and t backups may be the only good copy of some cards, and stay.
-  DeleteMatchingIgnoringErrors("cardo.ttl");
-  if (Circuit().CardDatabaseCorrupt != 1) {
-    for (char family : {kResults, kTitleLists})
-      DeleteMatchingIgnoringErrors(FamilyPattern(family, CardFileCopy::kBackup));
-  }
-
-  // The new title file in place, the previous one kept.
-  platform::RenameFile("card.ttl", "cardo.ttl");
-  platform::RenameFile("cardn.ttl", "card.ttl");
-  platform::FlushFolderOf("card.ttl");
-
-  // Every rebuilt r and t file becomes a backup, its new version current. No other file
-  // moves: one the renaming did not rebuild keeps its name and its content.
-  if (withCards) {
-    for (const CardFilePair& file : cardFiles) platform::RenameFile(file.current, file.backup);
-    platform::FlushFolderOf("card.ttl");
-    for (const CardFilePair& file : cardFiles) platform::RenameFile(file.fresh, file.current);
-  }
-  platform::FlushFolderOf("card.ttl");
+  // The previous backups go, the current files become the backups and the new ones take
+  // their names; a cut anywhere in between is finished by the next start.
+  RunSwap(RenamingPlan(cardFiles));
 
   ui::ShowMessage("Title was renamed.");
 }

@@ -152,6 +152,30 @@ bool DeleteFileIfExists(std::string_view dosName) {
   ThrowFileError(errno, std::string(dosName));
 }
 
+std::vector<std::string> EntriesMatching(std::string_view dosPattern) {
+  DosPathParts parts = SplitPath(dosPattern);
+  std::string folder = ExistingFolder(dosPattern);
+  if (!HasWildcards(parts.name)) {
+    struct stat info;
+    if (::lstat(ResolveDosPath(dosPattern).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return {};
+    return {std::string(dosPattern)};
+  }
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(folder, entries)) ThrowFileError(errno, std::string(dosPattern));
+  // Every name that matches but a folder's: a link that leads nowhere (or to anything but a
+  // folder) stands in the way of the names the program makes as much as a file does.
+  std::vector<FolderEntry> files;
+  for (FolderEntry& entry : entries) {
+    if (entry.directory) continue;
+    entry.regular = true;
+    files.push_back(std::move(entry));
+  }
+  std::vector<std::string> names;
+  for (const std::string& name : MatchingFiles(files, parts.name))
+    names.push_back(DosJoin(parts.directory, name));
+  return names;
+}
+
 int DeleteMatching(std::string_view dosPattern) {
   DosPathParts parts = SplitPath(dosPattern);
   if (!HasWildcards(parts.name)) {
@@ -159,22 +183,12 @@ int DeleteMatching(std::string_view dosPattern) {
     return DeleteFileIfExists(dosPattern) ? 1 : 0;
   }
   std::string folder = ExistingFolder(dosPattern);
-  std::vector<FolderEntry> entries;
-  if (!ListFolder(folder, entries)) ThrowFileError(errno, std::string(dosPattern));
-  // Every name that matches goes but a folder's: a link that leads nowhere (or to anything
-  // but a folder) stands in the way of the names the program makes as much as a file does.
-  std::vector<FolderEntry> files;
-  for (FolderEntry& entry : entries) {
-    if (entry.directory) continue;
-    entry.regular = true;
-    files.push_back(std::move(entry));
-  }
   int deleted = 0;
-  for (const std::string& name : MatchingFiles(files, parts.name)) {
-    if (::unlink(JoinPath(folder, name).c_str()) == 0) {
+  for (const std::string& name : EntriesMatching(dosPattern)) {
+    if (::unlink(JoinPath(folder, SplitPath(name).name).c_str()) == 0) {
       ++deleted;
     } else if (errno != ENOENT) {
-      ThrowFileError(errno, DosJoin(parts.directory, name));
+      ThrowFileError(errno, name);
     }
   }
   return deleted;
@@ -207,7 +221,8 @@ void RenameFile(std::string_view from, std::string_view to) {
   RenameWithoutReplace(source, destination, toName);
 }
 
-int RenameMatching(std::string_view sourcePattern, std::string_view templateName) {
+std::vector<PlannedRename> PlanRenameMatching(std::string_view sourcePattern,
+                                              std::string_view templateName) {
   DosPathParts parts = SplitPath(sourcePattern);
   if (templateName.find_first_of("\\/") != std::string_view::npos)
     throw FileError(kBadFileName, "a rename target cannot name a folder", std::string(templateName));
@@ -219,11 +234,10 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
   // a target that exists already (in any letter case) or that two sources share stops the
   // whole command, so that no file is lost.
   std::vector<std::string> sources = MatchingFiles(entries, parts.name);
-  if (sources.empty()) throw FileError(kFileNotFound, "no file matches", std::string(sourcePattern));
   std::unordered_map<std::string, std::string> present;  // lower case -> spelling
   for (const FolderEntry& entry : entries) present.emplace(AsciiLower(entry.name), entry.name);
   std::unordered_map<std::string, std::string> claimed;
-  std::vector<std::pair<std::string, std::string>> plan;
+  std::vector<PlannedRename> plan;
   for (const std::string& source : sources) {
     std::string target = RenameByTemplate(source, templateName);
     std::string key = AsciiLower(target);
@@ -234,22 +248,59 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
     if ((clash != present.end() && clash->second != source) || claimed.count(key))
       throw FileError(kFileAlreadyExists, std::strerror(EEXIST), DosJoin(parts.directory, target));
     claimed.emplace(key, source);
-    plan.emplace_back(source, target);
+    plan.push_back({DosJoin(parts.directory, source), DosJoin(parts.directory, target)});
   }
+  return plan;
+}
 
-  int renamed = 0;
-  for (const auto& [source, target] : plan) {
-    std::string from = JoinPath(folder, source), to = JoinPath(folder, target);
-    if (EqualsCaseBlind(source, target)) {
-      if (::rename(from.c_str(), to.c_str()) != 0)
-        ThrowFileError(errno, DosJoin(parts.directory, source));
+void RenamePlanned(const std::vector<PlannedRename>& renames) {
+  for (const PlannedRename& rename : renames) {
+    std::string from = ResolveDosPath(SplitPath(rename.from).directory).string();
+    std::string to = JoinPath(from, SplitPath(rename.to).name);
+    from = JoinPath(from, SplitPath(rename.from).name);
+    if (EqualsCaseBlind(SplitPath(rename.from).name, SplitPath(rename.to).name)) {
+      if (::rename(from.c_str(), to.c_str()) != 0) ThrowFileError(errno, rename.from);
     } else {
-      RenameWithoutReplace(from, to, DosJoin(parts.directory, target));
+      RenameWithoutReplace(from, to, rename.to);
     }
-    ++renamed;
   }
-  if (renamed > 0) SyncFolder(folder, std::string(sourcePattern));
-  return renamed;
+}
+
+int RenameMatching(std::string_view sourcePattern, std::string_view templateName) {
+  std::vector<PlannedRename> plan = PlanRenameMatching(sourcePattern, templateName);
+  if (plan.empty() && FilesMatching(sourcePattern).empty())
+    throw FileError(kFileNotFound, "no file matches", std::string(sourcePattern));
+  RenamePlanned(plan);
+  if (!plan.empty()) SyncFolder(ExistingFolder(sourcePattern), std::string(sourcePattern));
+  return int(plan.size());
+}
+
+std::vector<std::string> FilesMatching(std::string_view dosPattern) {
+  DosPathParts parts = SplitPath(dosPattern);
+  std::string folder = ExistingFolder(dosPattern);
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(folder, entries)) ThrowFileError(errno, std::string(dosPattern));
+  std::vector<std::string> names;
+  for (const std::string& name : MatchingFiles(entries, parts.name))
+    names.push_back(DosJoin(parts.directory, name));
+  return names;
+}
+
+void RefuseReadOnly(std::string_view dosNameOrPattern) {
+  std::vector<std::string> names;
+  if (HasWildcards(SplitPath(dosNameOrPattern).name)) {
+    names = FilesMatching(dosNameOrPattern);
+  } else {
+    names.emplace_back(dosNameOrPattern);
+  }
+  for (const std::string& name : names) {
+    std::string path = ResolveDosPath(name).string();
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) continue;  // nothing there to refuse
+    // As a safe replace refuses it: the permission bits count even for root.
+    if ((info.st_mode & 0222) == 0) throw FileError(kPermissionDenied, "the file is read-only", name);
+    if (::access(path.c_str(), W_OK) != 0) ThrowFileError(errno, name);
+  }
 }
 
 void CopyFile(std::string_view from, std::string_view to, FileKind kind) {

@@ -58,6 +58,9 @@ bool DeleteFileIfExists(std::string_view dosName);           // never throws for
 // Every matching name but a folder's goes (a link itself, never what it names). Returns
 // how many were deleted (0 when none matches); a missing folder is 76.
 int DeleteMatching(std::string_view dosPattern);
+// The names DeleteMatching would delete, as DOS names in the pattern's folder; for a name
+// without wildcards, that name when anything but a folder stands under it.
+std::vector<std::string> EntriesMatching(std::string_view dosPattern);
 // DOS NAME: the target must not exist in any letter case (58); a change of letter case only
 // is allowed. The target may lie in another folder.
 void RenameFile(std::string_view from, std::string_view to);
@@ -66,6 +69,27 @@ void RenameFile(std::string_view from, std::string_view to);
 // before the first rename: one that exists already or that two sources share is FileError
 // 58 and nothing is renamed. The template names no folder (52).
 int RenameMatching(std::string_view sourcePattern, std::string_view templateName);
+// One rename of a wildcard rename: the source as it is spelled in the folder, and its
+// target, both DOS names in the pattern's folder.
+struct PlannedRename {
+  std::string from;
+  std::string to;
+};
+// The renames RenameMatching would make, checked as it checks them (58, 52), none made yet.
+// No file matching gives an empty plan.
+std::vector<PlannedRename> PlanRenameMatching(std::string_view sourcePattern,
+                                              std::string_view templateName);
+// Makes the renames in their order, each without replacing anything (a target that exists
+// is FileError 58). Names are taken as spelled, not looked up in other letter cases, so
+// that thousands of renames cost no search of the folder each. No flush.
+void RenamePlanned(const std::vector<PlannedRename>& renames);
+// The regular files that match an 8.3 pattern, in case-blind order, as DOS names in the
+// pattern's folder; a missing folder is FileError 76.
+std::vector<std::string> FilesMatching(std::string_view dosPattern);
+// FileError 70 when the named file, or any file matching the pattern, is read-only (the
+// permission bits count for root too) or cannot be written; a name under which nothing
+// stands passes.
+void RefuseReadOnly(std::string_view dosNameOrPattern);
 // Flushes the folder that holds the file `dosName` names (it need not exist), so that
 // renames and deletions made in it last through a crash.
 void FlushFolderOf(std::string_view dosName);

@@ -151,6 +151,12 @@ void DisarmTerminalGuard() {
 
 bool TerminalGuardArmed() { return g_guard.armed != 0; }
 
+void AddEndingSignals(sigset_t& set) {
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal)
+    sigaddset(&set, signal);
+}
+
 void RestoreTerminalNow() {
   if (!g_guard.armed) return;
   WriteAll(g_guard.outputFd, g_guard.restore, size_t(g_guard.restoreLength));

@@ -12,6 +12,7 @@
 // and puts the terminal modes saved at start-up back with tcsetattr.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string_view>
@@ -31,6 +32,10 @@ void SetTerminalRestoreBytes(std::string_view restoreBytes);
 void SetTerminalResume(const termios& programModes, std::string_view resumeBytes);
 void DisarmTerminalGuard();
 bool TerminalGuardArmed();
+
+// Adds every signal that the guard ends the program on (all whose default action ends the
+// process, apart from the crash signals) to `set`.
+void AddEndingSignals(sigset_t& set);
 
 // Writes the restore bytes and resets the modes now (async-signal-safe).
 void RestoreTerminalNow();

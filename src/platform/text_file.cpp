@@ -271,6 +271,12 @@ TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options,
   ReplaceTarget target = FindReplaceTarget(dosName, options.kind, listings);
   targetPath_ = std::move(target.path);
   modeSource_ = std::move(target.modeSource);
+  if (!options.modeOf.empty()) {
+    std::string source = listings != nullptr ? ResolveDosPath(options.modeOf, *listings).string()
+                                             : ResolveDosPath(options.modeOf).string();
+    struct stat info;
+    if (::stat(source.c_str(), &info) == 0) modeSource_ = std::move(source);
+  }
   int fd = options.temporaryName.empty()
                ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
                : CreateNamedTemporary(targetPath_, options.temporaryName, tempPath_, name_);

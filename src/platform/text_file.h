@@ -96,6 +96,10 @@ struct ReplaceOptions {
   // A data file is replaced where a symbolic link under its name ends; an own file never
   // through a link (see FileKind).
   FileKind kind = FileKind::kData;
+  // The new version takes this file's mode instead of the target's, when it exists: for a
+  // new version built under a name of its own ("cardsan.001") that will take the place of
+  // the file named here ("cardsa.001").
+  std::string_view modeOf = {};
 };
 
 // Writes a new version of a file by safe replace: the text goes to a temporary file in the

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "circuit/card_swap.h"
 #include "circuit/circuit_data.h"
 #include "circuit/restart_program.h"
 #include "config/config_store.h"
@@ -65,6 +66,10 @@ bool StartUp(std::string_view commandLine) {
     ui::ShowMessage(kUpdateMessage);
     return false;
   }
+  // A card deletion or title renaming cut off by a kill or a power cut is finished or
+  // undone before anything reads the card files.
+  const circuit::SwapRecovery recovery = circuit::RecoverInterruptedSwap();
+  if (!recovery.message.empty()) ui::ShowMessage(recovery.message);
   circuit::LoadCardList();
   int cardFault = CheckCardFiles();
   circuit::CircuitTables& tables = circuit::Circuit();

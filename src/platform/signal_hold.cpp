@@ -1,0 +1,38 @@
+#include "platform/signal_hold.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/signal_cleanup.h"
+#include "platform/terminal_guard.h"
+
+namespace booktune::platform {
+
+EndingSignalHold::EndingSignalHold() {
+  sigemptyset(&held_);
+  AddEndingSignals(held_);
+  active_ = pthread_sigmask(SIG_BLOCK, &held_, &previous_) == 0;
+}
+
+EndingSignalHold::~EndingSignalHold() {
+  if (active_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+void EndingSignalHold::Release() {
+  if (!active_) return;
+  // Only the signals this hold blocked: one that was blocked before stays pending.
+  sigset_t taken = held_;
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (sigismember(&previous_, signal) == 1) sigdelset(&taken, signal);
+  const timespec now{0, 0};
+  const int signal = sigtimedwait(&taken, nullptr, &now);
+  if (signal > 0) {
+    RestoreTerminalNow();
+    RemoveFilesOnSignalEnd();
+    _exit(128 + signal);
+  }
+  active_ = false;
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+}  // namespace booktune::platform
