@@ -33,6 +33,7 @@ struct Run {
 // standard output going to a file; "" leaves it on the benchmark's own.
 inline Run Spawn(const std::vector<std::string>& args, const fs::path& cwd,
                  const std::string& stdoutPath = "/dev/null") {
+  std::fflush(nullptr);  // or the child's freopen would write out the buffered lines again
   const auto start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
@@ -55,8 +56,10 @@ inline Run Spawn(const std::vector<std::string>& args, const fs::path& cwd,
 }
 
 inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  const size_t middle = v.size() / 2;
+  return v.size() % 2 == 1 ? v[middle] : (v[middle - 1] + v[middle]) / 2;
 }
 
 inline double SecondsSince(Clock::time_point start) {
@@ -69,6 +72,60 @@ inline int Verdict(bool ok, bool severalLimits = false) {
   std::printf("%s\n", ok ? (severalLimits ? "within the limits" : "within the limit") : "LIMIT MISSED");
   return ok ? 0 : 1;
 }
+
+// How every benchmark turns paired timings into one figure that one noisy run cannot move:
+// the rounds are cut into groups of consecutive rounds, each group gives its figure from
+// the medians of its own rounds (the program's median over the peer's, or their
+// difference), and the figure judged is the median of the group figures. Their lowest and
+// highest are printed beside it as the spread.
+struct GroupedFigure {
+  double value = 0;          // median of the group figures
+  double low = 0, high = 0;  // lowest and highest group figure
+  int groups = 0, perGroup = 0;
+};
+
+enum class Compare { kRatio, kDifference };
+
+// `groups` groups of the rounds (the rounds left over join the last group).
+inline GroupedFigure Grouped(const std::vector<double>& ours, const std::vector<double>& peer,
+                             int groups, Compare compare = Compare::kRatio) {
+  GroupedFigure figure;
+  const size_t rounds = std::min(ours.size(), peer.size());
+  if (rounds == 0) return figure;
+  groups = std::max(1, std::min(groups, int(rounds)));
+  const size_t perGroup = rounds / size_t(groups);
+  std::vector<double> figures;
+  for (int g = 0; g < groups; ++g) {
+    const size_t begin = size_t(g) * perGroup;
+    const size_t end = g + 1 == groups ? rounds : begin + perGroup;
+    const double a = Median({ours.begin() + long(begin), ours.begin() + long(end)});
+    const double b = Median({peer.begin() + long(begin), peer.begin() + long(end)});
+    figures.push_back(compare == Compare::kRatio ? a / b : a - b);
+  }
+  figure.value = Median(figures);
+  figure.low = *std::min_element(figures.begin(), figures.end());
+  figure.high = *std::max_element(figures.begin(), figures.end());
+  figure.groups = groups;
+  figure.perGroup = int(perGroup);
+  return figure;
+}
+
+// One limit judged: prints "<what>: ratio 0.93 (groups 0.90-0.97, 5 x 5 rounds; limit 1.00) ok"
+// and says whether the median of the group figures keeps the limit. `unit` scales and names a
+// difference ("ms" with 1e3); a ratio has none.
+inline bool Judge(const char* what, const GroupedFigure& figure, double limit,
+                  const char* unit = "", double scale = 1) {
+  const bool ok = figure.value <= limit;
+  const char* kind = *unit ? "above the peer" : "ratio";
+  std::printf("  %s: %s %.3f%s%s (groups %.3f to %.3f, %d x %d rounds; limit %.3f%s%s) %s\n", what,
+              kind, figure.value * scale, *unit ? " " : "", unit, figure.low * scale,
+              figure.high * scale, figure.groups, figure.perGroup, limit * scale, *unit ? " " : "",
+              unit, ok ? "ok" : "LIMIT MISSED");
+  return ok;
+}
+
+// The number of groups the rounds of a benchmark are cut into.
+inline constexpr int kGroups = 5;
 
 // The seconds the work takes.
 template <typename Work>
@@ -103,10 +160,12 @@ inline fs::path BenchRoot(const std::string& name) {
 }
 
 // The circuit the whole-program benchmarks run on, made by the circuit generator program:
-// 3,000 cards and 2,000 wrestlers from seed 1, in the folder "big" of the main folder.
-inline Run GenerateBigCircuit(const std::string& generator, const fs::path& mainFolder) {
-  return Spawn({generator, "--out", mainFolder.string(), "--circuit", "big", "--cards", "3000",
-                "--wrestlers", "2000", "--seed", "1"},
+// 3,000 cards (or `cards`) and 2,000 wrestlers from seed 1, in the folder "big" of the main
+// folder.
+inline Run GenerateBigCircuit(const std::string& generator, const fs::path& mainFolder,
+                              int cards = 3000) {
+  return Spawn({generator, "--out", mainFolder.string(), "--circuit", "big", "--cards",
+                std::to_string(cards), "--wrestlers", "2000", "--seed", "1"},
                fs::current_path());
 }
 

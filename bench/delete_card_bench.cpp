@@ -23,7 +23,7 @@ using booktune::bench::Spawn;
 
 int main(int argc, char** argv) {
   booktune::bench::ProgramBenchArgs args;
-  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 7, args)) return 2;
+  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 15, args)) return 2;
   const std::string& booktune = args.booktune;
   const std::string& generator = args.generator;
   const int rounds = args.rounds;
@@ -87,12 +87,10 @@ int main(int argc, char** argv) {
   const std::vector<double>& copyTimes = times.peer;
   fs::remove_all(root);
 
-  const double ratio = Median(programTimes) / Median(copyTimes);
-  std::printf("circuit: 3000 cards, %zu card files\n", cardFiles.size());
-  std::printf(
-      "card 1 deleted, whole run: median %.1f ms; cp -r + sync: median %.1f ms; "
-      "ratio %.2f (limit 1.5)\n",
-      Median(programTimes) * 1e3, Median(copyTimes) * 1e3, ratio);
-  const bool ok = ratio <= 1.5;
+  std::printf("circuit: 3000 cards, %zu card files; card 1 deleted, whole run: median %.1f ms; "
+              "cp -r + sync: median %.1f ms\n",
+              cardFiles.size(), Median(programTimes) * 1e3, Median(copyTimes) * 1e3);
+  const bool ok = booktune::bench::Judge(
+      "card 1 of 3000 deleted", booktune::bench::Grouped(programTimes, copyTimes, booktune::bench::kGroups), 1.5);
   return booktune::bench::Verdict(ok);
 }

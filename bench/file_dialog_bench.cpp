@@ -1,7 +1,7 @@
-// Opening the file dialog on a folder of 1000 files may cost at most 3 times what it costs
+// Opening the file dialog on a folder of 1000 files may cost at most 2 times what it costs
 // on a folder of 10: the lists are built once and only the visible entries are read for a
 // drawing. Each run opens the dialog on the scripted console and leaves it at once; both
-// folders run in one process, pairs alternated; the median ratio is reported.
+// folders run in one process, pairs alternated.
 //
 //   file_dialog_bench [runs per measurement] [pairs]
 #include <chrono>
@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using booktune::platform::ScriptedConsole;
 
-constexpr double kLimit = 3.0;
+constexpr double kLimit = 2.0;
 
 void MakeFolder(const fs::path& folder, int files) {
   fs::create_directories(folder);
@@ -54,7 +54,7 @@ double TimeRuns(const std::string& folder, int runs) {
 int main(int argc, char** argv) {
   using booktune::bench::Median;
   int runs = argc > 1 ? std::atoi(argv[1]) : 50;
-  int pairs = argc > 2 ? std::atoi(argv[2]) : 7;
+  int pairs = argc > 2 ? std::atoi(argv[2]) : 15;
   if (runs < 1 || pairs < 1) {
     std::fprintf(stderr, "usage: file_dialog_bench [runs per measurement] [pairs]\n");
     return 2;
@@ -69,11 +69,10 @@ int main(int argc, char** argv) {
   const booktune::bench::PairedTimes times = booktune::bench::TimePairs(
       pairs, [&] { return TimeRuns("small", runs); }, [&] { return TimeRuns("large", runs); });
 
-  double ratio = Median(times.ratios);
   std::printf("file dialog, %d openings per run, %d pairs\n", runs, pairs);
   std::printf("    10 files: median %.3f ms per opening\n", Median(times.small) / runs * 1e3);
   std::printf("  1000 files: median %.3f ms per opening\n", Median(times.large) / runs * 1e3);
-  std::printf("  ratio large/small: %.3f (limit %.1f) %s\n", ratio, kLimit,
-              ratio <= kLimit ? "PASS" : "FAIL");
-  return ratio <= kLimit ? 0 : 1;
+  const bool ok = booktune::bench::Judge(
+      "1000 files against 10", booktune::bench::Grouped(times.large, times.small, booktune::bench::kGroups), kLimit);
+  return booktune::bench::Verdict(ok);
 }

@@ -1,6 +1,8 @@
-// The cost of one key in a pick list must not grow with the list: moving and paging through
-// 100,000 entries may cost at most 1.5 times what it costs in 100 entries. Both lists run in
-// one process on the scripted console, pairs alternated; the median ratio is reported.
+// The cost of one key in a pick list must not grow with the list: moving and paging in
+// 100,000 entries may cost at most 1.5 times what it costs in 100 entries. Every key of the
+// script moves the highlight in both lists (End, Home, Up, Down and the page keys, each
+// within 50 entries of an end), so that both do the same work. Both lists run in one
+// process on the scripted console, pairs alternated.
 //
 //   pick_list_bench [keys per run] [pairs]
 #include <chrono>
@@ -29,11 +31,20 @@ std::vector<std::string> Entries(int n) {
   return items;
 }
 
-// Down and PgDn keys, mostly Down, then Enter.
+// Rounds of End, Up, PgUp, Down, Home, Down, PgDn, Up: none of them stops at an end of a
+// list of 100 entries or more; then Enter.
 std::string Script(int keys) {
+  std::string round = "{End}";
+  for (int i = 0; i < 20; ++i) round += "{Up}";
+  round += "{PgUp}";
+  for (int i = 0; i < 10; ++i) round += "{Down}";
+  round += "{Home}";
+  for (int i = 0; i < 20; ++i) round += "{Down}";
+  round += "{PgDn}";
+  for (int i = 0; i < 10; ++i) round += "{Up}";
+  constexpr int kKeysPerRound = 1 + 20 + 1 + 10 + 1 + 20 + 1 + 10;
   std::string script;
-  script.reserve(size_t(keys) * 7 + 8);
-  for (int i = 0; i < keys; ++i) script += i % 8 == 7 ? "{PgDn}" : "{Down}";
+  for (int i = 0; i < (keys + kKeysPerRound - 1) / kKeysPerRound; ++i) script += round;
   return script + "{Enter}";
 }
 
@@ -57,7 +68,7 @@ double TimeOneRun(std::vector<std::string>& items, int n, const std::string& scr
 int main(int argc, char** argv) {
   using booktune::bench::Median;
   int keys = argc > 1 ? std::atoi(argv[1]) : 20000;
-  int pairs = argc > 2 ? std::atoi(argv[2]) : 7;
+  int pairs = argc > 2 ? std::atoi(argv[2]) : 15;
   if (keys < 1 || pairs < 1) {
     std::fprintf(stderr, "usage: pick_list_bench [keys per run] [pairs]\n");
     return 2;
@@ -78,13 +89,13 @@ int main(int argc, char** argv) {
   const std::vector<double>& smallTimes = times.small;
   const std::vector<double>& largeTimes = times.large;
 
-  double ratio = Median(times.ratios);
   std::printf("pick list, %d keys per run, %d pairs\n", keys, pairs);
   std::printf("  %6d entries: median %.3f ms per run, %.2f us per key\n", smallN,
               Median(smallTimes) * 1e3, Median(smallTimes) / keys * 1e6);
   std::printf("  %6d entries: median %.3f ms per run, %.2f us per key\n", largeN,
               Median(largeTimes) * 1e3, Median(largeTimes) / keys * 1e6);
-  std::printf("  ratio large/small: %.3f (limit %.1f) %s\n", ratio, kLimit,
-              ratio <= kLimit ? "PASS" : "FAIL");
-  return ratio <= kLimit ? 0 : 1;
+  const bool ok = booktune::bench::Judge(
+      "100,000 entries against 100", booktune::bench::Grouped(largeTimes, smallTimes, booktune::bench::kGroups),
+      kLimit);
+  return booktune::bench::Verdict(ok);
 }

@@ -1,11 +1,13 @@
-// Renaming a title on all cards of a generated 3,000-card circuit, the whole program run in
-// --keys mode (start-up, the renaming, OK), against sed making the same replacement into
-// new copies of every r and t card file followed by sync of what it wrote. Runs alternate in
-// one session; each program run renames the title back and forth, so that every run does
-// the same work.
+// Renaming a title on all cards of generated circuits of 300, 3,000 and 29,970 cards, the whole
+// program run in --keys mode (start-up, the renaming, OK), against what a user would type
+// for the same change, one process each:
+//   cp card[rt]a.* DIR && sed -i 's/OLD/NEW/g' DIR/* && sync DIR/*
+// Runs alternate in one session; each program run renames the title back and forth, so that
+// every run does the same work. At the end the title and every card that carried it must
+// carry the last name given, as many times as the circuit carried the first one.
 //
-// Usage: rename_bench BOOKTUNE GENERATOR [rounds]
-// Limit: the program's median time at most the median time of sed and sync (ratio 1.0).
+// Usage: rename_bench BOOKTUNE GENERATOR [rounds] [cards ...]
+// Limit at each size: the program at most the time of cp, sed and sync (ratio 1.0).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,30 +20,46 @@
 #include "bench_support.h"
 
 namespace fs = std::filesystem;
-using booktune::bench::Clock;
 using booktune::bench::Median;
-using booktune::bench::SecondsSince;
 using booktune::bench::Spawn;
 
-int main(int argc, char** argv) {
-  booktune::bench::ProgramBenchArgs args;
-  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 9, args)) return 2;
-  const std::string& booktune = args.booktune;
-  const std::string& generator = args.generator;
-  const int rounds = args.rounds;
+namespace {
 
-  const fs::path root = booktune::bench::BenchRoot("rename");
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+size_t Occurrences(const std::string& text, const std::string& word) {
+  size_t n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+  return n;
+}
+
+// The times of the name in the r and t card files of a folder.
+size_t OnCards(const fs::path& folder, const std::vector<std::string>& cardFiles, const std::string& name) {
+  size_t n = 0;
+  for (const std::string& file : cardFiles) n += Occurrences(ReadAll(folder / file), name);
+  return n;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::exit(1);
+}
+
+// The first title of the generated circuit, renamed and named back in turn.
+const std::string kNames[2] = {"World Heavyweight Championship", "World Heavyweight Belt"};
+
+bool Measure(const booktune::bench::ProgramBenchArgs& args, int cards, int rounds) {
+  const fs::path root = booktune::bench::BenchRoot("rename-" + std::to_string(cards));
   const fs::path circuit = root / "main" / "big";
-  if (booktune::bench::GenerateBigCircuit(generator, root / "main").status != 0) {
-    std::fprintf(stderr, "the circuit generator failed\n");
-    return 1;
-  }
+  if (booktune::bench::GenerateBigCircuit(args.generator, root / "main", cards).status != 0)
+    Fail("the circuit generator failed");
 
-  // The first title of the generated circuit, renamed and named back in turn.
-  const std::string names[2] = {"World Heavyweight Championship", "World Heavyweight Belt"};
   for (int i = 0; i < 2; ++i)
     std::ofstream(root / ("rename" + std::to_string(i) + ".keys"))
-        << "r{Home}{Enter}{Ctrl+Backspace}" << names[1 - i] << "{Enter}{Enter}{Enter}o";
+        << "r{Home}{Enter}{Ctrl+Backspace}" << kNames[1 - i] << "{Enter}{Enter}{Enter}o";
 
   std::vector<std::string> cardFiles;
   for (const auto& entry : fs::directory_iterator(circuit)) {
@@ -49,51 +67,70 @@ int main(int argc, char** argv) {
     if (name.rfind("cardra.", 0) == 0 || name.rfind("cardta.", 0) == 0) cardFiles.push_back(name);
   }
   std::sort(cardFiles.begin(), cardFiles.end());
-  const fs::path copies = root / "sed";
+  const size_t carried = OnCards(circuit, cardFiles, kNames[0]);
+  if (carried == 0 || OnCards(circuit, cardFiles, kNames[1]) != 0) Fail("the generated cards do not carry the title");
+
+  const fs::path copies = root / "copies";
   fs::create_directories(copies);
+  std::vector<std::string> cp = {"cp"}, sed = {"sed", "-i", ""}, sync = {"sync"};
+  for (const std::string& name : cardFiles) {
+    cp.push_back(name);
+    sed.push_back((copies / name).string());
+    sync.push_back((copies / name).string());
+  }
+  cp.push_back(copies.string());
 
   auto runProgram = [&](int i) {
-    auto start = Clock::now();
     const std::string keys = (root / ("rename" + std::to_string(i % 2) + ".keys")).string();
-    int status = Spawn({booktune, "--keys", keys, "zab7", "save", "1"}, circuit).status;
-    if (status != 0) {
-      std::fprintf(stderr, "booktune ended with status %d\n", status);
-      std::exit(1);
-    }
-    return SecondsSince(start);
+    const auto run = Spawn({args.booktune, "--keys", keys, "zab7", "save", "1"}, circuit);
+    if (run.status != 0) Fail("booktune ended with status " + std::to_string(run.status));
+    return run.seconds;
   };
-  auto runSed = [&](int i) {
-    auto start = Clock::now();
+  auto runPeer = [&](int i) {
     // The name that the program run before has just put on the cards, replaced.
-    const std::string script = "s/" + names[1 - i % 2] + "/" + names[i % 2] + "/g";
-    std::vector<std::string> sync = {"sync"};
-    for (const std::string& name : cardFiles) {
-      const std::string copy = (copies / name).string();
-      Spawn({"sed", script, (circuit / name).string()}, circuit, copy);
-      sync.push_back(copy);
+    sed[2] = "s/" + kNames[1 - i % 2] + "/" + kNames[i % 2] + "/g";
+    double seconds = 0;
+    for (const auto* command : {&cp, &sed, &sync}) {
+      const auto run = Spawn(*command, circuit);
+      if (run.status != 0) Fail((*command)[0] + " failed");
+      seconds += run.seconds;
     }
-    Spawn(sync, circuit);
-    return SecondsSince(start);
+    return seconds;
   };
 
-  const auto times = booktune::bench::Alternate(rounds, runProgram, runSed);
-  const std::vector<double>& programTimes = times.program;
-  const std::vector<double>& sedTimes = times.peer;
-  // The title must have changed hands every time.
-  std::ifstream titles(circuit / "card.ttl");
-  std::string text((std::istreambuf_iterator<char>(titles)), std::istreambuf_iterator<char>());
+  const auto times = booktune::bench::Alternate(rounds, runProgram, runPeer);
+  // Round r gave kNames[(r + 1) % 2]; the last round, `rounds`, is the last name.
+  const std::string& last = kNames[(rounds + 1) % 2];
+  const std::string& former = kNames[rounds % 2];
+  const std::string titles = ReadAll(circuit / "card.ttl");
+  const size_t onCards = OnCards(circuit, cardFiles, last), formerOnCards = OnCards(circuit, cardFiles, former);
+  // The peer's copies are taken from the cards the program has just renamed, and named back.
+  const size_t onCopies = OnCards(copies, cardFiles, former);
   fs::remove_all(root);
-  if (text.find(names[(rounds + 1) % 2]) == std::string::npos) {
-    std::fprintf(stderr, "the title was not renamed\n");
-    return 1;
-  }
+  if (titles.find(last) == std::string::npos) Fail("the title was not renamed in card.ttl");
+  if (onCards != carried || formerOnCards != 0)
+    Fail("the cards carry the new name " + std::to_string(onCards) + " times and the former one " +
+         std::to_string(formerOnCards) + " times, instead of " + std::to_string(carried) + " and 0");
+  if (onCopies != carried) Fail("sed did not rename the title on the copies");
 
-  const double ratio = Median(programTimes) / Median(sedTimes);
-  std::printf("circuit: 3000 cards, %zu r and t files\n", cardFiles.size());
-  std::printf(
-      "title renamed on all cards, whole run: median %.1f ms; sed + sync: median %.1f ms; "
-      "ratio %.2f (limit 1.0)\n",
-      Median(programTimes) * 1e3, Median(sedTimes) * 1e3, ratio);
-  const bool ok = ratio <= 1.0;
-  return booktune::bench::Verdict(ok);
+  std::printf("%d cards, %zu r and t files, the title %zu times on them: program median %.1f ms, "
+              "cp + sed + sync median %.1f ms\n",
+              cards, cardFiles.size(), carried, Median(times.program) * 1e3, Median(times.peer) * 1e3);
+  const std::string what = std::to_string(cards) + " cards";
+  return booktune::bench::Judge(what.c_str(),
+                                booktune::bench::Grouped(times.program, times.peer, booktune::bench::kGroups), 1.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  booktune::bench::ProgramBenchArgs args;
+  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 0, args)) return 2;
+  std::vector<int> sizes;
+  for (int i = 4; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {300, 3000, 29970};
+
+  bool ok = true;
+  for (int cards : sizes) ok &= Measure(args, cards, args.rounds > 0 ? args.rounds : cards > 3000 ? 15 : 25);
+  return booktune::bench::Verdict(ok, sizes.size() > 1);
 }

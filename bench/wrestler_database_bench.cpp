@@ -1,80 +1,85 @@
-// WriteWrestlerDatabase on a generated circuit of 10,000 wrestlers, against cp of circdb.dat
-// followed by sync of the copy (the durable peer), alternated in one run.
+// The wrestler database of a generated circuit of 10,000 wrestlers rewritten by the whole
+// program, as a user does it (start-up, Pushes, the first wrestler's push changed, OK), against
+// cp of circdb.dat followed by sync of the copy (the durable peer), both whole processes,
+// alternated in one run. Each program run gives a push other than the one before, and the
+// last one given must stand in circdb.dat at the end.
 //
-// Usage: wrestler_database_bench [rounds]
-// Limit: at most 1.5 times the time of cp + sync.
-#include <unistd.h>
-
+// Usage: wrestler_database_bench BOOKTUNE GENERATOR [rounds]
+// Limit: the program at most the time of cp + sync (ratio 1.0).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "../tools/circuit_generation.h"
 #include "bench_support.h"
-#include "circuit/circuit_data.h"
 
 namespace fs = std::filesystem;
 using booktune::bench::Median;
-using booktune::bench::Seconds;
+using booktune::bench::Spawn;
 
 namespace {
 
-// Runs a peer in the current folder, its output left on the benchmark's own; its status.
-int Spawn(const std::vector<std::string>& args) { return booktune::bench::Spawn(args, ".", "").status; }
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::exit(1);
+}
 
-std::string Tool(const char* name) {
-  for (const char* folder : {"/usr/bin/", "/bin/"}) {
-    std::string path = std::string(folder) + name;
-    if (access(path.c_str(), X_OK) == 0) return path;
-  }
-  return name;
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace booktune;
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+  booktune::bench::ProgramBenchArgs args;
+  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 35, args)) return 2;
   const int wrestlers = 10000;
 
-  fs::path root = booktune::bench::BenchRoot("database");
-  tools::CircuitOptions options;
-  options.out = root / "main";
-  options.circuit = "big";
-  options.cards = 30;
-  options.wrestlers = wrestlers;
-  const fs::path circuit = tools::GenerateCircuit(options).circuitFolder;
-  fs::current_path(circuit);
-  circuit::LoadWrestlerData();
-  const std::string cp = Tool("cp"), sync = Tool("sync");
+  const fs::path root = booktune::bench::BenchRoot("database");
+  const fs::path circuit = root / "main" / "big";
+  if (Spawn({args.generator, "--out", (root / "main").string(), "--circuit", "big", "--cards", "30",
+             "--wrestlers", std::to_string(wrestlers), "--seed", "1"},
+            fs::current_path())
+          .status != 0)
+    Fail("the circuit generator failed");
 
-  std::vector<double> ours, peer;
-  bool failed = false;
-  auto peerRun = [&] {
-    failed |= Spawn({cp, "circdb.dat", "copy.dat"}) != 0;
-    failed |= Spawn({sync, "copy.dat"}) != 0;
+  // Pushes, one wrestler, the first in the list, a new push, then OK in the menu.
+  auto keys = [&](int round) { return (root / ("push" + std::to_string(round % 2) + ".keys")).string(); };
+  auto push = [](int round) { return std::to_string(40 + round % 2); };
+  for (int i = 0; i < 2; ++i)
+    std::ofstream(keys(i)) << "pn{Home}{Enter}{Ctrl+Backspace}" << push(i) << "{Enter}o";
+
+  auto runProgram = [&](int round) {
+    const auto run = Spawn({args.booktune, "--keys", keys(round), "zab7", "save", "1"}, circuit);
+    if (run.status != 0) Fail("booktune ended with status " + std::to_string(run.status));
+    return run.seconds;
   };
-  circuit::WriteWrestlerDatabase();  // warm the page cache for both
-  peerRun();
-  for (int i = 0; i < rounds; ++i) {
-    circuit::Circuit().WrestlerPush[size_t(1 + i % wrestlers)] = 1 + i % 100;
-    ours.push_back(Seconds([] { circuit::WriteWrestlerDatabase(); }));
-    peer.push_back(Seconds(peerRun));
-  }
-  const auto bytes = fs::file_size("circdb.dat");
-  fs::current_path(root);
-  fs::remove_all(root);
-  if (failed) {
-    std::fprintf(stderr, "cp or sync failed\n");
-    return 1;
-  }
+  auto runPeer = [&](int) {
+    double seconds = 0;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"cp", "circdb.dat", "copy.dat"}, std::vector<std::string>{"sync", "copy.dat"}}) {
+      const auto run = Spawn(command, circuit);
+      if (run.status != 0) Fail(command[0] + " failed");
+      seconds += run.seconds;
+    }
+    return seconds;
+  };
+  const auto times = booktune::bench::Alternate(args.rounds, runProgram, runPeer);
 
-  const double ratio = Median(ours) / Median(peer);
-  std::printf("circdb.dat: %d wrestlers, %.1f MB\n", wrestlers, double(bytes) / 1e6);
-  std::printf("WriteWrestlerDatabase: median %.2f ms; cp + sync: median %.2f ms; ratio %.2f (limit 1.5)\n",
-              Median(ours) * 1e3, Median(peer) * 1e3, ratio);
-  const bool ok = ratio <= 1.5;
+  const std::string database = ReadAll(circuit / "circdb.dat");
+  const bool changed = fs::exists(circuit / "circdb.old") && ReadAll(circuit / "circdb.old") != database;
+  const bool lastPush = database.find("\r\n" + push(args.rounds) + "\r\n") != std::string::npos;
+  fs::remove_all(root);
+  if (!changed || !lastPush) Fail("the program did not write the new push into circdb.dat");
+
+  std::printf("circdb.dat: %d wrestlers, %.1f MB; whole program (start-up, Pushes, OK) median %.2f ms, "
+              "cp + sync median %.2f ms\n",
+              wrestlers, double(database.size()) / 1e6, Median(times.program) * 1e3, Median(times.peer) * 1e3);
+  const bool ok = booktune::bench::Judge(
+      "the database rewritten", booktune::bench::Grouped(times.program, times.peer, booktune::bench::kGroups), 1.0);
   return booktune::bench::Verdict(ok);
 }
