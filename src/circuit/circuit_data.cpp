@@ -70,29 +70,24 @@ int ReadWrestlerCount(platform::TextReader& database) {
   return std::max<int>(0, ReadNumberLine(database));
 }
 
-// First pass: the names in record order. The vector grows with the records read, never
-// with the count the file claims.
-std::vector<std::string> ReadWrestlerNames(int& count) {
+// One pass over circdb.dat: the names, pushes (line 2) and contract codes (line 3) in record
+// order, index 0 for record 1. The vectors grow with the records read, never with the count
+// the file claims; a file that ends before its count throws.
+struct WrestlerRecords {
+  std::vector<std::string> names;
+  std::vector<int> push, contract;
+};
+WrestlerRecords ReadWrestlerRecords(int& count) {
   platform::TextReader database("circdb.dat");
   count = ReadWrestlerCount(database);
-  std::vector<std::string> names;
+  WrestlerRecords read;
   for (int r = 1; r <= count; ++r) {
-    names.push_back(database.ReadRequiredLine(kTextLineKeep));
-    for (int line = 2; line <= kWrestlerRecordLines; ++line) database.SkipRequiredLine();
-  }
-  return names;
-}
-
-// Second pass: push (line 2) and contract code (line 3) by record number.
-void ReadPushesAndContracts(int count, std::vector<int>& push, std::vector<int>& contract) {
-  platform::TextReader database("circdb.dat");
-  ReadWrestlerCount(database);
-  for (int r = 1; r <= count; ++r) {
-    database.SkipRequiredLine();
-    push[r] = ReadNumberLine(database);
-    contract[r] = ReadNumberLine(database);
+    read.names.push_back(database.ReadRequiredLine(kTextLineKeep));
+    read.push.push_back(ReadNumberLine(database));
+    read.contract.push_back(ReadNumberLine(database));
     for (int line = 4; line <= kWrestlerRecordLines; ++line) database.SkipRequiredLine();
   }
+  return read;
 }
 
 std::vector<int> ReadHeat(int count) {
@@ -129,9 +124,10 @@ void ReadInjuries(const std::vector<std::string>& names, const std::vector<int>&
 }  // namespace
 
 void LoadWrestlerData() {
-  // First pass: the names with their record numbers.
+  // The names with their record numbers, pushes and contract codes.
   int count = 0;
-  std::vector<std::string> unsorted = ReadWrestlerNames(count);
+  WrestlerRecords read = ReadWrestlerRecords(count);
+  std::vector<std::string>& unsorted = read.names;
 
   // Sort by the names' bytes; a stable sort keeps equal names in record order.
   std::vector<int> order(static_cast<size_t>(count));
@@ -151,9 +147,10 @@ void LoadWrestlerData() {
   // Base heat by record number.
   std::vector<int> heat = ReadHeat(count);
 
-  // Second pass: push and contract code.
+  // Push and contract code by record number.
   std::vector<int> push(size_t(count) + 1, 0), contract(size_t(count) + 1, 0);
-  ReadPushesAndContracts(count, push, contract);
+  std::copy(read.push.begin(), read.push.end(), push.begin() + 1);
+  std::copy(read.contract.begin(), read.contract.end(), contract.begin() + 1);
 
   // Injuries, when card.inj exists.
   std::vector<int> injury(size_t(count) + 1, 0);

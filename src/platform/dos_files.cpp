@@ -438,6 +438,19 @@ std::string ReadFileBytes(std::string_view dosName) {
   return bytes;
 }
 
+bool OwnFileHolds(std::string_view dosName, std::string_view bytes) {
+  std::string path = ResolveDosPath(dosName).string();
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+      info.st_size != off_t(bytes.size()))
+    return false;
+  try {
+    return ReadFileBytes(dosName) == bytes;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
 std::string ReadFileBytesAt(std::string_view dosName, long offset, size_t count) {
   std::string name(dosName);
   if (offset < 0) throw FileError(kBadRecordNumber, "negative position", name);

@@ -37,10 +37,10 @@ int CheckCardFiles() {
   // The report starts empty; what the card list found wrong comes first, then every
   // family's file of every chunk is counted.
   const int chunks = circuit::ChunkCount(cards);
-  platform::TextWriter report("ringnote.txt", {.kind = platform::FileKind::kOwn});
+  std::string report;
   int fault = 0;
   auto reportLine = [&](const std::string& name, long long count, long long expected) {
-    report.WriteLine(name + ": " + std::to_string(count) + " records instead of " + std::to_string(expected) + ".");
+    report += name + ": " + std::to_string(count) + " records instead of " + std::to_string(expected) + ".\r\n";
     fault = 1;
   };
   const circuit::CircuitTables& tables = circuit::Circuit();
@@ -56,7 +56,13 @@ int CheckCardFiles() {
     }
   }
 
-  report.Commit();
+  // A report the same as the one from the last start is left as it is: most starts find
+  // the same files, and rewriting it would cost two flushes to disk every time.
+  if (!platform::OwnFileHolds("ringnote.txt", report)) {
+    platform::TextWriter file("ringnote.txt", {.kind = platform::FileKind::kOwn});
+    file.Write(report);
+    file.Commit();
+  }
   return fault;
 }
 

@@ -34,9 +34,12 @@ void DrawBanner() {
 // The plug-in's help file goes next to the simulation; a failure is of no consequence.
 void InstallHelpFile() {
   constexpr std::string_view kSource = "..\\plugins\\ringmend\\ringnote.hlp";
+  constexpr std::string_view kTarget = "..\\ringnote.hlp";
   if (!platform::FileExists(kSource)) return;
   try {
-    platform::CopyFile(kSource, "..\\ringnote.hlp", platform::FileKind::kOwn);
+    // Installed already (every start but the first): the copy and its flushes are skipped.
+    if (platform::OwnFileHolds(kTarget, platform::ReadFileBytes(kSource))) return;
+    platform::CopyFile(kSource, kTarget, platform::FileKind::kOwn);
   } catch (const std::exception&) {
   }
 }

@@ -1,6 +1,7 @@
 #include "shell/card_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +76,47 @@ TEST_F(CardCheckTest, TheReportNamesTheCardListFilesWhenTheyAreShortOrBeyondTheC
     EXPECT_EQ(report, CrLf(c.report)) << c.name;
     EXPECT_EQ(fault, c.report.empty() ? 0 : 1) << c.name;
   }
+}
+
+// The same report as before is left as it stands (no new file, no flush); a different one,
+// or one that is a link, gets a new file of its own, and the file the link named stays.
+TEST_F(CardCheckTest, AnUnchangedReportIsLeftAsItStands) {
+  namespace fs = std::filesystem;
+  auto inode = [](const char* name) {
+    struct stat info {};
+    return ::lstat(name, &info) == 0 ? info.st_ino : 0;
+  };
+  WriteChunk("001", 29);
+  const std::string report = CrLf({"cardsa.001: 29 records instead of 30.", "cardra.001: 29 records instead of 30.",
+                                   "cardca.001: 29 records instead of 30.", "cardfa.001: 29 records instead of 30.",
+                                   "cardta.001: 29 records instead of 30."});
+  EXPECT_EQ(Check(30), 1);
+  EXPECT_EQ(ReadFile("ringnote.txt"), report);
+  const auto first = inode("ringnote.txt");
+  EXPECT_EQ(Check(30), 1);
+  EXPECT_EQ(inode("ringnote.txt"), first) << "an unchanged report was written again";
+
+  WriteChunk("001", 30);
+  EXPECT_EQ(Check(30), 0);
+  EXPECT_EQ(ReadFile("ringnote.txt"), "");
+
+  // A link to a file that holds the same (empty) report is not taken for the report.
+  WriteFile("elsewhere.txt", "");
+  fs::remove("ringnote.txt");
+  fs::create_symlink("elsewhere.txt", "ringnote.txt");
+  EXPECT_EQ(Check(30), 0);
+  EXPECT_FALSE(fs::is_symlink("ringnote.txt"));
+  fs::remove("ringnote.txt");
+  fs::create_hard_link("elsewhere.txt", "ringnote.txt");
+  WriteChunk("001", 29);
+  EXPECT_EQ(Check(30), 1);
+  EXPECT_EQ(ReadFile("ringnote.txt"), report);
+  EXPECT_EQ(ReadFile("elsewhere.txt"), "");
+  fs::remove("ringnote.txt");
+  fs::create_hard_link("elsewhere.txt", "ringnote.txt");
+  WriteChunk("001", 30);
+  EXPECT_EQ(Check(30), 0);
+  EXPECT_EQ(fs::hard_link_count("elsewhere.txt"), 1u) << "a second hard link was kept as the report";
 }
 
 TEST_F(CardCheckTest, NoCardsNoCheckNoReport) {
