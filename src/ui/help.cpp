@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/dos_files.h"
-#include "platform/text_file.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -21,21 +20,42 @@ std::string FindHelpFile(const std::string& name) {
   return "";
 }
 
-// The entry's lines joined with "|". An entry that runs to the end of the file without its
-// "**" line is what was read; a context at or past the end of the file has no entry.
-bool ReadHelpEntry(const std::string& file, long context, std::string& entry) {
-  platform::TextReader reader(file);
-  reader.Seek(context);
-  std::string line;
-  bool any = false;
+// The most of the file an entry that can be shown takes: its text as the help window gets
+// it is at most the longest wrapped text, and its lines (each starting a line of the window)
+// at most 22, each with a line end of up to 2 bytes; then its "**" line.
+constexpr size_t kLongestEntryBytes = size_t(kLongestWrappedText) + 2 * 22 + 4;
+
+enum class Entry { kNone, kRead, kTooLong };
+
+// The entry's lines joined with "|", read from no more of the file than an entry that can
+// be shown takes: one whose "**" line is not within that reach cannot be shown, however long
+// it runs. Lines end in CR LF or LF; Ctrl+Z ends the text, as for every text file. An entry
+// that runs to the end of the file without its "**" line is what was read; a context at or
+// past the end of the file has no entry.
+Entry ReadHelpEntry(const std::string& file, long context, std::string& entry) {
+  std::string bytes = platform::ReadFileBytesAt(file, context, kLongestEntryBytes + 1);
+  bool more = bytes.size() > kLongestEntryBytes;
+  if (size_t stop = bytes.find('\x1a'); stop != std::string::npos) {
+    bytes.resize(stop);
+    more = false;
+  }
   entry.clear();
-  while (reader.ReadLine(line)) {
-    if (line == "**") return true;
+  size_t start = 0;
+  bool any = false;
+  while (start < bytes.size()) {
+    size_t newline = bytes.find('\n', start);
+    if (newline == std::string::npos && more) break;  // a line cut short by the reach
+    size_t stop = newline == std::string::npos ? bytes.size() : newline;
+    std::string_view line(bytes.data() + start, stop - start);
+    if (newline != std::string::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line == "**") return Entry::kRead;
     if (any) entry += '|';
     entry += line;
     any = true;
+    start = stop + 1;
   }
-  return any;
+  if (more) return Entry::kTooLong;
+  return any ? Entry::kRead : Entry::kNone;
 }
 
 }  // namespace
@@ -46,7 +66,9 @@ void ShowHelp(long context) {
   std::string file = FindHelpFile(Help().currentHelpFile);
   if (file.empty()) return;
   std::string entry;
-  if (!ReadHelpEntry(file, context, entry)) return;
+  const Entry read = ReadHelpEntry(file, context, entry);
+  if (read == Entry::kNone) return;
+  if (read == Entry::kTooLong) CannotHandleWindow();
   HelpWindow(entry);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,6 @@ void FitWindow(int top, std::string_view text, const WindowStyle& style) {
              style);
 }
 
-namespace {
-
 [[noreturn]] void CannotHandleWindow() {
   const std::string message = "Cannot handle window.";
   SetColours(kLightGrey, kBlack);
@@ -135,9 +134,8 @@ namespace {
   throw FatalWindowError{message};
 }
 
-}  // namespace
-
 void FitWrappedWindow(int top, std::string_view text, const WindowStyle& style) {
+  if (text.size() > size_t(kLongestWrappedText)) CannotHandleWindow();
   int width = 56;
   std::string wrapped = WrapText(text, width);
   int separators = CountSeparators(wrapped);
@@ -158,23 +156,55 @@ namespace {
 
 bool RefusedLineStart(char ch) { return ch == '?' || ch == '!' || ch == '-'; }
 
-// The text being wrapped, 1-based as the rules count, with the blanks added after "/" at
-// the permitted "/\" break points remembered so that the unused ones can be taken out again.
+// The text being wrapped, with the blanks added after "/" at the permitted "/\" break points
+// remembered so that the unused ones can be taken out again. Positions are 1-based, as the
+// rules count, and logical: a hard break puts a separator into the text, which moves every
+// later character one place on. Every position the wrap looks at lies after the last hard
+// break, so the separators it put in are only counted (`shift`), never inserted into the
+// buffer, and the text before the last break is handed to the result as the wrap passes
+// it: one pass costs time in proportion to the text.
 struct WrapBuffer {
   std::string text;
-  std::vector<bool> added;  // per 0-based index
+  std::vector<bool> added;  // per index of text
+  int shift = 0;            // separators put in by hard breaks so far
+  size_t copied = 0;        // characters of text already handed to the result
+  std::string out;
 
-  int Length() const { return int(text.size()); }
-  char At(int position) const { return text[size_t(position - 1)]; }
-  void Set(int position, char ch) { text[size_t(position - 1)] = ch; }
+  int Length() const { return int(text.size()) + shift; }
+  char At(int position) const { return text[size_t(position - 1 - shift)]; }
+  void Set(int position, char ch) { text[size_t(position - 1 - shift)] = ch; }
+  // The text up to (not including) logical position `position` goes to the result.
+  void CopyUpTo(int position) {
+    const size_t stop = size_t(position - 1 - shift);
+    for (; copied < stop; ++copied) {
+      if (added[copied] && text[copied] == ' ') continue;
+      out += text[copied];
+    }
+  }
+  // A separator in front of the character at `position`.
   void InsertBreak(int position) {
-    text.insert(text.begin() + (position - 1), '|');
-    added.insert(added.begin() + (position - 1), false);
+    CopyUpTo(position);
+    out += '|';
+    ++shift;
+  }
+  // The first separator at a position from `from` to `to`; 0 when there is none.
+  int SeparatorIn(int from, int to) const {
+    from = std::max(from, shift + 1);
+    to = std::min(to, Length());
+    if (from > to) return 0;
+    const void* bar = std::memchr(text.data() + (from - 1 - shift), '|', size_t(to - from + 1));
+    return bar == nullptr ? 0 : int(static_cast<const char*>(bar) - text.data()) + 1 + shift;
+  }
+  std::string Finish() {
+    CopyUpTo(Length() + 1);
+    return std::move(out);
   }
 };
 
 WrapBuffer MarkBreakPoints(std::string_view text) {
   WrapBuffer buffer;
+  buffer.text.reserve(text.size());
+  buffer.added.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     buffer.text += text[i];
     buffer.added.push_back(false);
@@ -183,16 +213,8 @@ WrapBuffer MarkBreakPoints(std::string_view text) {
       buffer.added.push_back(true);
     }
   }
+  buffer.out.reserve(buffer.text.size() + buffer.text.size() / 8);
   return buffer;
-}
-
-std::string UnmarkBreakPoints(const WrapBuffer& buffer) {
-  std::string out;
-  for (size_t i = 0; i < buffer.text.size(); ++i) {
-    if (buffer.added[i] && buffer.text[i] == ' ') continue;
-    out += buffer.text[i];
-  }
-  return out;
 }
 
 // The blank to break at, searching back from pos + e; 0 when there is none in reach. A
@@ -200,7 +222,7 @@ std::string UnmarkBreakPoints(const WrapBuffer& buffer) {
 int FindBlankBreak(const WrapBuffer& buffer, int pos, int& e) {
   while (true) {
     int candidate = 0;
-    for (int i = pos + e; i >= 1 && i > pos; --i) {
+    for (int i = std::min(pos + e, buffer.Length()); i >= 1 && i > pos; --i) {
       char ch = buffer.At(i);
       if (ch == '|') break;
       if (ch == ' ') {
@@ -247,9 +269,8 @@ Wrapped WrapOnce(std::string_view text, int width) {
   Wrapped result;
   int pos = 0;
   while (buffer.Length() - pos > e) {
-    size_t bar = buffer.text.find('|', size_t(pos));
-    if (bar != std::string::npos && int(bar) + 1 <= pos + e) {
-      pos = int(bar) + 1;
+    if (int bar = buffer.SeparatorIn(pos + 1, pos + e); bar != 0) {
+      pos = bar;
       continue;
     }
     int lineE = e;
@@ -264,7 +285,7 @@ Wrapped WrapOnce(std::string_view text, int width) {
     }
     e = std::max(e, 2);  // refusals narrow e, but a hard break needs at least 2
   }
-  result.text = UnmarkBreakPoints(buffer);
+  result.text = buffer.Finish();
   size_t lastBar = result.text.rfind('|');
   result.lastLineLength =
       int(lastBar == std::string::npos ? result.text.size() : result.text.size() - lastBar - 1);

@@ -52,6 +52,13 @@ void FitWindow(int top, std::string_view text, const WindowStyle& style);
 // The same with the text wrapped first, wider until it fits on the screen; a text that
 // cannot fit ends the program with "Cannot handle window.".
 void FitWrappedWindow(int top, std::string_view text, const WindowStyle& style);
+// The longest text a wrapped window can show: 22 lines of at most 76 characters, which the
+// widest wrap (77 columns) gives, each break taking the place of one character. A longer
+// text cannot fit at any width, and is refused before any wrapping is tried.
+inline constexpr int kLongestWrappedText = 22 * 76;
+// Clears the screen in 7 on 0, shows "Cannot handle window." at its top, sounds the bell and
+// throws FatalWindowError: the end of the program for a text no window can hold.
+[[noreturn]] void CannotHandleWindow();
 std::string WrapText(std::string_view text, int width);
 
 // The screen save slots, one for each kind of window. Kinds that share a slot must never

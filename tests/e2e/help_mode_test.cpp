@@ -3,6 +3,9 @@
 // the main menu answer as always. And keys typed ahead while a dialog edits a rejected number
 // again are all taken.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <algorithm>
 #include <csignal>
@@ -18,6 +21,7 @@ namespace booktune::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 class HelpModeRun : public testing::ToolkitTest {
  protected:
@@ -144,6 +148,42 @@ TEST_F(HelpModeRun, TheContractBurstRunsByKeyScript) {
   run_ = StartProgram(made_.circuitFolder, {"--keys", "keys.txt", "zab7", "save", "1"});
   EXPECT_EQ(run_->WaitForExit().ShellStatus(), 0) << run_->Output();
   EXPECT_EQ(ContractOfFirstInList(), "50");
+}
+
+// A help file whose entry is one line of a gigabyte (a sparse file: no disk): help on a
+// control ends the program with "Cannot handle window." at once, and costs no more memory
+// than help from an ordinary file. The peaks are compared with each other, since a child's
+// peak also counts what it shared with this process when it was started.
+class GiantHelpLine : public testing::ToolkitTest {};
+
+TEST_F(GiantHelpLine, EndsWithCannotHandleWindowAndCostsNoMemory) {
+  struct Run {
+    long peakKiB = 0;
+    std::string screen;
+  };
+  auto helpOnAControl = [&](const std::string& name, bool giant) {
+    tools::GeneratedCircuit made = GenerateTestCircuit(MainFolder(), 5, 10, name);
+    const fs::path help = made.circuitFolder / "ringnote.hlp";  // found before the main folder's
+    if (giant) {
+      testing::WriteFile(help, "Giant ");
+      EXPECT_EQ(::truncate(help.c_str(), off_t(1) << 30), 0);
+    } else {
+      // 32 KB without a line end: too long as well, wherever the control's entry starts.
+      testing::WriteFile(help, std::string(32 * 1024, 'x'));
+    }
+    testing::WriteFile(made.circuitFolder / "keys.txt", "h?s");  // help on Singles Match
+    auto run = StartProgram(made.circuitFolder,
+                            {"--keys", "keys.txt", "--screen", "screen.txt", "zab7", "save", "1"});
+    ExitStatus status = run->WaitForExit(60000ms);
+    EXPECT_EQ(status.ShellStatus(), 1) << run->Output();
+    EXPECT_TRUE(run->OutputContains("Cannot handle window.")) << run->Output();
+    return Run{status.peakResidentKiB, testing::ReadFile(made.circuitFolder / "screen.txt")};
+  };
+  const Run ordinary = helpOnAControl("ordinary", false);
+  const Run giant = helpOnAControl("giant", true);
+  EXPECT_EQ(giant.screen.rfind("Cannot handle window.", 0), 0u) << giant.screen;
+  EXPECT_LT(giant.peakKiB, ordinary.peakKiB + 4 * 1024)
+      << "peak resident size in KiB, against " << ordinary.peakKiB << " with an ordinary help file";
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +170,71 @@ TEST_F(HelpTest, AnEntryTooLongForTheScreenEndsTheProgram) {
   WriteFile("ringnote.hlp", entry + "**\r\n");
   Keys("x");
   EXPECT_THROW(ShowHelp(0), FatalWindowError);
+}
+
+// Bytes this process has read from files so far.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return -1;
+}
+
+// A file of `size` bytes that holds `head` and then zero bytes, without taking the disk.
+void WriteSparse(const std::string& name, const std::string& head, off_t size) {
+  WriteFile(name, head);
+  ASSERT_EQ(::truncate(name.c_str(), size), 0);
+}
+
+// The largest entry that can be shown (22 lines of 75 characters, each a line of the window
+// at 77 columns), however long the file runs on after it; and entries that cannot be shown,
+// found out from no more of the file than such an entry takes.
+TEST_F(HelpTest, OnlyAsMuchOfTheFileIsReadAsTheLargestWindowCanShow) {
+  std::string line;
+  while (line.size() < 75) line += "word ";
+  line.resize(75);
+  line.back() = 'x';
+  std::string largest;
+  for (int i = 0; i < 22; ++i) largest += line + "\r\n";
+  constexpr off_t kGiant = off_t(64) << 20;
+  struct Case {
+    const char* name;
+    std::string head;  // then zero bytes up to kGiant
+    const char* shown;  // "" when the entry ends the program
+  } cases[] = {
+      {"the largest entry", largest + "**\r\n", "word word"},
+      {"the largest entry, LF line ends", "", "word word"},
+      {"one giant line", "Giant ", ""},
+      {"a giant last line", "Line one\r\nLine two\r\n", ""},
+      {"one line too many", largest + line + "\r\n**\r\n", ""},
+      {"a giant line after Ctrl+Z", "Before the end\x1a", "Before the end"},
+  };
+  std::string lf;
+  for (int i = 0; i < 22; ++i) lf += line + "\n";
+  cases[1].head = lf + "**\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillScreen();
+    WriteSparse("ringnote.hlp", c.head, kGiant);
+    const long long before = BytesRead();
+    if (*c.shown != '\0') {
+      ShowAndStop(0);
+      EXPECT_NE(Console().ScreenText().find(c.shown), std::string::npos) << Console().ScreenText();
+      if (c.head.size() > 1000) {
+        EXPECT_NE(Row(23).find("wordx"), std::string::npos) << "its 22nd line: " << Row(23);
+      }
+    } else {
+      Keys("x");
+      EXPECT_THROW(ShowHelp(0), FatalWindowError);
+      EXPECT_NE(Row(1).find("Cannot handle window."), std::string::npos) << Row(1);
+    }
+    // The largest entry's 1,720 bytes and the one byte that tells more follows, and a little
+    // for the reading of the count itself: nothing near the 64 KB of one buffer of lines.
+    EXPECT_LT(BytesRead() - before, 4096) << "bytes read";
+  }
 }
 
 }  // namespace
