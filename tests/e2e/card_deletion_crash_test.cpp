@@ -1,19 +1,30 @@
-// A card deletion killed (SIGKILL) at many moments: after every kill each card's records
-// are found whole in the current or the backup card files.
+// A card deletion and a title renaming on all cards, the real program killed (SIGKILL) at
+// many moments, most of them inside the swap's renames; and a deletion sent SIGHUP or
+// SIGTERM at many moments. After every kill the next start succeeds and shows either the
+// old or the new circuit, whole: every family, card.ovv, card.inf and card.ttl as before the
+// change or as after it, all the same one.
+//
+// The moments are counted in the folder's own events (inotify): a calibration run counts
+// the events of a whole change and where its swap begins and ends, and each kill is sent
+// when its run reaches the event chosen for it, so that the kills fall where they are meant
+// to whatever the machine's speed or load.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <thread>
 
-#include "circuit/circuit_test_files.h"
 #include "e2e/program_harness.h"
 #include "support/toolkit_test.h"
 
@@ -21,100 +32,272 @@ namespace booktune::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Files = std::map<std::string, std::string>;
 
 constexpr int kCards = 400;
-constexpr int kDeleted = 7;
-constexpr const char* kFamilies = "srfct";
 
-std::string ChunkName(char family, const std::string& copy, int chunk) {
-  std::string number = std::to_string(chunk);
-  return std::string("card") + family + copy + "." + std::string(3 - number.size(), '0') + number;
+// The files the simulation and the next start read: the current card files, card.inf,
+// card.ovv and card.ttl.
+Files CircuitState(const fs::path& folder) {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    const bool cardFile = name.size() == 10 && name.rfind("card", 0) == 0 && name[5] == 'a' &&
+                          name[6] == '.' && name.substr(7) != "out";
+    if (cardFile || name == "card.inf" || name == "card.ovv" || name == "card.ttl")
+      files[name] = testing::ReadFile(entry.path());
+  }
+  return files;
 }
 
-// The records of a family in the files of one copy ("a" current, "ao" backup), in chunk order.
-std::vector<std::string> Records(const fs::path& folder, char family, const std::string& copy) {
-  std::vector<std::string> records;
-  for (int k = 1; k <= (kCards - 1) / 30 + 1; ++k) {
-    fs::path file = folder / ChunkName(family, copy, k);
-    if (!fs::exists(file)) continue;
-    auto more = testing::CardFileRecords(testing::ReadFile(file));
-    records.insert(records.end(), more.begin(), more.end());
-  }
-  return records;
+bool AnyNamed(const fs::path& folder, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (fs::exists(folder / name)) return true;
+  return false;
 }
 
-class CardDeletionCrashTest : public testing::ToolkitTest {
- protected:
-  fs::path Generate(const std::string& name) {
-    return GenerateTestCircuit(MainFolder(), kCards, 20, name).circuitFolder;
-  }
-  // Starts the program in --keys mode on the circuit; kills it after `delay` unless it has
-  // ended by then. Returns the time the whole run took (or until the kill).
-  Clock::duration Run(const fs::path& folder, Clock::duration delay) {
-    const std::string script = (MainFolder() / "delete.keys").string();
-    Clock::time_point start = Clock::now();
-    pid_t child = ::fork();
-    if (child == 0) {
-      ::chdir(folder.c_str());
-      int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      std::string program = ProgramPath();
-      ::execl(program.c_str(), program.c_str(), "--keys", script.c_str(), "zab7", "save", "1", (char*)nullptr);
-      ::_exit(127);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-      if (Clock::now() - start >= delay) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return Clock::now() - start;
-  }
+// What one run of the program did, in events of its circuit folder.
+struct Events {
+  int total = 0;
+  int building = -1;  // the event at which ringswap.0 appeared
+  int swapStart = -1;  // ringswap.1 appeared
+  int swapEnd = -1;    // ringswap.2 went
+  int status = -1;     // as a shell shows it
 };
 
-TEST_F(CardDeletionCrashTest, NoCardIsLostWhereverTheDeletionIsKilled) {
-  std::string keys = "d{Home}";
-  for (int i = 1; i < kDeleted; ++i) keys += "{Down}";
-  keys += "{Enter}ny{Enter}o";
-  testing::WriteFile(MainFolder() / "delete.keys", keys);
-
-  // The records before, and a run to the end to know how long one takes.
-  fs::path pristine = Generate("pristine");
-  std::map<char, std::vector<std::string>> old;
-  for (const char* x = kFamilies; *x; ++x) old[*x] = Records(pristine, *x, "a");
-  fs::path whole = Generate("whole");
-  const Clock::duration full = Run(whole, std::chrono::seconds(60));
-  ASSERT_EQ(testing::ReadFile(whole / "card.inf"), " " + std::to_string(kCards - 1) + "\r\n");
-
-  constexpr int kKills = 40;
-  int midway = 0;  // kills that left the folder between the start and the end state
-  for (int i = 1; i <= kKills; ++i) {
-    fs::path folder = Generate("kill" + std::to_string(i));
-    // Start-up and the boxes take the first part of a run; the kills fall in the rest.
-    Run(folder, full * 2 / 5 + full * 3 * i / (5 * (kKills + 1)));
-    SCOPED_TRACE("kill " + std::to_string(i) + " of " + std::to_string(kKills));
-    bool changed = fs::exists(folder / "cardsan.001") || fs::exists(folder / "cardsao.001") ||
-                   fs::exists(folder / "cardn.inf");
-    bool done = testing::ReadFile(folder / "card.inf") == " " + std::to_string(kCards - 1) + "\r\n";
-    if (changed && !done) ++midway;
-    for (const char* x = kFamilies; *x; ++x) {
-      std::map<std::string, int> found;
-      for (const char* copy : {"a", "ao"})
-        for (const std::string& record : Records(folder, *x, copy)) ++found[record];
-      std::map<std::string, int> needed;
-      for (const std::string& record : old[*x]) ++needed[record];
-      for (const auto& [record, count] : needed) {
-        EXPECT_GE(found[record], count) << "family " << *x << ": a record is lost: " << record.substr(0, 60);
+// Runs the program in --keys mode in `folder`; when the folder's event count reaches
+// `signalAt`, sends `signal`.
+Events RunCounted(const fs::path& folder, const std::string& script, int signalAt = -1, int signal = SIGKILL) {
+  Events events;
+  int watch = ::inotify_init1(IN_CLOEXEC);
+  ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE);
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    std::string program = ProgramPath();
+    ::execl(program.c_str(), program.c_str(), "--keys", script.c_str(), "zab7", "save", "1", (char*)nullptr);
+    ::_exit(127);
+  }
+  int status = 0;
+  bool sent = false;
+  alignas(inotify_event) char buffer[64 * 1024];
+  for (;;) {
+    pollfd ready{watch, POLLIN, 0};
+    if (::poll(&ready, 1, 5) > 0) {
+      ssize_t got = ::read(watch, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (name == "ringswap.0" && (event->mask & IN_MOVED_TO) && events.building < 0) events.building = events.total;
+        if (name == "ringswap.1" && (event->mask & IN_MOVED_TO)) events.swapStart = events.total;
+        if (name == "ringswap.2" && (event->mask & IN_DELETE)) events.swapEnd = events.total;
+        ++events.total;
+        if (!sent && events.total == signalAt) {
+          ::kill(child, signal);
+          sent = true;
+        }
+        at += ssize_t(sizeof(inotify_event) + event->len);
       }
     }
-    fs::remove_all(folder);
+    if (::waitpid(child, &status, WNOHANG) == child) break;
   }
-  std::printf("%d of %d kills came in the middle of the deletion\n", midway, kKills);
+  ::close(watch);
+  events.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return events;
+}
+
+// Runs work(0) ... work(count - 1) on a few threads: each run waits mostly on the disk.
+void ForEachInParallel(int count, const std::function<void(int)>& work) {
+  std::atomic<int> next{0};
+  std::vector<std::thread> workers;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 6u);
+  for (unsigned t = 0; t < threads; ++t)
+    workers.emplace_back([&] {
+      for (int i; (i = next++) < count;) work(i);
+    });
+  for (std::thread& worker : workers) worker.join();
+}
+
+class CrashTest : public testing::ToolkitTest {
+ protected:
+  // A simulation folder with a circuit of kCards cards on which a deletion has run, so that
+  // every backup name holds a previous backup.
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    pristine_ = MainFolder() / "pristine";
+    fs::create_directories(pristine_);
+    circuit_ = GenerateTestCircuit(pristine_, kCards, 20, "c").circuitFolder;
+    Write("first.keys", "d{End}{Up}{Enter}ny{Enter}o");
+    ASSERT_EQ(RunCounted(circuit_, Script("first.keys")).status, 0);
+    Write("ok.keys", "oo");  // OK on the recovery's message, if any, then OK in the menu
+    Write("menu.keys", "o");
+  }
+  void Write(const std::string& name, const std::string& text) { testing::WriteFile(MainFolder() / name, text); }
+  std::string Script(const std::string& name) const { return (MainFolder() / name).string(); }
+
+  // A fresh copy of the simulation folder: hard links, since the program never writes a
+  // file of the circuit in place (every change is a new file renamed into place).
+  fs::path Copy(const std::string& name) {
+    const fs::path main = MainFolder() / name;
+    fs::remove_all(main);
+    fs::copy(pristine_, main, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    return main / "c";
+  }
+
+  struct Tally {
+    int kills = 0;
+    int inSwap = 0;      // the kill left a marker of the swap
+    int inRenaming = 0;  // ... the marker of its renames
+  };
+
+  // Kills the change at many events, weighted towards its swap, and checks each circuit.
+  Tally KillAtManyMoments(const std::string& keys, int kills) {
+    Write("change.keys", keys);
+    const Files before = CircuitState(circuit_);
+    const fs::path whole = Copy("whole");
+    const Events calibration = RunCounted(whole, Script("change.keys"));
+    EXPECT_EQ(calibration.status, 0);
+    EXPECT_GE(calibration.building, 0);
+    EXPECT_GT(calibration.swapEnd, calibration.swapStart);
+    const Files after = CircuitState(whole);
+    EXPECT_NE(after, before);
+    if (::testing::Test::HasFailure()) return {};
+
+    Tally tally;
+    std::mutex lock;
+    ForEachInParallel(kills, [&](int i) {
+        // A quarter while the new files are written, the rest inside the swap.
+        const int from = i % 4 == 0 ? calibration.building : calibration.swapStart;
+        const int to = i % 4 == 0 ? calibration.swapStart : calibration.swapEnd;
+        const int at = from + 1 + (to - from) * (i / 4 + 1) / (kills / 4 + 2);
+        const fs::path folder = Copy("kill" + std::to_string(i));
+        RunCounted(folder, Script("change.keys"), at);
+        const bool inSwap = AnyNamed(folder, {"ringswap.1", "ringswap.2"});
+        const bool inRenaming = fs::exists(folder / "ringswap.2");
+
+        // The next start succeeds, the one after it shows no message any more.
+        const int next1 = RunCounted(folder, Script("ok.keys")).status;
+        const int next2 = RunCounted(folder, Script("menu.keys")).status;
+        const Files state = CircuitState(folder);
+        const bool leftOver = AnyNamed(folder, {"ringswap.0", "ringswap.1", "ringswap.2", "cardn.inf", "cardn.ovv",
+                                                "cardn.ttl", "cardsan.001", "cardran.001", "cardtan.001"});
+        const std::string report = testing::ReadFile(folder / "ringnote.txt");
+        std::lock_guard<std::mutex> hold(lock);
+        SCOPED_TRACE("kill " + std::to_string(i) + " at event " + std::to_string(at) + " of " +
+                     std::to_string(calibration.total));
+        ++tally.kills;
+        tally.inSwap += inSwap;
+        tally.inRenaming += inRenaming;
+        EXPECT_EQ(next1, 0);
+        EXPECT_EQ(next2, 0);
+        EXPECT_TRUE(state == before || state == after) << "neither the old nor the new circuit";
+        EXPECT_FALSE(leftOver);
+        EXPECT_EQ(report, "") << "the card check found the circuit damaged";
+        if (inSwap) {
+          EXPECT_EQ(state, after) << "a swap that had begun is finished";
+        }
+        fs::remove_all(folder.parent_path());
+    });
+    return tally;
+  }
+
+  fs::path pristine_;
+  fs::path circuit_;
+};
+
+TEST_F(CrashTest, EveryKilledDeletionOrRenamingLeavesTheOldOrTheNewCircuit) {
+  // Card 7 deleted; then the first title renamed on all cards.
+  const Tally deletion = KillAtManyMoments("d{Home}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}ny{Enter}o", 52);
+  const Tally renaming = KillAtManyMoments("r{Home}{Enter}{Ctrl+Backspace}Iron Belt{Enter}{Enter}{Enter}o", 52);
+  const int kills = deletion.kills + renaming.kills;
+  const int inRenaming = deletion.inRenaming + renaming.inRenaming;
+  std::printf("%d kills: %d inside the swap, %d inside its renames\n", kills,
+              deletion.inSwap + renaming.inSwap, inRenaming);
+  EXPECT_GE(kills, 100);
+  // Most kills are aimed at the swap; some land after it ends, none may all miss it.
+  EXPECT_GE(inRenaming * 5, kills * 2) << "too few kills landed inside the renames";
+  EXPECT_GE(deletion.inRenaming * 4, deletion.kills);
+  EXPECT_GE(renaming.inRenaming * 4, renaming.kills);
+}
+
+TEST_F(CrashTest, AHangUpOrTerminationDuringTheSwapWaitsForItsEndThenEndsTheProgram) {
+  Write("change.keys", "d{Home}{Enter}ny{Enter}o");
+  const Files before = CircuitState(circuit_);
+  const fs::path whole = Copy("whole");
+  const Events calibration = RunCounted(whole, Script("change.keys"));
+  ASSERT_EQ(calibration.status, 0);
+  const Files after = CircuitState(whole);
+
+  int inSwap = 0;
+  std::mutex lock;
+  constexpr int kMoments = 24;
+  ForEachInParallel(kMoments, [&](int i) {
+    const int signal = i % 2 == 0 ? SIGHUP : SIGTERM;
+    // Three in four inside the swap, the others while the new files are written.
+    const int from = i % 4 == 3 ? calibration.building : calibration.swapStart;
+    const int to = i % 4 == 3 ? calibration.swapStart : calibration.swapEnd;
+    const int at = from + 1 + (to - from) * (i / 4 + 1) / (kMoments / 4 + 2);
+    const fs::path folder = Copy("signal" + std::to_string(i));
+    const Events events = RunCounted(folder, Script("change.keys"), at, signal);
+    // The swap is never left half done: it had not begun, or it is complete.
+    const bool cut = AnyNamed(folder, {"ringswap.1", "ringswap.2"});
+    const Files state = CircuitState(folder);
+    const int next1 = RunCounted(folder, Script("ok.keys")).status;
+    const int next2 = RunCounted(folder, Script("menu.keys")).status;
+    const Files next = CircuitState(folder);
+    const std::string report = testing::ReadFile(folder / "ringnote.txt");
+    std::lock_guard<std::mutex> hold(lock);
+    SCOPED_TRACE("signal " + std::to_string(signal) + " at event " + std::to_string(at));
+    EXPECT_EQ(events.status, 128 + signal);
+    EXPECT_FALSE(cut);
+    inSwap += (state == after && at > calibration.swapStart);
+    EXPECT_EQ(next1, 0);
+    EXPECT_EQ(next2, 0);
+    EXPECT_TRUE(next == before || next == after);
+    EXPECT_EQ(report, "");
+    fs::remove_all(folder.parent_path());
+  });
+  EXPECT_GE(inSwap, kMoments / 2) << "too few signals came while the swap ran";
+}
+
+TEST_F(CrashTest, InATerminalAHeldHangUpGivesTheTerminalBackAfterTheSwap) {
+  const fs::path folder = Copy("terminal");
+  std::unique_ptr<TerminalRun> run = StartProgram(folder);
+  ASSERT_TRUE(AtMainMenu(*run));
+  run->Send("d");
+  ASSERT_TRUE(run->WaitForText("Please Select A Card")) << run->ScreenText();
+  run->Send(keys::kHome);
+  run->Send(keys::kEnter);
+  ASSERT_TRUE(run->WaitForText("preview")) << run->ScreenText();
+  run->Send("n");
+  ASSERT_TRUE(run->WaitForText("Would you like to delete this card ?")) << run->ScreenText();
+
+  // The hang-up comes as soon as the swap has written its plan.
+  int watch = ::inotify_init1(IN_CLOEXEC);
+  ::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO);
+  run->Send("y");
+  alignas(inotify_event) char buffer[64 * 1024];
+  bool planned = false;
+  while (!planned) {
+    pollfd ready{watch, POLLIN, 0};
+    ASSERT_GT(::poll(&ready, 1, 5000), 0) << "the deletion never wrote its plan";
+    ssize_t got = ::read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < got && !planned;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      planned = event->len > 0 && std::string(event->name) == "ringswap.1";
+      at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+  }
+  ::kill(run->Pid(), SIGHUP);
+  ::close(watch);
+  ExitStatus status = run->WaitForExit();
+  EXPECT_EQ(status.ShellStatus(), 128 + SIGHUP);
+  ExpectTerminalGivenBack(*run);
+  EXPECT_FALSE(AnyNamed(folder, {"ringswap.1", "ringswap.2"}));
+  EXPECT_EQ(testing::ReadFile(folder / "card.inf"), " " + std::to_string(kCards - 2) + "\r\n");
 }
 
 }  // namespace
