@@ -3,7 +3,8 @@
 // resident size of the browsing process.
 //
 // Usage: browse_bench [megabytes] [rounds]      (browse_bench --browse FILE: one browse)
-// Limits: the browser's median time at most 2 times that of wc -l; peak memory under 8 MB.
+// Limits: the browser's median time at most 1.2 times that of wc -l; peak memory under 8 MB.
+// The spread is the range of the rounds' own ratios (each browse against the wc -l after it).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,7 @@ int Browse(const std::string& file) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--browse") return Browse(argv[2]);
   const long long megabytes = argc > 1 ? std::atoll(argv[1]) : 200;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 11;
   const std::string program = fs::read_symlink("/proc/self/exe").string();
 
   const fs::path root = booktune::bench::BenchRoot("browse");
@@ -80,10 +81,15 @@ int main(int argc, char** argv) {
   fs::remove_all(root);
 
   const double ratio = Median(browseTimes) / Median(countTimes);
-  std::printf("%lld MB text: open, End, q: median %.1f ms; wc -l: median %.1f ms; ratio %.2f (limit 2.0)\n",
-              megabytes, Median(browseTimes) * 1e3, Median(countTimes) * 1e3, ratio);
+  std::vector<double> ratios;
+  for (size_t i = 0; i < browseTimes.size(); ++i) ratios.push_back(browseTimes[i] / countTimes[i]);
+  std::printf("%lld MB text: open, End, q: median %.1f ms; wc -l: median %.1f ms; ratio %.2f "
+              "(rounds %.2f to %.2f, %d rounds; limit 1.2)\n",
+              megabytes, Median(browseTimes) * 1e3, Median(countTimes) * 1e3, ratio,
+              *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+              rounds);
   std::printf("peak memory of the browser: %.1f MB (limit 8 MB)\n", peak / 1024.0);
-  const bool ok = ratio <= 2.0 && peak < 8 * 1024 && !indexLeft;
+  const bool ok = ratio <= 1.2 && peak < 8 * 1024 && !indexLeft;
   if (indexLeft) std::printf("browse.ixf was left behind\n");
   return booktune::bench::Verdict(ok, true);
 }

@@ -1,5 +1,7 @@
 #include "lists/line_index.h"
 
+#include <bit>
+
 namespace booktune::lists {
 
 void AppendLineIndexRecord(std::string& records, long long offset) {
@@ -7,6 +9,14 @@ void AppendLineIndexRecord(std::string& records, long long offset) {
   const char record[kLineIndexRecordSize] = {char(value & 0xFF), char((value >> 8) & 0xFF),
                                              char((value >> 16) & 0xFF), char((value >> 24) & 0xFF)};
   records.append(record, kLineIndexRecordSize);
+}
+
+std::string_view LineIndexRecords(const std::uint32_t* offsets, size_t count, std::string& spare) {
+  if constexpr (std::endian::native == std::endian::little)
+    return std::string_view(reinterpret_cast<const char*>(offsets), count * kLineIndexRecordSize);
+  spare.clear();
+  for (size_t i = 0; i < count; ++i) AppendLineIndexRecord(spare, offsets[i]);
+  return spare;
 }
 
 std::int32_t LineIndexOffset(const char* record) {

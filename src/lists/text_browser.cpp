@@ -12,6 +12,7 @@
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/keys.h"
+#include "platform/line_starts.h"
 #include "platform/scratch_file.h"
 #include "platform/text_file.h"
 #include "platform/text_rules.h"
@@ -57,25 +58,13 @@ struct Page {
 
 // --- the index ---------------------------------------------------------------------------
 
-// One pass over the text: where every line starts, as 4-byte little-endian records.
-long long BuildIndex(platform::TextReader& text, platform::ScratchFile& index) {
-  constexpr size_t kBatch = 16 * 1024;
-  std::vector<long long> starts(kBatch);
-  std::string records;
-  long long lines = 0;
-  bool room = true;  // lines beyond the offsets the index can hold are left out
-  for (size_t got; room && (got = text.NextLineStarts(starts.data(), kBatch)) != 0;) {
-    records.clear();
-    for (size_t i = 0; i < got && room; ++i) {
-      room = starts[i] <= kLargestLineOffset;
-      if (!room) break;
-      AppendLineIndexRecord(records, starts[i]);
-    }
-    index.Append(records);
-    lines += static_cast<long long>(records.size() / kLineIndexRecordSize);
-  }
-  text.Seek(0);
-  return lines;
+// Where every line of the file starts, as 4-byte little-endian records.
+long long BuildIndex(std::string_view fileName, platform::ScratchFile& index) {
+  std::string spare;
+  return platform::FindLineStarts(fileName, std::uint32_t(kLargestLineOffset),
+                                  [&](const std::uint32_t* starts, size_t count) {
+                                    index.Append(LineIndexRecords(starts, count, spare));
+                                  });
 }
 
 // The offset where line k starts; -1 when the index has no usable record for it.
@@ -329,7 +318,7 @@ std::string BrowseText(std::string_view fileName, int firstRow, int lastRow,
     index.RemoveIfEndedBySignal();
     Page page{*text, index, firstRow, lastRow, lastRow - firstRow - 1};
     page.indexBase = index.Size();  // 0 unless another run made the file again meanwhile
-    page.lines = BuildIndex(*text, index);
+    page.lines = BuildIndex(fileName, index);
     page.largestTop = std::max(1LL, page.lines - page.V + 1);
     page.top = 1;
     DrawFrame(page);

@@ -61,6 +61,52 @@ void ScanBlocksNarrow(LineScan& s, const char* stop, const char* base, long long
   if (s.p > s.scan) s.scan = s.p;
 }
 
+// 64 bytes a block: one mask of line ends and one of Ctrl+Z. Four starts are written
+// whatever the block holds (a loop over each block's line ends mispredicts once a line),
+// and only as many as it holds are kept. Stops before the block that holds a Ctrl+Z.
+__attribute__((target("avx2,bmi"))) size_t LineEndsWide(const char* bytes, size_t n, std::uint32_t base,
+                                                       std::uint32_t* out, size_t& i) {
+  const __m256i lineEnd = _mm256_set1_epi8('\n');
+  const __m256i ctrlZ = _mm256_set1_epi8(0x1A);
+  size_t count = 0;
+  for (; n - i >= 64; i += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32));
+    if (!_mm256_testz_si256(_mm256_or_si256(_mm256_cmpeq_epi8(low, ctrlZ), _mm256_cmpeq_epi8(high, ctrlZ)),
+                            _mm256_set1_epi8(-1)))
+      break;
+    std::uint64_t ends = std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lineEnd)))) |
+                         std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lineEnd)))) << 32;
+    const size_t inBlock = size_t(__builtin_popcountll(ends));
+    const std::uint32_t next = base + std::uint32_t(i) + 1;
+    std::uint32_t* o = out + count;
+    for (size_t k = 0; k < 4; ++k) {
+      o[k] = next + std::uint32_t(_tzcnt_u64(ends));
+      ends = _blsr_u64(ends);
+    }
+    for (size_t k = 4; ends != 0; ++k) {
+      o[k] = next + std::uint32_t(_tzcnt_u64(ends));
+      ends = _blsr_u64(ends);
+    }
+    count += inBlock;
+  }
+  return count;
+}
+
+__attribute__((target("sse2"))) size_t LineEndsNarrow(const char* bytes, size_t n, std::uint32_t base,
+                                                     std::uint32_t* out, size_t& i) {
+  const __m128i lineEnd = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(0x1A);
+  size_t count = 0;
+  for (; n - i >= 16; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, ctrlZ)) != 0) break;
+    for (unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineEnd))); ends != 0; ends &= ends - 1)
+      out[count++] = base + std::uint32_t(i) + std::uint32_t(__builtin_ctz(ends)) + 1;
+  }
+  return count;
+}
+
 #endif
 
 }  // namespace
@@ -78,6 +124,25 @@ bool WideScanAvailable() {
 #else
   return false;
 #endif
+}
+
+size_t LineEndsBeforeCtrlZ(const char* bytes, size_t n, std::uint32_t base, std::uint32_t* out,
+                           size_t& stop, ScanWidth width) {
+  size_t i = 0;
+  size_t count = 0;
+#if defined(__x86_64__)
+  if (width == ScanWidth::kBest) width = WideScanAvailable() ? ScanWidth::kWide : ScanWidth::kNarrow;
+  count = width == ScanWidth::kWide && WideScanAvailable() ? LineEndsWide(bytes, n, base, out, i)
+                                                           : LineEndsNarrow(bytes, n, base, out, i);
+#else
+  (void)width;
+#endif
+  for (; i < n; ++i) {
+    if (bytes[i] == 0x1A) break;
+    if (bytes[i] == '\n') out[count++] = base + std::uint32_t(i) + 1;
+  }
+  stop = i;
+  return count;
 }
 
 void ScanBlocks(LineScan& s, const char* stop, const char* base, long long bufferStart,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace booktune::platform {
 
@@ -26,5 +27,15 @@ bool WideScanAvailable();
 // the ones it records, never at or beyond `max`. Without block instructions it does nothing.
 void ScanBlocks(LineScan& s, const char* stop, const char* base, long long bufferStart,
                 long long* starts, size_t max, ScanWidth width = ScanWidth::kBest);
+
+// Entries beyond its count that LineEndsBeforeCtrlZ may write.
+inline constexpr size_t kLineEndSlack = 4;
+
+// The lines that end in bytes[0, n) before its first Ctrl+Z: for the "\n" at bytes[i],
+// base + i + 1 (where the next line starts) is written to out, in order; returns how many.
+// `out` has room for n + kLineEndSlack entries. `stop` becomes the position of the first
+// Ctrl+Z, or n when there is none.
+size_t LineEndsBeforeCtrlZ(const char* bytes, size_t n, std::uint32_t base, std::uint32_t* out,
+                           size_t& stop, ScanWidth width = ScanWidth::kBest);
 
 }  // namespace booktune::platform
