@@ -65,6 +65,8 @@ seed key_script_fuzz keys 'ab{Enter}{Tab}{Alt+E}{Code 27}{Scan 59}{Ctrl+Left}'
 seed file_dialog_fuzz lists '..\r\nsub\r\n\000 0 4\000tpl/x\000..\\a\\./b//'
 seed file_dialog_fuzz odd 'abc\000-1 2 127 4294967295+\000../../..\000/x/../..'
 seed key_script_fuzz mouse '{Click 5 38}{Press 1,1}{Release}{Move 25 80}{WheelUp 3 3}{Wait 500}{RightClick 2 2}'
+seed text_browser_fuzz deletion 'line one\r\nsecond line\r\n\tthird\r\n\000\001\002\003\004\005\000 2\r\nheader\r\nx\r\n 1\r\ny\r\n 0\r\n\000 3\r\n'
+seed text_browser_fuzz refused 'a\nb\032c\000\000 1\r\nx\r\n\000 2\r\n'
 
 status=0
 for target in ${FUZZ_TARGETS:-$all_targets}; do
