@@ -7,6 +7,7 @@
 
 #include "lists/line_index.h"
 #include "lists/scroll_bar.h"
+#include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "platform/text_file.h"
@@ -33,6 +34,8 @@ constexpr int kBottomRow = 20;
 constexpr int kDirectoryColumn = 14;
 // Always 39 cells, so that a shorter folder leaves nothing of a longer one behind.
 constexpr int kDirectoryShown = 39;
+// A longer folder shows its end, where its own name is; this marks the cut.
+constexpr std::string_view kCutMark = "...";
 constexpr int kCancelColumn = 54;
 constexpr int kOkColumn = 64;
 constexpr int kWheelEntries = 3;
@@ -173,6 +176,26 @@ std::string ParentOf(const std::string& directory) {
   return directory.substr(0, last);
 }
 
+// A name as the dialog shows it, in code page 437.
+std::string Shown(std::string_view name) { return platform::FileNameToCp437(name); }
+
+// The folder's last characters when it is longer than its place, the cut marked at the start.
+std::string ShownDirectory(std::string_view directory) {
+  std::string shown = Shown(directory);
+  if (shown.size() <= size_t(kDirectoryShown)) return shown;
+  return std::string(kCutMark) + shown.substr(shown.size() - (kDirectoryShown - kCutMark.size()));
+}
+
+bool IsFolder(std::string_view name) {
+  const int attributes = platform::FileAttributeProbe(name);
+  return attributes >= 0 && (attributes & 1) != 0;
+}
+
+// Why a folder cannot be shown: it is not there, or its entries cannot be read.
+void FolderMessage(std::string_view folder) {
+  ui::ShowMessage("Path " + Shown(folder) + (IsFolder(folder) ? " cannot be read" : " not found"));
+}
+
 // --- drawing -------------------------------------------------------------------------------
 
 void PrintCells(int row, int column, std::string_view text, int cells, std::uint8_t attribute) {
@@ -188,12 +211,12 @@ void DrawNameLine(const FileDialogState& dialog) {
   const std::uint8_t window = ui::Attribute(ui::kWhite, ui::kRed);
   ui::Scr().SetCell(kNameRow, 14, 'F', ui::Attribute(ui::Screen().hotKeyColour, ui::kRed));
   PrintCells(kNameRow, 15, "ile Name: ", 10, window);
-  PrintCells(kNameRow, kNameColumn, dialog.name, kNameCells, kNameFieldAttribute);
+  PrintCells(kNameRow, kNameColumn, Shown(dialog.name), kNameCells, kNameFieldAttribute);
   ui::ShowPointer();
 }
 
 void DrawDirectoryLine(const FileDialogState& dialog) {
-  PrintCells(kBottomRow, kDirectoryColumn, dialog.directory, kDirectoryShown,
+  PrintCells(kBottomRow, kDirectoryColumn, ShownDirectory(dialog.directory), kDirectoryShown,
              ui::Attribute(ui::kWhite, ui::kRed));
 }
 
@@ -204,7 +227,7 @@ void DrawList(FileDialogState& dialog, int p) {
   const int cells = pane.entryRight - pane.entryLeft + 1;
   for (int i = 1; i <= kVisibleRows; ++i) {
     int e = pane.top + i - 1;
-    std::string text = e <= pane.n ? ReadListEntry(pane.dataFile, pane.indexFile, e) : "";
+    std::string text = e <= pane.n ? Shown(ReadListEntry(pane.dataFile, pane.indexFile, e)) : "";
     PrintCells(kFirstEntryRow + i - 1, pane.entryLeft, text, cells, kEntryAttribute);
   }
   if (p == dialog.active && pane.n > 0) {
@@ -252,7 +275,7 @@ void Rebuild(FileDialogState& dialog) {
 
 void ChangeDirectory(FileDialogState& dialog, std::string directory) {
   if (!platform::FolderCanBeListed(directory)) {
-    ui::ShowMessage("Path " + directory + " not found");
+    FolderMessage(directory);
     return;
   }
   dialog.directory = std::move(directory);
@@ -428,32 +451,46 @@ Command WaitForCommand(FileDialogState& dialog) {
 }
 
 // A name typed or chosen: a file ends the dialog, a folder or a mask changes the lists.
+// The folder part of a name, without its final separator.
+std::string FolderPart(std::string_view name) {
+  platform::DosPathParts parts = platform::SplitPath(name);
+  return parts.directory.size() > 1 && IsSeparator(parts.directory.back())
+             ? parts.directory.substr(0, parts.directory.size() - 1)
+             : parts.directory;
+}
+
+bool AnyFileMatches(std::string_view name) {
+  const std::string directory = FolderPart(name);
+  return !ShownEntries(platform::FindEntries(directory, platform::SplitPath(name).name, false),
+                       EntryKind::kFiles, InProgramFolder(directory))
+              .empty();
+}
+
 void TestName(FileDialogState& dialog, const std::string& name) {
   if (NamesDrive(name)) {
-    ui::ShowMessage("Path " + name + " not found");
+    ui::ShowMessage("Path " + Shown(name) + " not found");
     return;
   }
   int attributes = platform::FileAttributeProbe(name);
   if (attributes == -2) {
-    ui::ShowMessage("Path " + name + " not found");
+    ui::ShowMessage("Path " + Shown(name) + " not found");
   } else if (attributes < 0 && platform::HasWildcards(name)) {
-    platform::DosPathParts parts = platform::SplitPath(name);
-    std::string directory = parts.directory.size() > 1 && IsSeparator(parts.directory.back())
-                                ? parts.directory.substr(0, parts.directory.size() - 1)
-                                : parts.directory;
-    if (ShownEntries(platform::FindEntries(directory, parts.name, false), EntryKind::kFiles,
-                     InProgramFolder(directory))
-            .empty()) {
+    const std::string directory = FolderPart(name);
+    if (IsFolder(directory) && !platform::FolderCanBeListed(directory)) {
+      FolderMessage(directory);
+      return;
+    }
+    if (!AnyFileMatches(name)) {
       ui::ShowMessage("No such files found");
       return;
     }
     dialog.directory = platform::SpellingOnDisk(directory);
-    dialog.name = parts.name;
+    dialog.name = platform::SplitPath(name).name;
   } else if (attributes < 0) {
-    ui::ShowMessage("File " + name + " not found.");
+    ui::ShowMessage("File " + Shown(name) + " not found.");
   } else if ((attributes & 1) != 0) {
     if (!platform::FolderCanBeListed(name)) {
-      ui::ShowMessage("Path " + name + " not found");
+      FolderMessage(name);
       return;
     }
     dialog.directory = platform::SpellingOnDisk(name);
@@ -464,9 +501,23 @@ void TestName(FileDialogState& dialog, const std::string& name) {
   }
 }
 
+// A typed name names what stands under it as typed, or, where that is nothing, what stands
+// under its UTF-8 spelling: the keyboard types code page 437, and this file system spells
+// names in UTF-8.
+std::string TypedNameOnDisk(const std::string& directory, const std::string& typed) {
+  std::string name = NamesDrive(typed) ? typed : JoinTypedName(directory, typed);
+  const std::string utf8 = platform::TypedNameToUtf8(typed);
+  if (utf8 == typed || NamesDrive(typed)) return name;
+  const std::string other = JoinTypedName(directory, utf8);
+  const bool wildcards = platform::HasWildcards(typed);
+  const bool found = wildcards ? AnyFileMatches(name) : platform::FileAttributeProbe(name) >= 0;
+  const bool otherFound = wildcards ? AnyFileMatches(other) : platform::FileAttributeProbe(other) >= 0;
+  return !found && otherFound ? other : name;
+}
+
 void EditName(FileDialogState& dialog) {
   ui::SetColours(ui::kBlack, ui::kCyan);
-  std::string answer = ui::FieldEdit(kNameColumn, kNameRow, dialog.name, kNameEditWidth, 0);
+  std::string answer = ui::FieldEdit(kNameColumn, kNameRow, Shown(dialog.name), kNameEditWidth, 0);
   dialog.name = answer;
   if (answer.empty()) {
     DrawNameLine(dialog);
@@ -477,8 +528,7 @@ void EditName(FileDialogState& dialog) {
   } else if (answer.back() == ':') {
     answer += "\\" + dialog.mask;
   }
-  std::string name = NamesDrive(answer) ? answer : JoinTypedName(dialog.directory, answer);
-  TestName(dialog, name);
+  TestName(dialog, TypedNameOnDisk(dialog.directory, answer));
   if (!dialog.done) Rebuild(dialog);
 }
 
@@ -523,8 +573,10 @@ void Act(FileDialogState& dialog, Command command) {
   DrawList(dialog, dialog.active);
 }
 
-// The folder to open on: the start's folder when it names a file, else the start itself,
-// as a full name; the program's folder when that cannot be listed.
+// The folder to open on: the start's folder when it names a file (or a file that is gone
+// from a folder that is still there), else the start itself, as a full name; the program's
+// folder when that cannot be listed. A start such as "..\templates\head.htm" is taken from
+// the program's folder, as the names of the circuit's files are.
 std::string StartDirectory(std::string_view start) {
   std::string text(start);
   if (text.size() >= 2 && text[0] == '.' && IsSeparator(text[1]))
@@ -532,6 +584,8 @@ std::string StartDirectory(std::string_view start) {
   if (text.empty() || NamesDrive(text)) return ProgramDirectory();
   if (platform::FileExists(text)) text = platform::SplitPath(text).directory;
   std::string directory = JoinTypedName(ProgramDirectory(), text);
+  if (!platform::FolderCanBeListed(directory) && !IsFolder(directory))
+    directory = JoinTypedName(ProgramDirectory(), platform::SplitPath(text).directory);
   return platform::FolderCanBeListed(directory) ? platform::SpellingOnDisk(directory)
                                                 : ProgramDirectory();
 }
@@ -597,6 +651,18 @@ std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile,
   std::string line = platform::ReadFileBytesAt(dataFile, offset, kLongestLine);
   line.resize(std::min(line.size(), line.find_first_of("\r\n")));
   return line;
+}
+
+std::string NameToStore(std::string_view fullName) {
+  const std::string circuit = ProgramDirectory();
+  const std::string main = ParentOf(circuit);
+  if (main == circuit || fullName.empty() || !IsSeparator(fullName[0])) return std::string(fullName);
+  const std::string prefix = main == "/" ? main : main + "/";
+  if (fullName.size() <= prefix.size() || fullName.compare(0, prefix.size(), prefix) != 0)
+    return std::string(fullName);
+  std::string relative = "..\\" + std::string(fullName.substr(prefix.size()));
+  std::replace(relative.begin(), relative.end(), '/', '\\');
+  return relative;
 }
 
 std::string JoinTypedName(std::string_view directory, std::string_view typed) {

@@ -40,6 +40,12 @@ int BuildEntryList(std::string_view directory, std::string_view pattern, EntryKi
 // Entry k (from 1) of such a list; "" when the files do not hold it.
 std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile, int k);
 
+// The name under which a file the dialog returned is stored for the simulation: a file
+// inside the simulation's main folder (the parent of the program's folder) as its DOS name
+// seen from the program's folder ("..\templates\head.htm", "..\circuit\head.htm"), which is
+// how the simulation and this program name files; any other file keeps its full name.
+std::string NameToStore(std::string_view fullName);
+
 // A typed name joined to the dialog's folder: an absolute name stands for itself, any other
 // is taken below the folder; "." and ".." parts are resolved, "\" becomes "/", and repeated
 // or trailing separators go (the root stays "/").

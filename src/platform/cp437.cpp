@@ -111,4 +111,34 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string FileNameToCp437(std::string_view name) {
+  std::string shown;
+  shown.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    char32_t ch = 0;
+    const int used = static_cast<unsigned char>(name[i]) >= 0x80 ? DecodeUtf8(name.substr(i), ch) : 0;
+    if (used >= 2) {
+      const int byte = UnicodeToCp437(ch);
+      shown += byte > 0 ? char(byte) : '?';
+      i += size_t(used);
+    } else {
+      shown += name[i++];
+    }
+  }
+  return shown;
+}
+
+std::string TypedNameToUtf8(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char b : name) {
+    if (static_cast<unsigned char>(b) < 0x80) {
+      out += b;
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+    }
+  }
+  return out;
+}
+
 }  // namespace booktune::platform

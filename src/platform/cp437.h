@@ -17,6 +17,14 @@ char Cp437AsciiLookAlike(std::uint8_t byte);
 
 std::string Cp437ToUtf8(std::string_view bytes);
 
+// A file name as this file system spells it, shown in code page 437: each character of a
+// UTF-8 sequence as its CP437 byte ("?" where CP437 has none), every other byte as it stands
+// (a name written by a DOS program is CP437 already).
+std::string FileNameToCp437(std::string_view name);
+// A name typed in code page 437 as a UTF-8 file system would spell it: the bytes above 127
+// as their characters, the rest unchanged.
+std::string TypedNameToUtf8(std::string_view name);
+
 // Decodes one UTF-8 character from the front of text; returns the bytes used (0 when the
 // text does not start with a complete, valid sequence).
 int DecodeUtf8(std::string_view text, char32_t& ch);

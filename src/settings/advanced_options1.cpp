@@ -107,12 +107,13 @@ const std::vector<SettingsKey>& AdvancedOptions1Keys() {
   return keys;
 }
 
-// "e" and "t": a template picked with the file dialog; leaving it without a file keeps the
-// field as it was.
+// "e" and "t": a template picked with the file dialog, opened on the template the field
+// names; leaving it without a file keeps the field as it was. A template inside the
+// simulation's folder is stored as the simulation names it ("..\templates\head.htm").
 void BrowseForTemplate(char exitKey) {
   std::string& field = Value(exitKey == 'e' ? kHeadTemplate : kFootTemplate);
   std::string chosen = lists::FileDialog("*.*", field);
-  if (!chosen.empty()) field = chosen;
+  if (!chosen.empty()) field = lists::NameToStore(chosen);
 }
 
 }  // namespace

@@ -47,9 +47,9 @@ TEST_F(FileDialogRun, AdvancedOptions1PicksAHeadTemplateAndWritesItsPath) {
   run->Click(9, 20);
   ASSERT_TRUE(run->WaitForTextGone("Open File")) << run->ScreenText();
   ASSERT_TRUE(run->WaitForText("Browse For Head Template"));
-  const fs::path chosen = fs::canonical(circuit_) / "tpl" / "head.htm";
-  EXPECT_NE(run->RowText(18).find(chosen.string().substr(0, 20)), std::string::npos)
-      << run->RowText(18);
+  // Inside the simulation's folder: the name as the simulation gives it, from the circuit.
+  const std::string stored = "..\\" + circuit_.filename().string() + "\\tpl\\head.htm";
+  EXPECT_NE(run->RowText(18).find(stored.substr(0, 20)), std::string::npos) << run->RowText(18);
 
   run->Send("o");
   ASSERT_TRUE(run->WaitForText("Please make your choice !")) << run->ScreenText();
@@ -59,7 +59,7 @@ TEST_F(FileDialogRun, AdvancedOptions1PicksAHeadTemplateAndWritesItsPath) {
   for (const char* scratch : {"files.dat", "files.idx", "dirs.dat", "dirs.idx"})
     EXPECT_FALSE(fs::exists(circuit_ / scratch)) << scratch;
   fs::current_path(circuit_);
-  EXPECT_EQ(config::ReadConfigKey("..\\zab.cnf", "HTMLHeadTemplate"), chosen.string());
+  EXPECT_EQ(config::ReadConfigKey("..\\zab.cnf", "HTMLHeadTemplate"), stored);
 }
 
 }  // namespace

@@ -48,6 +48,16 @@ class FileDialogTest : public testing::ToolkitTest {
     std::string text = Cells(7 + i, column, column + 20);
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
+  // The folder on the bottom row: 39 cells from column 14, trimmed.
+  std::string BottomRowFolder() {
+    std::string text = Cells(20, 14, 52);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  // A folder of ASCII names as the bottom row shows it: whole when it fits, else its last 36
+  // characters after "...".
+  static std::string FolderAsShown(const std::string& folder) {
+    return folder.size() <= 39 ? folder : "..." + folder.substr(folder.size() - 36);
+  }
   std::string NameField() {
     std::string text = Cells(5, 25, 68);
     return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -69,8 +79,7 @@ TEST_F(FileDialogTest, OpensWithBothListsAndTheFileListActive) {
   EXPECT_EQ(dirs, (std::vector<std::string>{"..", "sub", ""}));
   for (int c = kFileList; c <= 37; ++c) EXPECT_EQ(Attr(8, c), kSelection) << c;
   EXPECT_EQ(Attr(8, kDirList), kEntry) << "only the active list shows its selection";
-  std::string shown = (here_ + "/tpl").substr(0, 39);
-  EXPECT_EQ(Cells(20, 14, 13 + int(shown.size())), shown);
+  EXPECT_EQ(BottomRowFolder(), FolderAsShown(here_ + "/tpl"));
   EXPECT_NE(Row(20).find(" Cancel "), std::string::npos);
   EXPECT_NE(Row(20).find(" OK "), std::string::npos);
 }
@@ -122,8 +131,33 @@ TEST_F(FileDialogTest, WhereTheStartLeads) {
   for (const Case& c : cases) {
     Keys("");
     RunUntilIdle("", c.start);
-    std::string shown = c.directory.substr(0, 39);
-    EXPECT_EQ(Cells(20, 14, 13 + int(shown.size())), shown) << c.start;
+    EXPECT_EQ(BottomRowFolder(), FolderAsShown(c.directory)) << c.start;
+    EXPECT_EQ(NameField(), "") << c.start;
+  }
+}
+
+// A template stored as the simulation names it opens the dialog in its folder, whatever the
+// letter case, and also when the file itself is gone.
+TEST_F(FileDialogTest, AStoredNameInTheMainFolderOpensItsFolder) {
+  testing::WriteFile("../templates/head.htm", "x\r\n");
+  const std::string templates = fs::canonical("../templates").string();
+  struct Case {
+    std::string start;
+    std::string directory;
+  } cases[] = {
+      {"..\\templates\\head.htm", templates},
+      {"..\\TEMPLATES\\HEAD.HTM", templates},
+      {"..\\templates\\gone.htm", templates},
+      {"..\\templates", templates},
+      {"..\\nowhere\\gone.htm", here_},
+  };
+  for (const Case& c : cases) {
+    Keys("");
+    RunUntilIdle("", c.start);
+    EXPECT_EQ(BottomRowFolder(), FolderAsShown(c.directory)) << c.start;
+    if (c.directory == templates) {
+      EXPECT_EQ(ListRow(kFileList, 1), "head.htm") << c.start;
+    }
     EXPECT_EQ(NameField(), "") << c.start;
   }
 }
@@ -155,6 +189,47 @@ TEST_F(FileDialogTest, AShorterFolderLeavesNothingOfTheLongerOneOnTheBottomRow) 
   EXPECT_EQ(Cells(20, 14, 52), "/" + std::string(38, ' '));
 }
 
+// A deep folder shows its end, where its own name is, with the cut marked at the start.
+TEST_F(FileDialogTest, ADeepFolderShowsItsLastCharactersOnTheBottomRow) {
+  const std::string name = "0123456789abcdefghijklmnopqrstuvwxyz";  // 36 characters
+  fs::create_directories("tpl/" + name);
+  ASSERT_GT((here_ + "/tpl/" + name).size(), 39u);
+  RunUntilIdle("", "tpl/" + name);
+  EXPECT_EQ(Cells(20, 14, 52), "..." + name);
+  Keys("");
+  RunUntilIdle("", "/");
+  EXPECT_EQ(Cells(20, 14, 52), "/" + std::string(38, ' ')) << "a short folder stands whole";
+}
+
+// Names spelled in UTF-8 show as their characters where code page 437 has them, "?" for a
+// character it has not, and a name of CP437 bytes as those; each is chosen, and typed, by
+// the name the file system holds.
+TEST_F(FileDialogTest, NamesInUtf8ShowAsTheirCharacters) {
+  fs::create_directories("intl/\xC3\x84rger");                  // Ärger
+  testing::WriteFile("intl/\xC3\x9C" "ber.htm", "x\r\n");     // Über.htm
+  testing::WriteFile("intl/\xE2\x82\xAC" "uro.htm", "x\r\n"); // €uro.htm
+  testing::WriteFile("intl/caf\x82.htm", "x\r\n");             // café.htm in CP437
+  RunUntilIdle("", "intl");
+  std::vector<std::string> files;
+  for (int i = 1; i <= 4; ++i) files.push_back(ListRow(kFileList, i));
+  EXPECT_EQ(files, (std::vector<std::string>{"café.htm", "Über.htm", "?uro.htm", ""}));
+  EXPECT_EQ(ListRow(kDirList, 2), "Ärger");
+
+  EXPECT_EQ(Run("{Down}{Enter}", "intl"), here_ + "/intl/\xC3\x9C" "ber.htm");
+  EXPECT_EQ(Run("fÜber.htm{Enter}", "intl"), here_ + "/intl/\xC3\x9C" "ber.htm") << "typed";
+  EXPECT_EQ(Run("fcafé.htm{Enter}", "intl"), here_ + "/intl/caf\x82.htm") << "typed as it stands";
+  Keys("");
+  RunUntilIdle("fÜ*.htm{Enter}", "intl");
+  EXPECT_EQ(ListRow(kFileList, 1), "Über.htm") << "a typed mask";
+  EXPECT_EQ(ListRow(kFileList, 2), "");
+  Keys("");
+  RunUntilIdle("{Tab}{Down}{Enter}", "intl");
+  // Its last 36 characters after the cut: "Ärger" is five of them.
+  const std::string above = here_ + "/intl/";
+  ASSERT_GT(above.size(), 31u);
+  EXPECT_EQ(BottomRowFolder(), "..." + above.substr(above.size() - 31) + "Ärger");
+}
+
 TEST_F(FileDialogTest, AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays) {
   fs::create_directories("tpl/locked/inner");
   fs::permissions("tpl/locked", fs::perms::none);
@@ -172,22 +247,29 @@ TEST_F(FileDialogTest, AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays
   const pid_t child = ::fork();
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-    bool stays = false;
-    Keys("flocked{Enter}");
-    try {
-      FileDialog("*.*", "tpl");
-    } catch (const platform::ScriptExhausted&) {
-      stays = true;
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "%s\n", error.what());
-      ::_exit(2);
+    // Typed, chosen in the directories list ("..", "locked", "sub"), and with a mask.
+    for (const char* script : {"flocked{Enter}", "{Tab}{Down}{Enter}", "flocked/*.htm{Enter}"}) {
+      bool stays = false;
+      Keys(script);
+      try {
+        FileDialog("*.*", "tpl");
+      } catch (const platform::ScriptExhausted&) {
+        stays = true;
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        ::_exit(2);
+      }
+      const std::string screen = Console().ScreenText();
+      // "Path <folder> cannot be read", wrapped in its box.
+      const bool message = screen.find("  Path") != std::string::npos &&
+                           screen.find("cannot be read") != std::string::npos &&
+                           screen.find("not found") == std::string::npos;
+      if (!(stays && message)) {
+        std::fprintf(stderr, "%s\n%s\n", script, screen.c_str());
+        ::_exit(1);
+      }
     }
-    const std::string screen = Console().ScreenText();
-    // "Path <folder> not found", wrapped in its box.
-    const bool message = screen.find("  Path") != std::string::npos &&
-                         screen.find("not found") != std::string::npos;
-    if (!(stays && message)) std::fprintf(stderr, "%s\n", screen.c_str());
-    ::_exit(stays && message ? 0 : 1);
+    ::_exit(0);
   }
   int status = -1;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -245,8 +327,7 @@ TEST_F(FileDialogTest, TypedNames) {
       RunUntilIdle("f" + c.typed + "{Enter}{Enter}", "tpl", "*.*");
     }
     EXPECT_EQ(NameField(), c.field) << c.typed;
-    std::string shown = c.directory.substr(0, 39);
-    EXPECT_EQ(Cells(20, 14, 13 + int(shown.size())), shown) << c.typed;
+    EXPECT_EQ(BottomRowFolder(), FolderAsShown(c.directory)) << c.typed;
   }
 }
 
@@ -392,6 +473,25 @@ TEST(FileDialogNames, JoinTypedName) {
       {"/a/b", "*.txt", "/a/b/*.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinTypedName(c.directory, c.typed), c.joined) << c.typed;
+}
+
+// A file inside the main folder (the parent of the current folder, the circuit's) is
+// stored as the simulation names it; any other keeps its full name.
+TEST_F(FileDialogTest, NamesToStore) {
+  const std::string main = fs::current_path().parent_path().string();
+  struct Case {
+    std::string chosen;
+    std::string stored;
+  } cases[] = {
+      {main + "/templates/head.htm", "..\\templates\\head.htm"},
+      {main + "/My Templates/deep/Foot.HTML", "..\\My Templates\\deep\\Foot.HTML"},
+      {main + "/zab.cnf", "..\\zab.cnf"},
+      {here_ + "/tpl/head.htm", "..\\circuit\\tpl\\head.htm"},
+      {main + "2/head.htm", main + "2/head.htm"},  // a folder whose name only begins alike
+      {main, main},
+      {"/etc/hosts", "/etc/hosts"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameToStore(c.chosen), c.stored) << c.chosen;
 }
 
 TEST(FileDialogNames, NoDriveExists) {

@@ -102,14 +102,30 @@ TEST_F(AdvancedOptions1Test, ABrowsePutsTheChosenFileIntoItsField) {
   testing::WriteFile("tpl/head.htm", "");
   SetCircuitConfig("");
   SetMainConfig("HTMLFootTemplate=tpl\\foot.htm\r\nHTMLHeadTemplate=tpl/head.htm\r\n");
-  const std::string here = fs::current_path().string();
-  // The foot template's browse opens on its folder; the second file is chosen.
+  // The foot template's browse opens on its folder; the second file is chosen. Inside the
+  // simulation's folder it is stored as the simulation names it.
   RunUntilIdle(AdvancedOptions1, "t{Down}{Enter}");
-  EXPECT_EQ(Cells(18, 53, 72), (here + "/tpl/head.htm").substr(0, 20));
+  EXPECT_EQ(Cells(18, 53, 72), "..\\circuit\\tpl\\head.");
   Keys("t{Down}{Enter}o");
   AdvancedOptions1();
-  EXPECT_EQ(config::ReadConfigKey("..\\zab.cnf", "HTMLFootTemplate"), here + "/tpl/head.htm");
+  EXPECT_EQ(config::ReadConfigKey("..\\zab.cnf", "HTMLFootTemplate"), "..\\circuit\\tpl\\head.htm");
   EXPECT_EQ(config::ReadConfigKey("..\\zab.cnf", "HTMLHeadTemplate"), "tpl/head.htm");
+}
+
+// A template of the main folder's templates folder: stored as "..\templates\head.htm", and
+// the next browse opens in that folder.
+TEST_F(AdvancedOptions1Test, ATemplateInTheMainFolderIsStoredByItsDosName) {
+  testing::WriteFile("../templates/foot.htm", "");
+  testing::WriteFile("../templates/head.htm", "");
+  SetCircuitConfig("");
+  SetMainConfig("");
+  Keys("e" "f..\\templates\\head.htm{Enter}" "o");
+  AdvancedOptions1();
+  EXPECT_EQ(config::ReadConfigKey("..\\zab.cnf", "HTMLHeadTemplate"), "..\\templates\\head.htm");
+  // Opened on the stored name, the dialog lists the templates folder: its first file.
+  Keys("e{Enter}o");
+  AdvancedOptions1();
+  EXPECT_EQ(config::ReadConfigKey("..\\zab.cnf", "HTMLHeadTemplate"), "..\\templates\\foot.htm");
 }
 
 TEST_F(AdvancedOptions1Test, CancelChangesNeitherFileEvenAfterABrowse) {
