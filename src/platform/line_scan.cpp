@@ -1,7 +1,6 @@
 #include "platform/line_scan.h"
 
 #if defined(__x86_64__)
-#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -9,58 +8,6 @@ namespace booktune::platform {
 namespace {
 
 #if defined(__x86_64__)
-__attribute__((target("avx2,bmi,lzcnt"))) void ScanBlocksWide(LineScan& s, const char* stop,
-                                                              const char* base,
-                                                              long long bufferStart,
-                                                              long long* starts, size_t max) {
-  // Random line lengths make a loop over each block's line ends mispredict once a line:
-  // four starts are written whatever the count, and only `count` of them are kept.
-  constexpr size_t kWritten = 4;
-  const __m256i lineEnd = _mm256_set1_epi8('\n');
-  for (; stop - s.scan >= 64; s.scan += 64) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.scan));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.scan + 32));
-    unsigned long long ends =
-        unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lineEnd))) |
-        (static_cast<unsigned long long>(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lineEnd)))) << 32);
-    const size_t count = size_t(__builtin_popcountll(ends));
-    if (count > kWritten || s.n + kWritten + 1 > max) {
-      for (; ends != 0 && s.n < max; ends &= ends - 1) {
-        starts[s.n++] = bufferStart + (s.p - base);
-        s.p = s.scan + _tzcnt_u64(ends) + 1;
-      }
-      if (ends != 0 || s.n >= max) break;  // the table is full: p stands after the last end taken
-      continue;
-    }
-    const long long block = bufferStart + (s.scan - base) + 1;
-    long long* out = starts + s.n;
-    out[0] = bufferStart + (s.p - base);
-    unsigned long long rest = ends;
-    for (size_t k = 1; k <= kWritten; ++k) {
-      out[k] = block + static_cast<long long>(_tzcnt_u64(rest));
-      rest = _blsr_u64(rest);
-    }
-    s.n += count;
-    if (ends != 0) s.p = s.scan + (63 - _lzcnt_u64(ends)) + 1;
-  }
-  if (s.p > s.scan) s.scan = s.p;
-}
-
-void ScanBlocksNarrow(LineScan& s, const char* stop, const char* base, long long bufferStart,
-                      long long* starts, size_t max) {
-  const __m128i lineEnd = _mm_set1_epi8('\n');
-  for (; s.n < max && stop - s.scan >= 16; s.scan += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.scan));
-    unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineEnd)));
-    for (; ends != 0 && s.n < max; ends &= ends - 1) {
-      starts[s.n++] = bufferStart + (s.p - base);
-      s.p = s.scan + __builtin_ctz(ends) + 1;
-    }
-    if (ends != 0) break;
-  }
-  if (s.p > s.scan) s.scan = s.p;
-}
-
 // 64 bytes a block: one mask of line ends and one of Ctrl+Z. Four starts are written
 // whatever the block holds (a loop over each block's line ends mispredicts once a line),
 // and only as many as it holds are kept. Stops before the block that holds a Ctrl+Z.
@@ -113,13 +60,7 @@ __attribute__((target("sse2"))) size_t LineEndsNarrow(const char* bytes, size_t 
 
 bool WideScanAvailable() {
 #if defined(__x86_64__)
-  // LZCNT has no feature name that every compiler's __builtin_cpu_supports takes: its
-  // CPUID bit (leaf 0x80000001, ECX bit 5) is read directly.
-  static const bool wide = [] {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    const bool lzcnt = __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1u << 5)) != 0;
-    return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-  }();
+  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
   return wide;
 #else
   return false;
@@ -143,17 +84,6 @@ size_t LineEndsBeforeCtrlZ(const char* bytes, size_t n, std::uint32_t base, std:
   }
   stop = i;
   return count;
-}
-
-void ScanBlocks(LineScan& s, const char* stop, const char* base, long long bufferStart,
-                long long* starts, size_t max, ScanWidth width) {
-#if defined(__x86_64__)
-  if (width == ScanWidth::kBest) width = WideScanAvailable() ? ScanWidth::kWide : ScanWidth::kNarrow;
-  if (width == ScanWidth::kWide && WideScanAvailable())
-    ScanBlocksWide(s, stop, base, bufferStart, starts, max);
-  else
-    ScanBlocksNarrow(s, stop, base, bufferStart, starts, max);
-#endif
 }
 
 }  // namespace booktune::platform

@@ -15,7 +15,6 @@
 #include "platform/dos_names.h"
 #include "platform/file_error.h"
 #include "platform/file_open.h"
-#include "platform/line_scan.h"
 #include "platform/safe_replace.h"
 
 namespace booktune::platform {
@@ -169,36 +168,6 @@ void TextReader::SkipRequiredLine() {
 
 void TextReader::CopyRequiredLine(TextWriter& out) {
   if (!CopyLine(out)) PastTheEnd();
-}
-
-size_t TextReader::NextLineStarts(long long* starts, size_t max) {
-  size_t n = 0;
-  while (n < max && !AtEnd()) {
-    const char* base = buffer_.get();
-    const char* p = base + pos_;
-    const char* stop = base + end_;
-    if (const void* z = std::memchr(p, kCtrlZ, size_t(stop - p))) stop = static_cast<const char*>(z);
-    // The lines that end within the buffer, before a Ctrl+Z. `scan` runs ahead of `p`:
-    // nothing between them is a line end.
-    LineScan line{p, p, n};
-    ScanBlocks(line, stop, base, bufferStart_, starts, max);
-    p = line.p;
-    n = line.n;
-    const char* scan = line.scan;
-    while (n < max && scan < stop) {
-      const char* newline = static_cast<const char*>(std::memchr(scan, '\n', size_t(stop - scan)));
-      if (newline == nullptr) break;
-      starts[n++] = bufferStart_ + (p - base);
-      p = scan = newline + 1;
-    }
-    pos_ = size_t(p - base);
-    // A line that goes on in the next buffer, or ends at the Ctrl+Z or the end of the file.
-    if (n < max && p < stop) {
-      starts[n++] = Tell();
-      SkipLine();
-    }
-  }
-  return n;
 }
 
 bool TextReader::AtEnd() {

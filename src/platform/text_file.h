@@ -54,10 +54,6 @@ class TextReader {
   void Seek(long offset);
   // The byte offset of the next byte to be read (where the next line starts).
   long long Tell() const { return bufferStart_ + static_cast<long long>(pos_); }
-  // Where the next lines start: up to `max` offsets, each line passed over, as Tell() and
-  // SkipLine() until AtEnd() would give them, in one scan of the buffer. Returns how many;
-  // 0 at the end of the text.
-  size_t NextLineStarts(long long* starts, size_t max);
   const std::string& Name() const { return name_; }
 
  private:

@@ -169,53 +169,6 @@ TEST_F(TextFileTest, TellGivesWhereTheNextLineStarts) {
   EXPECT_EQ(reader.Tell(), 8);
 }
 
-// Lines of every length from none to a few blocks, with runs of empty lines among them, so
-// that the line ends fall everywhere in the blocks the reader searches at a time.
-std::string LinesOfMixedLengths(size_t size) {
-  std::string text;
-  unsigned state = 12345;
-  while (text.size() < size) {
-    state = state * 1103515245u + 12345u;
-    const unsigned length = (state >> 16) % 140;
-    if (length % 17 == 0) {
-      text.append(length % 23, '\n');
-    } else {
-      text.append(length, char('a' + length % 26));
-      text += length % 3 == 0 ? "\r\n" : "\n";
-    }
-  }
-  return text;
-}
-
-TEST_F(TextFileTest, NextLineStartsGivesWhatTellAndSkipLineWould) {
-  const std::string cases[] = {
-      "", "a", "a\r\n", "a\r\nbb\nccc", "\n\n\n", "ab\x1a" "cd\r\n", "\x1a" "x\n", "ab\r\n\x1a",
-      std::string(70000, 'x') + "\r\ny\r\n" + std::string(65534, 'z') + "\n\nlast",
-      std::string(65535, 'q') + "\n" + std::string(10, 'r') + "\x1a",
-      std::string(200, '\n'),
-      LinesOfMixedLengths(300000),
-      LinesOfMixedLengths(100000) + "\x1a" + "after the end\n",
-  };
-  for (const std::string& bytes : cases) {
-    WriteFile("t.txt", bytes);
-    std::vector<long long> expected;
-    {
-      TextReader reader("t.txt");
-      while (!reader.AtEnd()) {
-        expected.push_back(reader.Tell());
-        reader.SkipLine();
-      }
-    }
-    for (size_t batch : {size_t(1), size_t(2), size_t(5), size_t(6), size_t(7), size_t(1000)}) {
-      TextReader reader("t.txt");
-      std::vector<long long> got, part(batch);
-      for (size_t n; (n = reader.NextLineStarts(part.data(), batch)) != 0;)
-        got.insert(got.end(), part.begin(), part.begin() + long(n));
-      EXPECT_EQ(got, expected) << bytes.substr(0, 12) << " batch " << batch;
-    }
-  }
-}
-
 TEST_F(TextFileTest, ReadLineWithALimitKeepsTheStartAndPassesOverTheRest) {
   struct Case {
     std::string bytes;
