@@ -155,14 +155,14 @@ TEST_F(CardDeletionRunTest, TheBrowserPagesWrapsSearchesAndEndsOnlyWithSmallQ) {
   EXPECT_EQ(run_->WaitForExit().ShellStatus(), 0);
 }
 
-TEST_F(CardDeletionRunTest, AHangUpWhileTheBrowserIsOpenLeavesNoIndexForTheNextRun) {
+TEST_F(CardDeletionRunTest, AHangUpWhileTheBrowserIsOpenLeavesNoIndexBehind) {
   Start(3);
   Preview(1);
   ASSERT_TRUE(std::filesystem::exists(made_.circuitFolder / "browse.ixf"));
   run_->Kill(SIGHUP);
   EXPECT_EQ(run_->WaitForExit().ShellStatus(), 128 + SIGHUP);
   EXPECT_FALSE(std::filesystem::exists(made_.circuitFolder / "browse.ixf"))
-      << "the next preview would take this run's index over";
+      << "a hung-up run left its scratch index behind";
 }
 
 }  // namespace
