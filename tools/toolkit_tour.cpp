@@ -62,14 +62,15 @@ void Comments() {
          values[3]);
 }
 
-void Wrestlers(int count, bool multi) {
+void Wrestlers(int count, lists::Selection selection) {
+  const bool multi = selection == lists::Selection::kMultiple;
   tools::generation::Random random(7);
   std::vector<std::string> names = tools::generation::WrestlerNames(count, random);
   std::sort(names.begin(), names.end());
   std::vector<std::string> items(count + 2);
   for (int i = 1; i <= count; ++i) items[i] = names[i - 1];
   if (multi) items[0] = std::string(count, '\0');
-  int chosen = lists::StandardPickList(items, count, multi ? 1 : 0, "Please Select A Wrestler");
+  int chosen = lists::StandardPickList(items, count, selection, "Please Select A Wrestler");
   if (chosen < 1 || chosen > count) {
     Status("Pick list: cancelled");
   } else if (multi) {
@@ -91,14 +92,14 @@ void Tour(int wrestlers) {
                                      "~&Quit"};
   for (;;) {
     std::vector<std::string> copy = labels;
-    std::string choice = ui::ChoiceBox(3, "Booktune toolkit tour||Choose a component to try.", 8, copy, 1);
+    std::string choice = ui::ChoiceBox(3, "Booktune toolkit tour||Choose a component to try.", 8, copy, ui::BoxScreen::kSaveAndRestore);
     if (choice == "m") MainMenuBox();
     if (choice == "y") YesNo();
     if (choice == "i") Input();
     if (choice == "e") Message();
     if (choice == "c") Comments();
-    if (choice == "p") Wrestlers(wrestlers, false);
-    if (choice == "k") Wrestlers(wrestlers, true);
+    if (choice == "p") Wrestlers(wrestlers, lists::Selection::kSingle);
+    if (choice == "k") Wrestlers(wrestlers, lists::Selection::kMultiple);
     if (choice == "q") return;
   }
 }

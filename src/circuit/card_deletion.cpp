@@ -83,7 +83,7 @@ void ChooseAndDelete() {
 
   // The card.
   std::vector<std::string> items = tables.CardList;
-  const int n = lists::StandardPickList(items, tables.CardCount, 0, "Please Select A Card");
+  const int n = lists::StandardPickList(items, tables.CardCount, lists::Selection::kSingle, "Please Select A Card");
   if (n < 1 || n > tables.CardCount) return;
 
   // The preview.

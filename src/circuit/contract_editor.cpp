@@ -103,7 +103,7 @@ void ContractEditor() {
   if (!SelectWrestlers(selection)) return;
 
   // The dialog opens with the chosen wrestler's code, or as for an unsigned one.
-  const int v = selection.multi
+  const int v = selection.Multiple()
                     ? kUnsigned
                     : tables.WrestlerContract[size_t(tables.WrestlerRecord[size_t(selection.positions.front())])];
   FillContractDialog(v);

@@ -28,7 +28,7 @@ void PushEditor() {
   // Several wrestlers start from an empty field and have no old push.
   std::string start;
   int old = -1;
-  if (!selection.multi) {
+  if (!selection.Multiple()) {
     old = tables.WrestlerPush[size_t(tables.WrestlerRecord[size_t(selection.positions.front())])];
     start = PlainNumber(old);
   }

@@ -55,10 +55,10 @@ void Clear(QueueTable& table) {
   const int count = tables.WrestlerCount;
 
   // Marks of an earlier multi-selection Clear of this run are still set.
-  const bool multi = AskMoreThanOne();
-  const int chosen = lists::StandardPickList(tables.WrestlerNames, count, multi ? 1 : 0, kSelectWrestlerTitle);
+  const lists::Selection selection = AskSelection();
+  const int chosen = lists::StandardPickList(tables.WrestlerNames, count, selection, kSelectWrestlerTitle);
   std::vector<int> positions;
-  if (multi) {
+  if (selection == lists::Selection::kMultiple) {
     positions = MarkedPositions(tables.WrestlerNames[0], count);
   } else if (chosen >= 1 && chosen <= count) {
     positions.push_back(chosen);
@@ -80,7 +80,7 @@ void Clear(QueueTable& table) {
 void Edit(QueueTable& table) {
   CircuitTables& tables = Circuit();
   const int count = tables.WrestlerCount;
-  const int i = lists::StandardPickList(tables.WrestlerNames, count, 0, kSelectWrestlerTitle);
+  const int i = lists::StandardPickList(tables.WrestlerNames, count, lists::Selection::kSingle, kSelectWrestlerTitle);
   if (i < 1 || i > count) return;
 
   // A wrestler without an entry gets one; it is written only once a slot is filled.
@@ -325,7 +325,7 @@ void QueueEditor() {
   const std::string text = std::string(12, ' ') + "Please make your choice !" + std::string(13, ' ');
   for (;;) {
     std::vector<std::string> labels = {"", "&Clear Wrestler's Queue", "&Edit Wrestler's Queue", "~&OK"};
-    if (ui::ChoiceBox(5, text, 3, labels, 1) == "o") return;
+    if (ui::ChoiceBox(5, text, 3, labels, ui::BoxScreen::kSaveAndRestore) == "o") return;
     // Read once: the boxes of Clear and Edit choose buttons of their own.
     const int chosen = ui::ChosenButton();
     if (chosen == 1) Clear(table);

@@ -324,7 +324,7 @@ void RenameTitle() {
   for (int t = 1; t <= count; ++t) items[t] = titles.names[t - 1];
 
   // Which one.
-  const int chosen = lists::StandardPickList(items, count, 0, "Please Select A Title");
+  const int chosen = lists::StandardPickList(items, count, lists::Selection::kSingle, "Please Select A Title");
   if (chosen < 1 || chosen > count) return;
   if (titles.cut[chosen - 1]) {
     ui::ShowMessage("This title's name is too long to be renamed.");

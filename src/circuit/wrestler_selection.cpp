@@ -9,7 +9,10 @@
 
 namespace booktune::circuit {
 
-bool AskMoreThanOne() { return ui::AskYesNo(10, kMoreThanOneQuestion, 2) == "y"; }
+lists::Selection AskSelection() {
+  return ui::AskYesNo(10, kMoreThanOneQuestion, 2) == "y" ? lists::Selection::kMultiple
+                                                          : lists::Selection::kSingle;
+}
 
 std::vector<int> MarkedPositions(std::string_view marks, int count) {
   std::vector<int> positions;
@@ -21,15 +24,15 @@ std::vector<int> MarkedPositions(std::string_view marks, int count) {
 bool SelectWrestlers(WrestlerSelection& selection) {
   CircuitTables& tables = Circuit();
   const int count = tables.WrestlerCount;
-  selection.multi = AskMoreThanOne();
+  selection.mode = AskSelection();
 
   std::vector<std::string>& texts = tables.WrestlerListText;
   if (texts.empty()) texts.resize(1);
   texts[0] = std::string(size_t(count), '\0');
   const int chosen =
-      lists::StandardPickList(texts, count, selection.multi ? 1 : 0, kSelectWrestlerTitle);
+      lists::StandardPickList(texts, count, selection.mode, kSelectWrestlerTitle);
 
-  if (selection.multi) {
+  if (selection.Multiple()) {
     selection.positions = MarkedPositions(texts[0], count);
   } else {
     selection.positions.clear();
@@ -40,7 +43,7 @@ bool SelectWrestlers(WrestlerSelection& selection) {
 
 bool ApplyToSelection(const WrestlerSelection& selection, std::vector<int>& table, int value) {
   const CircuitTables& tables = Circuit();
-  if (selection.multi) {
+  if (selection.Multiple()) {
     if (ui::AskYesNo(10, kApplyToAllQuestion, 2) != "y") return false;
   } else {
     const int record = tables.WrestlerRecord[size_t(selection.positions.front())];
@@ -55,7 +58,7 @@ bool ChangeOneWrestlersNumber(std::string (*listText)(int), std::vector<int>& ta
   CircuitTables& tables = Circuit();
   const int count = tables.WrestlerCount;
   for (int i = 1; i <= count; ++i) tables.WrestlerListText[size_t(i)] = listText(i);
-  const int chosen = lists::StandardPickList(tables.WrestlerListText, count, 0, kSelectWrestlerTitle);
+  const int chosen = lists::StandardPickList(tables.WrestlerListText, count, lists::Selection::kSingle, kSelectWrestlerTitle);
   if (chosen < 1 || chosen > count) return false;
   const int record = tables.WrestlerRecord[size_t(chosen)];
 

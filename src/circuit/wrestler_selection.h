@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/pick_list.h"
+
 namespace booktune::circuit {
 
 inline constexpr std::string_view kSelectWrestlerTitle = "Please Select A Wrestler";
@@ -15,15 +17,17 @@ inline constexpr std::string_view kApplyToAllQuestion =
     "Are you sure you would like to apply these changes to all the selected wrestlers ?";
 
 struct WrestlerSelection {
-  bool multi = false;
+  lists::Selection mode = lists::Selection::kSingle;
   // Sorted positions (1 to WrestlerCount) the change is for: the chosen one in single
   // mode, every marked one in list order in multi-selection mode.
   std::vector<int> positions;
+
+  bool Multiple() const { return mode == lists::Selection::kMultiple; }
 };
 
 // "Do you wish to apply these changes to more than one wrestler ?" (top row 10, No first);
-// true for Yes.
-bool AskMoreThanOne();
+// Yes is multi-selection.
+lists::Selection AskSelection();
 
 // The sorted positions whose mark is set in a pick list's mark string (character i - 1 for
 // entry i), in list order.

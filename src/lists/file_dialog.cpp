@@ -38,7 +38,6 @@ constexpr int kDirectoryShown = 39;
 constexpr std::string_view kCutMark = "...";
 constexpr int kCancelColumn = 54;
 constexpr int kOkColumn = 64;
-constexpr int kWheelEntries = 3;
 constexpr std::uint8_t kEntryAttribute = ui::Attribute(ui::kWhite, ui::kCyan);
 constexpr std::uint8_t kSelectionAttribute = ui::Attribute(ui::kWhite, ui::kBlack);
 constexpr std::uint8_t kNameFieldAttribute = ui::Attribute(ui::kBlack, ui::kCyan);
@@ -187,8 +186,7 @@ std::string ShownDirectory(std::string_view directory) {
 }
 
 bool IsFolder(std::string_view name) {
-  const int attributes = platform::FileAttributeProbe(name);
-  return attributes >= 0 && (attributes & 1) != 0;
+  return platform::FileAttributeProbe(name).directory;
 }
 
 // Why a folder cannot be shown: it is not there, or its entries cannot be read.
@@ -365,7 +363,7 @@ void Wheel(FileDialogState& dialog, int steps) {
   const bool switched = p != dialog.active;
   dialog.active = p;
   Pane& pane = dialog.Active();
-  for (int i = 0; i < std::abs(steps) * kWheelEntries; ++i) steps > 0 ? MoveDown(pane) : MoveUp(pane);
+  for (int i = 0; i < std::abs(steps) * ui::kWheelStepEntries; ++i) steps > 0 ? MoveDown(pane) : MoveUp(pane);
   // The entry under a second click is no longer the one the first click chose.
   dialog.lastPressRow = 0;
   if (switched) {
@@ -471,10 +469,11 @@ void TestName(FileDialogState& dialog, const std::string& name) {
     ui::ShowMessage("Path " + Shown(name) + " not found");
     return;
   }
-  int attributes = platform::FileAttributeProbe(name);
-  if (attributes == -2) {
+  using Found = platform::FileAttributes::Found;
+  const platform::FileAttributes attributes = platform::FileAttributeProbe(name);
+  if (attributes.found == Found::kNoPath) {
     ui::ShowMessage("Path " + Shown(name) + " not found");
-  } else if (attributes < 0 && platform::HasWildcards(name)) {
+  } else if (attributes.found != Found::kEntry && platform::HasWildcards(name)) {
     const std::string directory = FolderPart(name);
     if (IsFolder(directory) && !platform::FolderCanBeListed(directory)) {
       FolderMessage(directory);
@@ -486,9 +485,9 @@ void TestName(FileDialogState& dialog, const std::string& name) {
     }
     dialog.directory = platform::SpellingOnDisk(directory);
     dialog.name = platform::SplitPath(name).name;
-  } else if (attributes < 0) {
+  } else if (attributes.found != Found::kEntry) {
     ui::ShowMessage("File " + Shown(name) + " not found.");
-  } else if ((attributes & 1) != 0) {
+  } else if (attributes.directory) {
     if (!platform::FolderCanBeListed(name)) {
       FolderMessage(name);
       return;
@@ -510,8 +509,11 @@ std::string TypedNameOnDisk(const std::string& directory, const std::string& typ
   if (utf8 == typed || NamesDrive(typed)) return name;
   const std::string other = JoinTypedName(directory, utf8);
   const bool wildcards = platform::HasWildcards(typed);
-  const bool found = wildcards ? AnyFileMatches(name) : platform::FileAttributeProbe(name) >= 0;
-  const bool otherFound = wildcards ? AnyFileMatches(other) : platform::FileAttributeProbe(other) >= 0;
+  auto exists = [](const std::string& n) {
+    return platform::FileAttributeProbe(n).found == platform::FileAttributes::Found::kEntry;
+  };
+  const bool found = wildcards ? AnyFileMatches(name) : exists(name);
+  const bool otherFound = wildcards ? AnyFileMatches(other) : exists(other);
   return !found && otherFound ? other : name;
 }
 
@@ -609,8 +611,8 @@ void Open(FileDialogState& dialog) {
     pane.bar = ScrollBarCreate(kFirstEntryRow, pane.barColumn, kVisibleRows, pane.n, 1, ui::kWhite,
                                ui::kDarkGrey, ui::kCyan);
   }
-  ui::AddButton(kBottomRow, kCancelColumn, "&Cancel", "", -1, -1, -1);
-  ui::AddButton(kBottomRow, kOkColumn, "&OK", "", -1, -1, -1);
+  ui::DrawButton(kBottomRow, kCancelColumn, "&Cancel");
+  ui::DrawButton(kBottomRow, kOkColumn, "&OK");
   dialog.active = dialog.panes[1].n > 0 ? 1 : 2;
   DrawNameLine(dialog);
   DrawLists(dialog);

@@ -28,18 +28,22 @@ constexpr std::uint8_t kMarkedHighlight = ui::Attribute(ui::kYellow, ui::kCyan);
 // Everything one call of the list works on. The items stay in the caller's array.
 struct List {
   std::vector<std::string>& items;
-  int T, L, W, H, V;
+  int windowTop;     // the window's first row (its frame)
+  int windowLeft;    // the window's first column (its frame)
+  int windowWidth;   // with the frame
+  int windowHeight;  // with the frame, shrunk to the entries when they are fewer
+  int rows;          // entry rows shown: windowHeight - 2
   int last;
   int foreground, background;
   bool multi;
-  int top = 1;
-  int row = 1;
+  int top = 1;              // the entry on the first row
+  int row = 1;              // the highlighted row, 1 to rows
   int bar = 0;              // scroll bar slot, 0 for none
   int markCount = -1;       // characters of code 1 in the mark string; -1 until first counted
   std::string searchText;   // remembered between searches of this call
 
   int Highlighted() const { return top + row - 1; }
-  int LastTop() const { return last - V + 1; }
+  int LastTop() const { return last - rows + 1; }
   const std::string& Entry(int e) const { return items[e]; }
   bool IsSeparator(int e) const { return Entry(e).find(kSeparatorChar) != std::string::npos; }
   bool IsMarked(int e) const {
@@ -53,26 +57,26 @@ struct List {
 void DrawEntryRow(const List& list, int i) {
   platform::TextScreen& scr = ui::Scr();
   int e = list.top + i - 1;
-  int r = list.T + i;
+  int r = list.windowTop + i;
   std::uint8_t windowAttr = ui::Attribute(list.foreground, list.background);
   int textForeground = list.multi ? (list.IsMarked(e) ? ui::kYellow : ui::kWhite) : list.foreground;
   std::uint8_t textAttr = ui::Attribute(textForeground, list.background);
   if (e == list.Highlighted()) textAttr = list.IsMarked(e) ? kMarkedHighlight : kHighlight;
 
-  scr.SetCell(r, list.L + 2, ' ', windowAttr);
-  scr.SetCell(r, list.L + 3, ' ', windowAttr);
+  scr.SetCell(r, list.windowLeft + 2, ' ', windowAttr);
+  scr.SetCell(r, list.windowLeft + 3, ' ', windowAttr);
   const std::string& text = list.Entry(e);
-  int cells = list.W - 6;
+  int cells = list.windowWidth - 6;
   for (int k = 0; k < cells; ++k) {
     char ch = k < int(text.size()) ? text[k] : ' ';
-    scr.SetCell(r, list.L + 4 + k, std::uint8_t(ch), textAttr);
+    scr.SetCell(r, list.windowLeft + 4 + k, std::uint8_t(ch), textAttr);
   }
 }
 
 void DrawEntries(const List& list) {
   ui::HidePointer();
   ui::SetColours(list.foreground, list.background);
-  for (int i = 1; i <= list.V; ++i) DrawEntryRow(list, i);
+  for (int i = 1; i <= list.rows; ++i) DrawEntryRow(list, i);
   ui::ShowPointer();
 }
 
@@ -89,7 +93,7 @@ void ShowMarkCounter(List& list) {
   std::string text = " " + std::to_string(list.markCount) + " items selected " + std::string(5, '\xCD');
   ui::HidePointer();
   ui::SetColours(ui::kWhite, ui::kRed);
-  ui::Locate(list.T + list.H - 1, list.L + 3);
+  ui::Locate(list.windowTop + list.windowHeight - 1, list.windowLeft + 3);
   ui::Print(text);
   ui::ShowPointer();
 }
@@ -127,28 +131,28 @@ void MoveUp(List& list) {
 
 void MoveDown(List& list) {
   if (list.Highlighted() == list.last) return;
-  if (++list.row > list.V) {
+  if (++list.row > list.rows) {
     list.top += 1;
-    list.row = list.V;
+    list.row = list.rows;
   }
 }
 
 void PageUp(List& list) {
   int old = list.Highlighted();
   if (old == 1) return;
-  list.top -= list.V;
+  list.top -= list.rows;
   if (list.top < 1) {
     list.top = 1;
-    list.row = std::max(1, old - list.V);
+    list.row = std::max(1, old - list.rows);
   }
 }
 
 void PageDown(List& list) {
   if (list.Highlighted() == list.last) return;
-  list.top += list.V;
+  list.top += list.rows;
   if (list.top > list.LastTop()) {
     list.top = list.LastTop();
-    list.row = list.V;
+    list.row = list.rows;
   }
 }
 
@@ -169,7 +173,7 @@ void Search(List& list) {
   do {
     e = 1 + (e % list.last);
     if (ContainsLower(list.Entry(e), needle)) {
-      if (e < list.top || e >= list.top + list.V) list.top = std::min(list.LastTop(), e);
+      if (e < list.top || e >= list.top + list.rows) list.top = std::min(list.LastTop(), e);
       list.row = e - list.top + 1;
       Redraw(list);
       return;
@@ -185,11 +189,8 @@ void AskAndSearch(List& list) {
 
 // --- mouse -------------------------------------------------------------------------------
 
-// A wheel step moves the highlight three entries, as three presses of Up or Down would.
-constexpr int kWheelEntries = 3;
-
 void Wheel(List& list, int steps) {
-  for (int i = 0; i < std::abs(steps) * kWheelEntries; ++i) steps > 0 ? MoveDown(list) : MoveUp(list);
+  for (int i = 0; i < std::abs(steps) * ui::kWheelStepEntries; ++i) steps > 0 ? MoveDown(list) : MoveUp(list);
   Redraw(list);
 }
 
@@ -214,12 +215,12 @@ std::string MouseStep(List& list) {
 
   platform::ButtonPress press =
       ui::LastPress(left ? platform::MouseButton::kLeft : platform::MouseButton::kRight);
-  if (PointInRect(press.row, press.column, list.T + 1, list.T + list.V, list.L + 4,
-                  list.L + list.W - 3) == 0) {
+  if (PointInRect(press.row, press.column, list.windowTop + 1, list.windowTop + list.rows, list.windowLeft + 4,
+                  list.windowLeft + list.windowWidth - 3) == 0) {
     return "";
   }
   int oldRow = list.row;
-  list.row = press.row - list.T;
+  list.row = press.row - list.windowTop;
   DrawEntries(list);
   ui::WaitForMouseRelease();
 
@@ -248,7 +249,7 @@ void Open(List& list, int start, std::string_view title) {
   ui::SaveScreen(ui::SaveSlot::kPickList);
   ui::TakeWheelSteps();  // steps turned before the list opened scroll nothing
 
-  ui::DrawWindow({.left = list.L, .right = list.L + list.W - 1, .top = list.T, .height = list.H},
+  ui::DrawWindow({.left = list.windowLeft, .right = list.windowLeft + list.windowWidth - 1, .top = list.windowTop, .height = list.windowHeight},
                  "",
                  {.frameForeground = list.foreground,
                   .frameBackground = list.background,
@@ -258,8 +259,8 @@ void Open(List& list, int start, std::string_view title) {
   list.top = std::max(1, std::min(list.LastTop(), start));
   list.row = start - list.top + 1;
 
-  if (list.H >= 6) {
-    list.bar = ScrollBarCreate(list.T + 1, list.L + list.W - 1, list.V, list.LastTop(), 1,
+  if (list.windowHeight >= 6) {
+    list.bar = ScrollBarCreate(list.windowTop + 1, list.windowLeft + list.windowWidth - 1, list.rows, list.LastTop(), 1,
                                ui::kWhite, ui::kDarkGrey, ui::kCyan);
     if (list.bar != 0) ScrollBarSetPosition(list.bar, list.top);
   }
@@ -279,7 +280,7 @@ bool ActOnKey(List& list, const std::string& key) {
     case scan::kPgUp: PageUp(list); break;
     case scan::kPgDn: PageDown(list); break;
     case scan::kHome: list.top = 1; list.row = 1; break;
-    case scan::kEnd: list.top = list.LastTop(); list.row = list.V; break;
+    case scan::kEnd: list.top = list.LastTop(); list.row = list.rows; break;
     case 's': AskAndSearch(list); break;
     case 'n': Search(list); break;
     case ' ':
@@ -305,13 +306,6 @@ bool ActOnKey(List& list, const std::string& key) {
   return false;
 }
 
-// NUL + scan code becomes the scan-code character alone: a plain "H" thus moves up as the
-// Up key does.
-std::string Reduced(std::string key) {
-  if (key.size() == 2 && key[0] == '\0') return key.substr(1);
-  return key;
-}
-
 }  // namespace
 
 const std::string& CancelEntry() {
@@ -326,14 +320,22 @@ int PickList(std::vector<std::string>& items, int last, const PickListOptions& o
   if (options.height < 3 || options.width < 7) {
     throw std::invalid_argument("PickList: window too small");
   }
-  const int H = std::min(options.height, last + 2);
-  List list{items, options.top, options.left, options.width, H, H - 2, last,
-            options.foreground, options.background, options.selection == Selection::kMultiple,
-            1, 1, 0, -1, {}};
+  const int height = std::min(options.height, last + 2);
+  List list{.items = items,
+            .windowTop = options.top,
+            .windowLeft = options.left,
+            .windowWidth = options.width,
+            .windowHeight = height,
+            .rows = height - 2,
+            .last = last,
+            .foreground = options.foreground,
+            .background = options.background,
+            .multi = options.selection == Selection::kMultiple,
+            .searchText = {}};
 
   Open(list, std::clamp(options.start, 1, last), options.title);
   while (true) {
-    std::string key = Reduced(WaitForKey(list));
+    std::string key = platform::keys::ScanCodeAlone(WaitForKey(list));
     if (ActOnKey(list, key)) break;
   }
 
@@ -343,12 +345,13 @@ int PickList(std::vector<std::string>& items, int last, const PickListOptions& o
   return list.Highlighted();
 }
 
-int StandardPickList(std::vector<std::string>& items, int n, int multi, std::string_view title) {
+int StandardPickList(std::vector<std::string>& items, int n, Selection selection,
+                     std::string_view title) {
   if (int(items.size()) < n + 2) items.resize(size_t(n) + 2);
   items[size_t(n) + 1] = CancelEntry();
   return PickList(items, n + 1,
                   {.start = n + 1,
-                   .selection = multi != 0 ? Selection::kMultiple : Selection::kSingle,
+                   .selection = selection,
                    .title = title});
 }
 

@@ -36,6 +36,7 @@ int PickList(std::vector<std::string>& items, int last, const PickListOptions& o
 // The standard call form: entries 1 to n plus the cancel entry at n + 1 (appended or
 // replaced here), rows 1 to 22, columns 10 to 69, white on red, opening on the cancel entry.
 // Returns the chosen index; a value outside 1 to n means cancelled.
-int StandardPickList(std::vector<std::string>& items, int n, int multi, std::string_view title);
+int StandardPickList(std::vector<std::string>& items, int n, Selection selection,
+                     std::string_view title);
 
 }  // namespace booktune::lists

@@ -350,29 +350,28 @@ void MakeFolder(std::string_view dosName) {
   ThrowFileError(errno, std::string(dosName));
 }
 
-int FileAttributeProbe(std::string_view dosName) {
-  constexpr int kDirectory = 1, kReadOnly = 2;
-  constexpr int kOtherFailure = -1, kNoPath = -2, kInvalidName = -3;
+FileAttributes FileAttributeProbe(std::string_view dosName) {
+  using Found = FileAttributes::Found;
   try {
-    if (dosName.empty()) return kInvalidName;
+    if (dosName.empty()) return {Found::kInvalidName};
     DosPathParts parts = SplitPath(dosName);
     struct stat info;
     std::string folder = ResolveDosPath(parts.directory).string();
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kNoPath;
-    if (HasWildcards(parts.name)) return kInvalidName;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {Found::kNoPath};
+    if (HasWildcards(parts.name)) return {Found::kInvalidName};
     std::string path = ResolveDosPath(dosName).string();
     if (::stat(path.c_str(), &info) != 0) {
-      if (errno == ENAMETOOLONG) return kInvalidName;
-      if (errno == ENOTDIR) return kNoPath;
-      return kOtherFailure;
+      if (errno == ENAMETOOLONG) return {Found::kInvalidName};
+      if (errno == ENOTDIR) return {Found::kNoPath};
+      return {Found::kNothing};
     }
-    int attributes = S_ISDIR(info.st_mode) ? kDirectory : 0;
-    if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) attributes |= kReadOnly;
-    return attributes;
+    return {.found = Found::kEntry,
+            .directory = S_ISDIR(info.st_mode),
+            .readOnly = (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0};
   } catch (const FileError& error) {
-    return error.Number() == kBadFileName ? kInvalidName : kOtherFailure;
+    return {error.Number() == kBadFileName ? Found::kInvalidName : Found::kNothing};
   } catch (...) {
-    return kOtherFailure;
+    return {Found::kNothing};
   }
 }
 

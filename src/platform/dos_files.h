@@ -100,9 +100,19 @@ void CopyFile(std::string_view from, std::string_view to, FileKind kind = FileKi
 // An existing folder is FileError 75, as DOS reports it; a name with "*" or "?" is 52.
 void MakeFolder(std::string_view dosName);
 
-// Attribute probe: for an existing entry bit 0 = directory, bit 1 = read-only; -2 when the
-// path does not exist, -3 for an invalid name, -1 for any other failure. Never throws.
-int FileAttributeProbe(std::string_view dosName);
+// What the attribute probe finds under a name.
+struct FileAttributes {
+  enum class Found {
+    kEntry,        // something stands there: directory and readOnly tell what
+    kNoPath,       // its folder does not exist (or a part of it is a file)
+    kInvalidName,  // empty, too long, or with wildcards in its name part
+    kNothing,      // the folder exists; nothing (readable) stands under the name
+  } found = Found::kNothing;
+  bool directory = false;
+  bool readOnly = false;  // the permission bits count for root too
+};
+// Never throws.
+FileAttributes FileAttributeProbe(std::string_view dosName);
 
 // False only when nothing stands under the name (links followed); an entry that cannot be
 // read, or whose folder cannot be searched, counts as there, so that reading it reports why.

@@ -62,6 +62,14 @@ inline const std::string kCtrlLeft = Extended(scan::kCtrlLeft);
 inline const std::string kCtrlRight = Extended(scan::kCtrlRight);
 inline const std::string kCtrlDelete = Extended(scan::kCtrlDelete);
 
+// An extended key cut down to its scan-code character ("\0H" becomes "H"), as the lists
+// read their keys: a plain "H" thus moves up as the Up key does. Any other key is returned
+// as it is.
+inline std::string ScanCodeAlone(std::string key) {
+  if (key.size() == 2 && key[0] == '\0') return key.substr(1);
+  return key;
+}
+
 // Scan code of the key that carries a letter or digit (what Alt+key sends as its extended
 // code): q..p 16-25, a..l 30-38, z..m 44-50, 1..9 120-128, 0 129; 0 for any other character.
 int AltScanCode(char c);

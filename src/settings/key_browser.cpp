@@ -36,7 +36,7 @@ void BrowseConfigKeys() {
   for (;;) {
     // The list, opening on its cancel entry each time.
     const int chosen =
-        lists::StandardPickList(items, count, 0, "Please Select A Configuration Key");
+        lists::StandardPickList(items, count, lists::Selection::kSingle, "Please Select A Configuration Key");
     if (chosen < 1 || chosen > count) return;
 
     // The new value, written at once. The store trims every line before it matches it, so

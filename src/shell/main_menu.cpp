@@ -97,7 +97,7 @@ void EndProgram() {
 std::string MainMenuChoice() {
   const std::string text = std::string(19, ' ') + "Please make your choice !" + std::string(19, ' ');
   std::vector<std::string> labels = MainMenuLabels();
-  return ui::ChoiceBox(2, text, int(labels.size()) - 1, labels, 1);
+  return ui::ChoiceBox(2, text, int(labels.size()) - 1, labels, ui::BoxScreen::kSaveAndRestore);
 }
 
 void RunProgram(std::string_view commandLine) {

@@ -232,44 +232,20 @@ bool StartsWithNonZeroNumber(std::string_view text) {
   return false;
 }
 
-BoxScreen BoxScreenFor(int save) {
-  if (save >= 1) return BoxScreen::kSaveAndRestore;
-  return save == -1 ? BoxScreen::kButtonsOnly : BoxScreen::kDrawOver;
-}
 
-}  // namespace
 
-void ClearButtons() { Buttons().count = 0; }
-
-void AddButton(int row, int column, std::string_view label, std::string_view result, int key1,
-               int key2, long helpContext) {
-  if (row > kLastButtonRow) return;
-  ButtonState& state = Buttons();
-  if (row == 0 && column == 0 && label.empty()) {
-    state.count = 0;
-    return;
-  }
-
+// The button's text from column + 1 (blank, label, blank) in the button colours, on the
+// focus background when it is the focused entry of the table, its hot key in the hot-key
+// colour; the shadow at column and along the row below.
+void DrawButtonAt(int row, int column, std::string_view label, int entry) {
   const size_t amp = label.find('&');
   const int hotPosition = amp == std::string_view::npos ? 0 : int(amp) + 1;
   const std::string cleaned = platform::LabelText(label);
   const int visible = int(cleaned.size());
 
-  int entry = 0;
-  if (!(key1 == -1 && key2 == -1)) {
-    if (state.count < ButtonState::kMaxButtons) {
-      ++state.count;
-    } else {
-      Bell();
-    }
-    entry = state.count;
-    state.table[entry] = Button{row, column + 1, column + visible + 2, key1, key2, helpContext,
-                                std::string(result)};
-  }
-
   const ScreenState& colours = Screen();
   const int background =
-      entry != 0 && entry == state.focused ? kFocusBackground : colours.buttonBackground;
+      entry != 0 && entry == Buttons().focused ? kFocusBackground : colours.buttonBackground;
   platform::TextScreen& screen = Scr();
   screen.SetColours(colours.buttonForeground, background);
   screen.Locate(row, column + 1);
@@ -281,6 +257,31 @@ void AddButton(int row, int column, std::string_view label, std::string_view res
   const std::uint8_t shadow = screen.AttrAt(row, column) & 240;
   screen.SetCell(row, column, 220, shadow);
   for (int c = column; c <= column + visible + 1; ++c) screen.SetCell(row + 1, c, 223, shadow);
+}
+
+}  // namespace
+
+void ClearButtons() { Buttons().count = 0; }
+
+void DrawButton(int row, int column, std::string_view label) {
+  if (row > kLastButtonRow) return;
+  DrawButtonAt(row, column, label, 0);
+}
+
+void AddButton(int row, int column, std::string_view label, std::string_view result, int key1,
+               int key2, long helpContext) {
+  if (row > kLastButtonRow) return;
+  ButtonState& state = Buttons();
+  if (state.count < ButtonState::kMaxButtons) {
+    ++state.count;
+  } else {
+    Bell();
+  }
+  const int entry = state.count;
+  const int visible = int(platform::LabelText(label).size());
+  state.table[entry] = Button{row, column + 1, column + visible + 2, key1, key2, helpContext,
+                              std::string(result)};
+  DrawButtonAt(row, column, label, entry);
 }
 
 std::string ButtonInput(bool keyWaiting, std::string key) {
@@ -357,7 +358,7 @@ std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::st
   for (const ButtonRow& buttonRow : plan.layout.rows) {
     for (const PlacedButton& b : buttonRow.buttons) {
       AddButton(row, b.column, WithoutRowMark(labels[b.index]), results[b.index], keys1[b.index],
-                keys2[b.index], -1);
+                keys2[b.index], kNoHelpContext);
     }
     row += 2;
   }
@@ -369,7 +370,7 @@ std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::st
 }
 
 std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
-                      int save) {
+                      BoxScreen screen) {
   if (n == -1) {
     n = int(labels.size()) - 1;
     while (n >= 1 && labels[n].empty()) --n;
@@ -391,7 +392,7 @@ std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::st
     keys2[i] = AltKeyCode(results[i]);
   }
   return ButtonBox(top, text, n, labels, keys1, keys2, results,
-                   {.screen = BoxScreenFor(save), .focus = 1});
+                   {.screen = screen, .focus = 1});
 }
 
 bool YesNoQuestionFits(int top, std::string_view question) {

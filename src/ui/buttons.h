@@ -8,13 +8,16 @@
 
 namespace booktune::ui {
 
+// The help context of a button or control that has no help entry of its own.
+inline constexpr long kNoHelpContext = -1;
+
 struct Button {
   int row = 0;
   int startColumn = 0;  // first column of the button text (given column + 1)
   int endColumn = 0;    // last column (given column + visible label length + 2)
   int key1 = 0;
   int key2 = 0;
-  long helpContext = -1;
+  long helpContext = kNoHelpContext;
   std::string result;
 };
 
@@ -33,11 +36,30 @@ ButtonState& Buttons();
 void ResetButtonState();
 inline int ChosenButton() { return Buttons().chosen; }
 
+// Empties the button table; the buttons stay on the screen.
 void ClearButtons();
+// Draws a button at (row, column): the shadow at column and along the row below, the
+// label from column + 1 in the button colours (the focus background when it becomes the
+// focused entry), its "&" letter in the hot-key colour. It joins the table: key1 and key2
+// are the key codes (KeyCode) that choose it (0 for none) besides a click on its text,
+// result is what choosing it returns. A 34th button beeps and takes the place of button
+// 33. A row below 24 draws and adds nothing.
 void AddButton(int row, int column, std::string_view label, std::string_view result, int key1,
                int key2, long helpContext);
+// Draws a button as AddButton does, without a table entry: it is never chosen or focused,
+// for a caller that handles clicks on it itself.
+void DrawButton(int row, int column, std::string_view label);
+// One poll of the table (the key polled here when keyWaiting, else `key`): a focus key
+// moves the focus, Enter chooses the focused button, a button's key or a left click on its
+// text chooses it. Returns the chosen button's result (ChosenButton() tells its number),
+// or "" when none was chosen; in help mode a chosen button shows its help instead and ""
+// is returned.
 std::string ButtonInput(bool keyWaiting, std::string key);
+// Polls until a button is chosen, with the pointer shown and the mouse released before and
+// after; returns its result.
 std::string WaitForButton();
+// Shows the button last hit (by ButtonInput) on the focus background until the mouse
+// button is released, then in its own colours again.
 void ShowButtonPressed();
 
 // What a button box does with the screen under it.
@@ -58,10 +80,9 @@ struct ButtonBoxOptions {
 std::string ButtonBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
                       const std::vector<int>& keys1, const std::vector<int>& keys2,
                       const std::vector<std::string>& results, const ButtonBoxOptions& options);
-// save: 1 or more saves and restores the screen, 0 draws over it, -1 draws the buttons only.
-// n = -1: the array's upper bound less trailing empty labels.
+// n = -1: the array's upper bound less trailing empty labels. The first button has the focus.
 std::string ChoiceBox(int top, std::string_view text, int n, std::vector<std::string>& labels,
-                      int save);
+                      BoxScreen screen);
 // Returns "y" or "n"; defaultButton 1 gives Yes the focus, 2 No.
 std::string AskYesNo(int top, std::string_view question, int defaultButton);
 // True when AskYesNo(top, question, ...) shows its whole box on the screen. A question too

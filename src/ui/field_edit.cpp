@@ -20,42 +20,44 @@ constexpr char kBlockCursor = char(219);
 enum class Outcome { kContinue, kEnter, kTab, kShiftTab };
 
 struct Field {
-  int x;
-  int r;
-  int w;
+  int column;  // where the field starts
+  int row;
+  int width;   // cells of a row of the field (a single-line field shows one more)
   bool wrapping;
   std::string text;
   int cursor;  // 1 to length + 1
 
   int Length() const { return int(text.size()); }
-  int Capacity() const { return wrapping ? w * (26 - r) - 1 : w; }
+  // A wrapping field may fill every row from its own to the screen's last, but for the
+  // cursor's cell.
+  int Capacity() const { return wrapping ? width * (kScreenRows - row + 1) - 1 : width; }
 };
 
 // ---------------------------------------------------------------------------------------
 // Drawing
 
-// A text longer than the field (possible only for an initial value) shows the W + 1
+// A text longer than the field (possible only for an initial value) shows the width + 1
 // characters that end at the cursor, so that the cursor always stays in the field.
 void DrawSingleLine(const Field& f) {
-  int shift = std::max(0, f.cursor - (f.w + 1));
+  int shift = std::max(0, f.cursor - (f.width + 1));
   std::string cells = f.text.substr(std::min(size_t(shift), f.text.size()));
-  cells.resize(size_t(f.w + 1), ' ');
-  Locate(f.r, f.x);
+  cells.resize(size_t(f.width + 1), ' ');
+  Locate(f.row, f.column);
   Print(cells);
-  Locate(f.r, f.x + f.cursor - 1 - shift);
+  Locate(f.row, f.column + f.cursor - 1 - shift);
   Print(std::string(1, kBlockCursor));
 }
 
 void DrawWrapping(const Field& f) {
-  int rows = (f.Length() + 1 + f.w - 1) / f.w;
+  int rows = (f.Length() + 1 + f.width - 1) / f.width;
   for (int k = 0; k < rows; ++k) {
-    size_t from = size_t(k) * size_t(f.w);
-    std::string cells = from < f.text.size() ? f.text.substr(from, size_t(f.w)) : "";
-    cells.resize(size_t(f.w), ' ');
-    Locate(f.r + k, f.x);
+    size_t from = size_t(k) * size_t(f.width);
+    std::string cells = from < f.text.size() ? f.text.substr(from, size_t(f.width)) : "";
+    cells.resize(size_t(f.width), ' ');
+    Locate(f.row + k, f.column);
     Print(cells);
   }
-  Locate(f.r + (f.cursor - 1) / f.w, f.x + (f.cursor - 1) % f.w);
+  Locate(f.row + (f.cursor - 1) / f.width, f.column + (f.cursor - 1) % f.width);
   Print(std::string(1, kBlockCursor));
 }
 
@@ -101,12 +103,12 @@ Outcome ExtendedKey(Field& f, int scan) {
       ++f.cursor;
       break;
     case scan::kUp:
-      if (f.cursor <= f.w) return Refuse(), Outcome::kContinue;
-      f.cursor -= f.w;
+      if (f.cursor <= f.width) return Refuse(), Outcome::kContinue;
+      f.cursor -= f.width;
       break;
     case scan::kDown:
-      if (f.cursor + f.w > end) return Refuse(), Outcome::kContinue;
-      f.cursor += f.w;
+      if (f.cursor + f.width > end) return Refuse(), Outcome::kContinue;
+      f.cursor += f.width;
       break;
     case scan::kCtrlLeft:
       if (f.cursor == 1) return Refuse(), Outcome::kContinue;

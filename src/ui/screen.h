@@ -97,6 +97,9 @@ platform::ButtonPress LastPress(platform::MouseButton button = platform::MouseBu
 platform::CellPosition PointerPosition();
 // Wheel steps since the last call (down positive, up negative); 0 without a mouse.
 int TakeWheelSteps();
+// A wheel step moves a list three entries (or a text three lines), as three presses of Up
+// or Down would.
+inline constexpr int kWheelStepEntries = 3;
 void WaitForMouseRelease();
 void SetPointerShape(int character);
 

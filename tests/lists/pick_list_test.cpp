@@ -31,14 +31,15 @@ std::string Marks(const std::vector<std::string>& items) {
 class PickListTest : public testing::ToolkitTest {
  protected:
   // The standard call form over n entries.
-  int Standard(std::vector<std::string>& items, int n, std::string_view script, int multi = 0) {
+  int Standard(std::vector<std::string>& items, int n, std::string_view script,
+               Selection selection = Selection::kSingle) {
     Keys(script);
-    return StandardPickList(items, n, multi, "Please Select A Wrestler");
+    return StandardPickList(items, n, selection, "Please Select A Wrestler");
   }
   // Runs the list and stops while it still waits for input, to look at the screen.
   void StandardUntilIdle(std::vector<std::string>& items, int n, std::string_view script,
-                         int multi = 0) {
-    EXPECT_THROW(Standard(items, n, script, multi), platform::ScriptExhausted);
+                         Selection selection = Selection::kSingle) {
+    EXPECT_THROW(Standard(items, n, script, selection), platform::ScriptExhausted);
   }
   bool HasScrollBar() { return Console().Screen().CharAt(2, 69) == 24; }
 };
@@ -139,7 +140,7 @@ TEST_F(PickListTest, LongEntriesAreCutAndTheBarCoversWidthMinusSix) {
 
 TEST_F(PickListTest, PlusMarksFromTheHighlightToTheEndAndShowsTheCounter) {
   std::vector<std::string> items = Entries(10);
-  StandardUntilIdle(items, 10, "{Home}{Down}{Down}{Down}{Down}+", 1);
+  StandardUntilIdle(items, 10, "{Home}{Down}{Down}{Down}{Down}+", Selection::kMultiple);
   EXPECT_EQ(Marks(items), "00001111110");
   // Window rows 1 to 13: the counter on the bottom frame row from column 13.
   EXPECT_EQ(Cells(13, 13, 35), " 6 items selected ═════");
@@ -151,10 +152,10 @@ TEST_F(PickListTest, PlusMarksFromTheHighlightToTheEndAndShowsTheCounter) {
 
 TEST_F(PickListTest, CounterAppearsOnlyAfterAChangeAndCoversLongerCounts) {
   std::vector<std::string> items = Entries(12);
-  StandardUntilIdle(items, 12, "{Home}", 1);
+  StandardUntilIdle(items, 12, "{Home}", Selection::kMultiple);
   EXPECT_EQ(Cells(15, 13, 30).find("items"), std::string::npos);
   items = Entries(12);
-  StandardUntilIdle(items, 12, "{Home}+{Down}{Down}{Down}-", 1);
+  StandardUntilIdle(items, 12, "{Home}+{Down}{Down}{Down}-", Selection::kMultiple);
   EXPECT_EQ(Marks(items), "1110000000000");
   EXPECT_EQ(Cells(15, 13, 36), " 3 items selected ══════");
 }
@@ -177,7 +178,7 @@ TEST_F(PickListTest, MarkingKeysInMultiSelectionMode) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> items = Entries(4);
-    EXPECT_EQ(Standard(items, 4, c.script, 1), c.result) << c.script;
+    EXPECT_EQ(Standard(items, 4, c.script, Selection::kMultiple), c.result) << c.script;
     EXPECT_EQ(Marks(items), c.marks) << c.script;
   }
 }
@@ -192,7 +193,7 @@ TEST_F(PickListTest, RightOnTheLastEntryMarksItAndTheHighlightStays) {
 TEST_F(PickListTest, ShortMarkStringIsPaddedToTheLastEntry) {
   std::vector<std::string> items = Entries(4);
   items[0] = "";
-  EXPECT_EQ(Standard(items, 4, "{Home}{Right}{Enter}", 1), 2);
+  EXPECT_EQ(Standard(items, 4, "{Home}{Right}{Enter}", Selection::kMultiple), 2);
   EXPECT_EQ(Marks(items), "10000");
 }
 
@@ -261,7 +262,7 @@ TEST_F(PickListTest, ClickMovesTheHighlightAndASecondClickConfirms) {
 
 TEST_F(PickListTest, ClickOnTheHighlightedRowTogglesInMultiSelectionMode) {
   std::vector<std::string> items = Entries(30);
-  EXPECT_EQ(Standard(items, 30, "{Click 5 30}{Click 5 30}{Enter}", 1), 15);
+  EXPECT_EQ(Standard(items, 30, "{Click 5 30}{Click 5 30}{Enter}", Selection::kMultiple), 15);
   EXPECT_EQ(Marks(items)[14], '1');
 }
 
@@ -332,29 +333,29 @@ TEST_F(PickListTest, WheelStepsBeforeTheListOpensScrollNothing) {
   Keys("{WheelUp 5 5}{WheelUp 5 5}{Enter}");
   Console().PollKey();
   Console().PollKey();
-  EXPECT_EQ(StandardPickList(items, 30, 0, ""), 31);
+  EXPECT_EQ(StandardPickList(items, 30, Selection::kSingle, ""), 31);
 }
 
 TEST_F(PickListTest, WithoutAMouseClicksAreIgnored) {
   std::vector<std::string> items = Entries(30);
   Keys("{Click 5 30}{Click 5 30}{Enter}", false);
-  EXPECT_EQ(StandardPickList(items, 30, 0, ""), 31);
+  EXPECT_EQ(StandardPickList(items, 30, Selection::kSingle, ""), 31);
 }
 
 
 TEST_F(PickListTest, ChoosingTheCancelEntryConfirmsInEitherMode) {
   struct Case {
     const char* script;
-    int multi;
+    Selection selection;
   } cases[] = {
-      {"{Space}", 0},
-      {"{Click 6 20}", 1},                      // left click on the highlighted row
-      {"{Home}{Click 6 20}{Click 6 20}", 1},    // moved there first, then clicked again
+      {"{Space}", Selection::kSingle},
+      {"{Click 6 20}", Selection::kMultiple},  // left click on the highlighted row
+      {"{Home}{Click 6 20}{Click 6 20}", Selection::kMultiple},  // moved there first, then clicked again
   };
   for (const Case& c : cases) {
     std::vector<std::string> items = Entries(4);
-    EXPECT_EQ(Standard(items, 4, c.script, c.multi), 5) << c.script;
-    if (c.multi) {
+    EXPECT_EQ(Standard(items, 4, c.script, c.selection), 5) << c.script;
+    if (c.selection == Selection::kMultiple) {
       EXPECT_EQ(Marks(items), "00000") << c.script;
     }
   }

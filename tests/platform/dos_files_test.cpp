@@ -162,7 +162,7 @@ TEST_F(DosFilesTest, AbsoluteNamesAndDriveLetters) {
   EXPECT_TRUE(FileExists(here + "\\CARD.INF"));
   EXPECT_TRUE(FileExists("C:" + here + "\\card.inf"));  // the drive is the root
   EXPECT_EQ(ResolveDosPath("C:\\"), "/");
-  EXPECT_EQ(FileAttributeProbe("D:"), 1);
+  EXPECT_TRUE(FileAttributeProbe("D:").directory);
 }
 
 // ---- Existence, attributes, search ---------------------------------------------------
@@ -182,12 +182,30 @@ TEST_F(DosFilesTest, AttributeProbe) {
   WriteFile("locked.inf", "1");
   ::chmod("locked.inf", 0444);
   std::filesystem::create_directory("Sub");
-  const std::vector<std::pair<const char*, int>> cases = {
-      {"card.inf", 0},   {"locked.inf", 2}, {"sub", 1},          {"..", 1},
-      {"missing", -1},   {"nofolder\\x", -2}, {"card.inf\\x", -2}, {"*.inf", -3},
-      {"card?.inf", -3}, {"", -3},
+  using Found = FileAttributes::Found;
+  struct Expected {
+    Found found;
+    bool directory = false;
+    bool readOnly = false;
   };
-  for (auto [name, attributes] : cases) EXPECT_EQ(FileAttributeProbe(name), attributes) << name;
+  const std::vector<std::pair<const char*, Expected>> cases = {
+      {"card.inf", {Found::kEntry}},
+      {"locked.inf", {Found::kEntry, false, true}},
+      {"sub", {Found::kEntry, true}},
+      {"..", {Found::kEntry, true}},
+      {"missing", {Found::kNothing}},
+      {"nofolder\\x", {Found::kNoPath}},
+      {"card.inf\\x", {Found::kNoPath}},
+      {"*.inf", {Found::kInvalidName}},
+      {"card?.inf", {Found::kInvalidName}},
+      {"", {Found::kInvalidName}},
+  };
+  for (auto [name, expected] : cases) {
+    const FileAttributes got = FileAttributeProbe(name);
+    EXPECT_EQ(got.found, expected.found) << name;
+    EXPECT_EQ(got.directory, expected.directory) << name;
+    EXPECT_EQ(got.readOnly, expected.readOnly) << name;
+  }
 }
 
 TEST_F(DosFilesTest, FindEntriesByPatternAndKind) {

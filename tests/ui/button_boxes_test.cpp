@@ -56,7 +56,7 @@ TEST_F(ButtonsTest, ButtonWiderThanTheMessageWidensTheBox) {
   // "Pick" gives W = 4 (A = 6); "Wrestler Heat" needs 17, so W grows to 15.
   std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat"};
   Keys("");
-  RunUntilScriptEnds([&] { ChoiceBox(0, "Pick", 2, labels, 1); });
+  RunUntilScriptEnds([&] { ChoiceBox(0, "Pick", 2, labels, BoxScreen::kSaveAndRestore); });
   // BW = 21, left = 29; "Contracts" (13) leaves 4 and is centred by 2; Heat fills its row.
   EXPECT_EQ(Row(8), "                             ╔═══════════════════╗                              ");
   EXPECT_EQ(Row(11), "                             ║   ▄ Contracts     ║                              ");
@@ -70,7 +70,7 @@ TEST_F(ButtonsTest, BoxWiderThanTheScreenRoundsItsLeftColumnDown) {
   // at column 2.
   std::vector<std::string> labels{"", "&A" + std::string(76, 'b')};
   Keys("");
-  RunUntilScriptEnds([&] { ChoiceBox(5, "x", 1, labels, 0); });
+  RunUntilScriptEnds([&] { ChoiceBox(5, "x", 1, labels, BoxScreen::kDrawOver); });
   EXPECT_EQ(Row(8), " A" + std::string(76, 'b') + "  ");
   EXPECT_EQ(Buttons().table[1].startColumn, 1);
   EXPECT_EQ(Buttons().table[1].endColumn, 79);
@@ -93,7 +93,7 @@ TEST_F(ButtonsTest, ChoiceBoxResultsFromHotKeysAndClicksWhileMissesDoNothing) {
   for (const Case& c : cases) {
     std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat"};
     Keys(c.script);
-    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, 1), c.result)
+    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, BoxScreen::kSaveAndRestore), c.result)
         << c.script;
   }
 }
@@ -112,7 +112,7 @@ TEST_F(ButtonsTest, LabelWithoutHotKeyReturnsNothingAndDoesNotEndTheBox) {
   for (const Case& c : cases) {
     std::vector<std::string> labels{"", "Plain", "&Go"};
     Keys(c.script);
-    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, 1), "g")
+    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, BoxScreen::kSaveAndRestore), "g")
         << c.script;
     EXPECT_EQ(ChosenButton(), c.chosen);
     EXPECT_EQ(Console().Pending(), 0u) << c.script;
@@ -136,7 +136,7 @@ TEST_F(ButtonsTest, ChoiceBoxNumericRestIsTheWholeRestInLowerCase) {
   for (const Case& c : cases) {
     std::vector<std::string> labels{"", c.label, "&Quit"};
     Keys(c.script);
-    EXPECT_EQ(ChoiceBox(0, "Which one ?", 2, labels, 1), c.result) << c.label;
+    EXPECT_EQ(ChoiceBox(0, "Which one ?", 2, labels, BoxScreen::kSaveAndRestore), c.result) << c.label;
     EXPECT_EQ(ChosenButton(), 1) << c.label;
   }
 }
@@ -144,7 +144,7 @@ TEST_F(ButtonsTest, ChoiceBoxNumericRestIsTheWholeRestInLowerCase) {
 TEST_F(ButtonsTest, ChoiceBoxWithMinusOneCountsUpToTheLastNonEmptyLabel) {
   std::vector<std::string> labels{"", "&Alpha", "&Beta", "", ""};
   Keys("{End}{Enter}");
-  EXPECT_EQ(ChoiceBox(0, "Which one ?", -1, labels, 1), "b");
+  EXPECT_EQ(ChoiceBox(0, "Which one ?", -1, labels, BoxScreen::kSaveAndRestore), "b");
   EXPECT_EQ(ChosenButton(), 2);
 }
 
@@ -311,7 +311,7 @@ TEST_F(ButtonsTest, EleventhRowCutsEveryLabelBeforeItsLastBlank) {
   for (char letter = 'a'; letter <= 'k'; ++letter) labels.push_back(std::string("&") + letter + "xx beta gamma");
   labels[3] = "&cxxbetagamma";  // no blank: stays
   Keys("");
-  RunUntilScriptEnds([&] { ChoiceBox(0, message, 11, labels, 1); });
+  RunUntilScriptEnds([&] { ChoiceBox(0, message, 11, labels, BoxScreen::kSaveAndRestore); });
 
   std::vector<std::string> expected{""};
   for (char letter = 'a'; letter <= 'k'; ++letter) expected.push_back(std::string("&") + letter + "xx beta");
@@ -334,7 +334,7 @@ TEST_F(ButtonsTest, LabelsThatCannotShrinkStillGiveABox) {
   for (char letter = 'a'; letter <= 'l'; ++letter) labels.push_back(std::string("&") + letter + "xxxxxxxxxxxxxxx");
   const std::vector<std::string> original = labels;
   Keys("c");
-  EXPECT_EQ(ChoiceBox(0, "Choose one of these labels now", 12, labels, 1), "c");
+  EXPECT_EQ(ChoiceBox(0, "Choose one of these labels now", 12, labels, BoxScreen::kSaveAndRestore), "c");
   EXPECT_EQ(labels, original);
   EXPECT_EQ(ChosenButton(), 3);
 }
@@ -343,7 +343,7 @@ TEST_F(ButtonsTest, TallBoxStartsOnTheFirstRow) {
   std::vector<std::string> labels{""};
   for (char letter = 'a'; letter <= 'l'; ++letter) labels.push_back(std::string("&") + letter + "xxxxxxxxxxxxxxx");
   Keys("");
-  RunUntilScriptEnds([&] { ChoiceBox(0, "Choose one of these labels now", 12, labels, 1); });
+  RunUntilScriptEnds([&] { ChoiceBox(0, "Choose one of these labels now", 12, labels, BoxScreen::kSaveAndRestore); });
   // BH = 2 * 12 + 3 + 1 = 28: top row 1, buttons on rows 4, 6, ..., 24; the last two
   // rows would fall below the screen and are not added.
   EXPECT_NE(Row(1).find("╔"), std::string::npos);

@@ -44,9 +44,9 @@ class ButtonsTest : public testing::ToolkitTest {
 };
 
 inline void AddThreeButtons() {
-  AddButton(10, 10, "&Red", "r", 114, AltKeyCode('r'), -1);
-  AddButton(10, 20, "&Green", "g", 103, AltKeyCode('g'), -1);
-  AddButton(10, 30, "&Blue", "b", 98, AltKeyCode('b'), -1);
+  AddButton(10, 10, "&Red", "r", 114, AltKeyCode('r'), kNoHelpContext);
+  AddButton(10, 20, "&Green", "g", 103, AltKeyCode('g'), kNoHelpContext);
+  AddButton(10, 30, "&Blue", "b", 98, AltKeyCode('b'), kNoHelpContext);
 }
 
 }  // namespace booktune::ui

@@ -43,7 +43,7 @@ TEST_F(ButtonsTest, AddButtonDrawsLabelHotKeyAndShadowInTheColourFileColours) {
 
 TEST_F(ButtonsTest, ShadowTakesTheBackgroundOfTheCellItFallsOn) {
   Console().Screen().SetAttr(8, 20, 0x4E);
-  AddButton(8, 20, "&Go", "g", 103, AltKeyCode('g'), -1);
+  AddButton(8, 20, "&Go", "g", 103, AltKeyCode('g'), kNoHelpContext);
   EXPECT_EQ(Console().Screen().CharAt(8, 20), 220);
   EXPECT_EQ(Attr(8, 20), 0x40);
   EXPECT_EQ(Attr(9, 20), 0x40);  // the row below is shaded in the same black on red
@@ -51,8 +51,8 @@ TEST_F(ButtonsTest, ShadowTakesTheBackgroundOfTheCellItFallsOn) {
 
 TEST_F(ButtonsTest, FocusedButtonIsDrawnOnLightGrey) {
   Buttons().focused = 2;
-  AddButton(3, 1, "&One", "1", 49, 0, -1);
-  AddButton(3, 20, "&Two", "2", 50, 0, -1);
+  AddButton(3, 1, "&One", "1", 49, 0, kNoHelpContext);
+  AddButton(3, 20, "&Two", "2", 50, 0, kNoHelpContext);
   EXPECT_EQ(Attr(3, 2), 0x9F);
   EXPECT_EQ(Attr(3, 3), 0x9C);
   EXPECT_EQ(Attr(3, 21), 0x7F);
@@ -60,8 +60,9 @@ TEST_F(ButtonsTest, FocusedButtonIsDrawnOnLightGrey) {
   EXPECT_EQ(Attr(3, 23), 0x7F);
 }
 
-TEST_F(ButtonsTest, ButtonWithBothKeysMinusOneIsDrawnButNotAdded) {
-  AddButton(4, 4, "&Look", "l", -1, -1, -1);
+TEST_F(ButtonsTest, DrawnButtonIsNotAdded) {
+  Buttons().focused = 1;
+  DrawButton(4, 4, "&Look");
   EXPECT_EQ(Cells(4, 4, 10), "▄ Look ");
   EXPECT_EQ(Attr(4, 5), 0x9F);  // never drawn as the focused button
   EXPECT_EQ(Attr(4, 6), 0x9C);
@@ -69,22 +70,19 @@ TEST_F(ButtonsTest, ButtonWithBothKeysMinusOneIsDrawnButNotAdded) {
 }
 
 TEST_F(ButtonsTest, ClearCallEmptiesTheTable) {
-  AddButton(4, 4, "&A", "a", 97, 0, -1);
-  AddButton(0, 0, "", "", 0, 0, -1);
-  EXPECT_EQ(Buttons().count, 0);
-  AddButton(4, 4, "&A", "a", 97, 0, -1);
+  AddButton(4, 4, "&A", "a", 97, 0, kNoHelpContext);
   ClearButtons();
   EXPECT_EQ(Buttons().count, 0);
 }
 
 TEST_F(ButtonsTest, RowsBelow24AreRefused) {
   const std::string before = ScreenBytes();
-  AddButton(25, 10, "&Z", "z", 122, 0, -1);
-  AddButton(30, 10, "&Z", "z", 122, 0, -1);
+  AddButton(25, 10, "&Z", "z", 122, 0, kNoHelpContext);
+  AddButton(30, 10, "&Z", "z", 122, 0, kNoHelpContext);
   EXPECT_EQ(Buttons().count, 0);
   EXPECT_EQ(ScreenBytes(), before);
 
-  AddButton(24, 10, "&Z", "z", 122, 0, -1);
+  AddButton(24, 10, "&Z", "z", 122, 0, kNoHelpContext);
   EXPECT_EQ(Buttons().count, 1);
   EXPECT_EQ(Cells(24, 10, 13), "▄ Z ");
   EXPECT_EQ(Cells(25, 10, 12), "▀▀▀");
@@ -92,10 +90,10 @@ TEST_F(ButtonsTest, RowsBelow24AreRefused) {
 
 TEST_F(ButtonsTest, ThirtyFourthButtonBeepsAndReplacesEntry33) {
   for (int i = 1; i <= 33; ++i) {
-    AddButton(1 + i % 12 * 2, 1, "&B", "r" + std::to_string(i), 1000 + i, 0, -1);
+    AddButton(1 + i % 12 * 2, 1, "&B", "r" + std::to_string(i), 1000 + i, 0, kNoHelpContext);
   }
   EXPECT_EQ(Console().BeepCount(), 0);
-  AddButton(3, 40, "&L", "last", 2000, 0, -1);
+  AddButton(3, 40, "&L", "last", 2000, 0, kNoHelpContext);
   EXPECT_EQ(Console().BeepCount(), 1);
   ASSERT_EQ(Buttons().count, 33);
   EXPECT_EQ(Buttons().table[33].result, "last");
@@ -280,7 +278,7 @@ TEST_F(ButtonHelpTest, EnterOnTheFocusedButtonStillChooses) {
 TEST_F(ButtonHelpTest, ChoiceBoxInHelpModeOnlyEndsByEnter) {
   std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat"};
   Keys("e{Click 12 50}{Enter}");
-  EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, 1), "c");
+  EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, BoxScreen::kSaveAndRestore), "c");
   EXPECT_EQ(ChosenButton(), 1);
 }
 

@@ -381,13 +381,13 @@ TEST_F(DialogHelpTest, HelpModeEndsWithItsDialogAndNoOtherBoxAnswersWithHelp) {
       {"choice box, hot key", "e",
        [] {
          std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat", "~&OK"};
-         return ChoiceBox(2, "Please make your choice !", 3, labels, 1);
+         return ChoiceBox(2, "Please make your choice !", 3, labels, BoxScreen::kSaveAndRestore);
        },
        "e"},
       {"choice box, click", "{Click 9 41}",
        [] {
          std::vector<std::string> labels{"", "&Contracts", "~&OK"};
-         return ChoiceBox(2, "Please make your choice !", 2, labels, 1);
+         return ChoiceBox(2, "Please make your choice !", 2, labels, BoxScreen::kSaveAndRestore);
        },
        "o"},
       {"yes or no", "y", [] { return AskYesNo(0, "Sure ?", 2); }, "y"},
