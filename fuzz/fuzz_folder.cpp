@@ -22,8 +22,18 @@ void RemoveFolders() {
   std::filesystem::remove_all(g_root, ignored);
 }
 
+// The files of every input are written, flushed and renamed many thousand times a minute: in
+// a memory-backed folder where there is one, so that flushes to disk do not set the pace.
+std::filesystem::path ScratchBase() {
+  if (const char* chosen = std::getenv("FUZZ_SCRATCH")) return chosen;
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK | X_OK) == 0)
+    return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 std::filesystem::path MakeFolders() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "booktune-fuzz-XXXXXX").string();
+  std::string pattern = (ScratchBase() / "booktune-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     std::perror("mkdtemp");
     std::abort();

@@ -22,8 +22,9 @@ struct Parts {
 };
 Parts SplitInput(const uint8_t* data, size_t size, size_t count);
 
-// Empties main/ and main/circuit/ (made on the first call, in a temporary folder, with the
-// current directory moved into main/circuit/) and resets all module state.
+// Empties main/ and main/circuit/ (made on the first call, in a temporary folder under
+// FUZZ_SCRATCH, else /dev/shm where it can be written, else the system's temporary folder,
+// with the current directory moved into main/circuit/) and resets all module state.
 void FreshCircuitFolder();
 
 // Writes bytes to a file of the circuit folder (a POSIX name relative to it).

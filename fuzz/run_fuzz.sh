@@ -12,7 +12,7 @@ source_dir=$(dirname "$here")
 
 all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz
   help_source_fuzz renaming_fuzz queue_file_fuzz key_decoder_fuzz key_script_fuzz file_dialog_fuzz
-  text_browser_fuzz"
+  text_browser_fuzz ui_keys_fuzz"
 
 if [ "${1:-}" = "--built" ]; then
   bin_dir=$2
@@ -64,6 +64,14 @@ seed key_decoder_fuzz mouse '\002\033[<0;41;19M\033[<0;41;19m\033[<64;5;5M\033[M
 seed key_script_fuzz keys 'ab{Enter}{Tab}{Alt+E}{Code 27}{Scan 59}{Ctrl+Left}'
 seed file_dialog_fuzz lists '..\r\nsub\r\n\000 0 4\000tpl/x\000..\\a\\./b//'
 seed file_dialog_fuzz odd 'abc\000-1 2 127 4294967295+\000../../..\000/x/../..'
+# ui_keys_fuzz: the first byte picks the part (0 dialog, 1 and 2 field editor, 3 and 4 pick
+# list, 5 file dialog; 0x10 Backspace sends 8, 0x20 no UTF-8, 0x40 no mouse).
+seed ui_keys_fuzz dialog '\000\033[Bx\tHello\033[D\177\t2\033eh\033lr\033[<0;25;13M\033[<0;25;13mo'
+seed ui_keys_fuzz field '\001ab\033[Hc\033[3~\033[F\010\033[1;5Dd \r'
+seed ui_keys_fuzz wrap '\002a long line of text that runs over rows\033[A\033[Bz\r'
+seed ui_keys_fuzz pick '\003\033[H\033[B\033[6~\033[5~\033[<64;20;5M\033[<65;20;5M\r'
+seed ui_keys_fuzz marks '\004\033[H\033[C\033[B\033[C\033[<2;30;4M\033[<2;30;4m\r'
+seed ui_keys_fuzz files '\005\033[B\r\t\033[B\r*.htm\r\003'
 seed key_script_fuzz mouse '{Click 5 38}{Press 1,1}{Release}{Move 25 80}{WheelUp 3 3}{Wait 500}{RightClick 2 2}'
 seed text_browser_fuzz deletion 'line one\r\nsecond line\r\n\tthird\r\n\000\001\002\003\004\005\000 2\r\nheader\r\nx\r\n 1\r\ny\r\n 0\r\n\000 3\r\n'
 seed text_browser_fuzz refused 'a\nb\032c\000\000 1\r\nx\r\n\000 2\r\n'
