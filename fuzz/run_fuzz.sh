@@ -12,7 +12,7 @@ source_dir=$(dirname "$here")
 
 all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz
   help_source_fuzz renaming_fuzz queue_file_fuzz key_decoder_fuzz key_script_fuzz file_dialog_fuzz
-  text_browser_fuzz ui_keys_fuzz"
+  text_browser_fuzz ui_keys_fuzz help_entry_fuzz"
 
 if [ "${1:-}" = "--built" ]; then
   bin_dir=$2
@@ -75,6 +75,9 @@ seed ui_keys_fuzz files '\005\033[B\r\t\033[B\r*.htm\r\003'
 seed key_script_fuzz mouse '{Click 5 38}{Press 1,1}{Release}{Move 25 80}{WheelUp 3 3}{Wait 500}{RightClick 2 2}'
 seed text_browser_fuzz deletion 'line one\r\nsecond line\r\n\tthird\r\n\000\001\002\003\004\005\000 2\r\nheader\r\nx\r\n 1\r\ny\r\n 0\r\n\000 3\r\n'
 seed text_browser_fuzz refused 'a\nb\032c\000\000 1\r\nx\r\n\000 2\r\n'
+seed help_entry_fuzz entries 'Short one\r\n**\r\nLine A\nLine B\r\n**\r\nNo end\000 15'
+seed help_entry_fuzz long 'word word word word word word word word word word word word word word word word word word word word word word word word word word word word\r\n**\000 0'
+seed help_entry_fuzz ctrlz 'Before\032After\r\n**\000 0'
 
 status=0
 for target in ${FUZZ_TARGETS:-$all_targets}; do
