@@ -135,7 +135,9 @@ void FitWindow(int top, std::string_view text, const WindowStyle& style) {
 }
 
 void FitWrappedWindow(int top, std::string_view text, const WindowStyle& style) {
-  if (text.size() > size_t(kLongestWrappedText)) CannotHandleWindow();
+  // Wrapping keeps every line break the text has: more than 21 of them, or more characters
+  // than 22 lines can hold at the widest, cannot fit at any width.
+  if (text.size() > size_t(kLongestWrappedText) || CountSeparators(text) > 21) CannotHandleWindow();
   int width = 56;
   std::string wrapped = WrapText(text, width);
   int separators = CountSeparators(wrapped);
