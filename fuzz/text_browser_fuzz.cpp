@@ -23,12 +23,12 @@
 #include "circuit/card_deletion.h"
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
-#include "circuit/restart_program.h"
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "lists/text_browser.h"
 #include "platform/scripted_console.h"
 #include "shell/card_check.h"
+#include "ui/program_flow.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ void CheckDeletion(const std::string& results, const std::string& cardInfo) {
   bool restarted = false;
   try {
     circuit::DeleteCard();
-  } catch (const circuit::RestartProgram&) {
+  } catch (const ui::RestartProgram&) {
     restarted = true;
   }
   platform::SetActiveConsole(nullptr);

@@ -11,13 +11,13 @@
 #include "circuit/card_swap.h"
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
-#include "circuit/restart_program.h"
 #include "lists/pick_list.h"
 #include "lists/text_browser.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
 #include "ui/buttons.h"
+#include "ui/program_flow.h"
 
 namespace booktune::circuit {
 namespace {
@@ -118,7 +118,7 @@ void ChooseAndDelete() {
   RunSwap(CardDeletionSwap());
 
   ui::ShowMessage("Card deleted successfully.");
-  throw RestartProgram{};
+  throw ui::RestartProgram{};
 }
 
 }  // namespace

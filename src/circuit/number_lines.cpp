@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "platform/text_rules.h"
-#include "ui/window.h"
 
 namespace booktune::circuit {
 
@@ -14,7 +13,7 @@ std::int32_t EntryNumber(std::string_view entry) {
   const double value = std::clamp(platform::DecimalVal(entry),
                                   double(std::numeric_limits<std::int32_t>::min()),
                                   double(std::numeric_limits<std::int32_t>::max()));
-  return ui::Nearest(value);
+  return platform::Nearest(value);
 }
 
 std::int32_t ReadNumberLine(platform::TextReader& in) {

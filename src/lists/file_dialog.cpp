@@ -14,6 +14,7 @@
 #include "platform/text_rules.h"
 #include "ui/buttons.h"
 #include "ui/field_edit.h"
+#include "ui/program_flow.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -206,16 +207,16 @@ void PrintCells(int row, int column, std::string_view text, int cells, std::uint
 
 void DrawNameLine(const FileDialogState& dialog) {
   ui::HidePointer();
-  const std::uint8_t window = ui::Attribute(ui::kWhite, ui::kRed);
-  ui::Scr().SetCell(kNameRow, 14, 'F', ui::Attribute(ui::Screen().hotKeyColour, ui::kRed));
-  PrintCells(kNameRow, 15, "ile Name: ", 10, window);
+  ui::Scr().SetCell(kNameRow, 14, 'F',
+                    ui::Attribute(ui::Screen().hotKeyColour, ui::kWindowBackground));
+  PrintCells(kNameRow, 15, "ile Name: ", 10, ui::kWindowAttribute);
   PrintCells(kNameRow, kNameColumn, Shown(dialog.name), kNameCells, kNameFieldAttribute);
   ui::ShowPointer();
 }
 
 void DrawDirectoryLine(const FileDialogState& dialog) {
   PrintCells(kBottomRow, kDirectoryColumn, ShownDirectory(dialog.directory), kDirectoryShown,
-             ui::Attribute(ui::kWhite, ui::kRed));
+             ui::kWindowAttribute);
 }
 
 void DrawList(FileDialogState& dialog, int p) {
@@ -569,7 +570,7 @@ void Act(FileDialogState& dialog, Command command) {
     case Command::kEditName: EditName(dialog); return;
     case Command::kCancel: dialog.result.clear(); dialog.done = true; return;
     case Command::kOk: dialog.done = true; return;
-    case Command::kEndProgram: throw ProgramEndRequested{};
+    case Command::kEndProgram: throw ui::ProgramEndRequested{};
     case Command::kNone: return;
   }
   DrawList(dialog, dialog.active);
@@ -597,9 +598,7 @@ void Open(FileDialogState& dialog) {
   ui::SaveScreen(ui::SaveSlot::kFileDialog);
   ui::TakeWheelSteps();
   ui::DrawWindow({.left = 10, .right = 70, .top = 3, .height = 20}, "",
-                 {.frameForeground = ui::kWhite, .frameBackground = ui::kRed,
-                  .textForeground = ui::kWhite, .shadow = ui::Shadow::kCast,
-                  .title = "Open File"});
+                 {.shadow = ui::Shadow::kCast, .title = "Open File"});
   BuildLists(dialog);
   for (int p = 1; p <= 2; ++p) {
     Pane& pane = dialog.panes[p];

@@ -16,14 +16,10 @@
 
 namespace booktune::lists {
 
-// Thrown by FileDialog on Ctrl+C, which ends the whole program at once (the program entry
-// ends the run without a report).
-struct ProgramEndRequested {};
-
 // The full name of the chosen file, or "" when none was chosen. An empty mask is "*.*";
 // start is a folder or a file name to open on (a file opens its folder); ".\" at its start
 // stands for the program's current folder, and a start that names no folder that can be
-// listed opens the current folder.
+// listed opens the current folder. Ctrl+C throws ui::ProgramEndRequested.
 std::string FileDialog(std::string_view mask, std::string_view start);
 
 // 1 when the drive letter can be made the current drive: never on this file system.

@@ -92,7 +92,7 @@ void ShowMarkCounter(List& list) {
   }
   std::string text = " " + std::to_string(list.markCount) + " items selected " + std::string(5, '\xCD');
   ui::HidePointer();
-  ui::SetColours(ui::kWhite, ui::kRed);
+  ui::SetColours(ui::kWindowForeground, ui::kWindowBackground);
   ui::Locate(list.windowTop + list.windowHeight - 1, list.windowLeft + 3);
   ui::Print(text);
   ui::ShowPointer();

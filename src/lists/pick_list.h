@@ -22,8 +22,8 @@ struct PickListOptions {
   int height = 22;
   int width = 60;
   int start = 1;  // the entry highlighted at the opening
-  int foreground = ui::kWhite;
-  int background = ui::kRed;
+  int foreground = ui::kWindowForeground;
+  int background = ui::kWindowBackground;
   Selection selection = Selection::kSingle;
   std::string_view title = {};
 };

@@ -106,7 +106,7 @@ std::string RightAligned(long long value, size_t width) {
 // "#####/##### [###%]": the top line, the largest top line and the top line as a share of
 // it.
 std::string PositionText(long long top, long long largestTop) {
-  long long percent = top >= largestTop ? 100 : ui::Nearest(100.0 * double(top) / double(largestTop));
+  long long percent = top >= largestTop ? 100 : platform::Nearest(100.0 * double(top) / double(largestTop));
   return RightAligned(top, 5) + "/" + RightAligned(largestTop, 5) + " [" + RightAligned(percent, 3) + "%]";
 }
 

@@ -1,5 +1,6 @@
 #include "platform/text_rules.h"
 
+#include <cmath>
 #include <limits>
 
 namespace booktune::platform {
@@ -94,6 +95,12 @@ double DecimalVal(std::string_view text) {
   }
   if (value > std::numeric_limits<double>::max()) value = std::numeric_limits<double>::max();
   return negative ? -value : value;
+}
+
+int Nearest(double value) {
+  double rounded = std::round(value);
+  if (std::fabs(value - std::trunc(value)) == 0.5) rounded = 2.0 * std::round(value / 2.0);
+  return int(rounded);
 }
 
 }  // namespace booktune::platform

@@ -1,5 +1,6 @@
 // The small text rules every layer shares, written once and independent of the locale:
-// ASCII letter case, blank trimming, a label's hot key, and the VAL-style number reader.
+// ASCII letter case, blank trimming, a label's hot key, the VAL-style number reader and
+// rounding.
 // Texts are code page 437 bytes; bytes above 127 are never changed by the case rules.
 #pragma once
 
@@ -38,5 +39,8 @@ std::int32_t Val(std::string_view text);
 // The same with a decimal fraction ("1.5" is 1.5, "-.25" is -0.25, "2.5x" is 2.5); an
 // exponent is not read. Values beyond the range of double are held at its limits.
 double DecimalVal(std::string_view text);
+
+// NEAREST: the nearest integer, halves to the even neighbour (2.5 is 2, 3.5 is 4).
+int Nearest(double value);
 
 }  // namespace booktune::platform

@@ -1,10 +1,10 @@
 #include "shell/error_report.h"
 
-#include "circuit/restart_program.h"
 #include "platform/key_script.h"
 #include "platform/scripted_console.h"
 #include "platform/terminal_console.h"
 #include "platform/user_files.h"
+#include "ui/program_flow.h"
 #include "ui/window.h"
 
 namespace booktune::shell {
@@ -31,7 +31,7 @@ ProgramEnding EndingFor(const std::exception_ptr& error) {
     return {2, stopped + e.what()};
   } catch (const platform::UserFileError& e) {
     return {1, stopped + e.what()};
-  } catch (const circuit::RestartProgram&) {
+  } catch (const ui::RestartProgram&) {
     return {1, stopped + "a fresh start was asked for where none can be made"};
   } catch (const std::exception& e) {
     return {1, stopped + e.what()};

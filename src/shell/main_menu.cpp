@@ -2,14 +2,15 @@
 
 #include "circuit/card_swap.h"
 #include "circuit/circuit_data.h"
-#include "circuit/restart_program.h"
 #include "config/config_store.h"
 #include "lists/file_dialog.h"
 #include "platform/dos_files.h"
+#include "platform/text_rules.h"
 #include "shell/card_check.h"
 #include "shell/command_line.h"
 #include "shell/program_state.h"
 #include "ui/buttons.h"
+#include "ui/program_flow.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -21,7 +22,7 @@ constexpr std::string_view kUpdateMessage =
 
 void DrawBanner() {
   std::string banner = BannerText();
-  int start = ui::Nearest(ui::kCentreColumn - banner.size() / 2.0);
+  int start = platform::Nearest(ui::kCentreColumn - banner.size() / 2.0);
   ui::Locate(ui::kBannerRow, 1);
   ui::SetColours(ui::kWhite, ui::kRed);
   ui::Print(std::string(start - 1, ' '));
@@ -107,9 +108,9 @@ void RunProgram(std::string_view commandLine) {
       MainMenuLoop();
       EndProgram();
       return;
-    } catch (const circuit::RestartProgram&) {
+    } catch (const ui::RestartProgram&) {
       // Every table is loaded again from the rebuilt files.
-    } catch (const lists::ProgramEndRequested&) {
+    } catch (const ui::ProgramEndRequested&) {
       return;  // Ctrl+C in the file dialog: the run ends at once, the screen as it is
     }
   }

@@ -14,15 +14,14 @@ std::vector<std::string> MainMenuLabels();
 // returns its result, "o" for OK. ui::ChosenButton() tells the button's number.
 std::string MainMenuChoice();
 
-// The editor behind menu button n (1 to 18), or nullptr for OK and for an editor that is
-// not part of the program yet.
+// The editor behind menu button n (1 to 18), or nullptr for OK (19).
 using Editor = void (*)();
 Editor EditorFor(int button);
 
 // Start-up and the main menu loop, started over from the beginning after an editor asks
-// for a fresh start. commandLine is the host's text after the program's name. Returns when the user
-// leaves through OK (the screen cleared in light grey on black) or after the update
-// message.
+// for a fresh start (ui::RestartProgram). commandLine is the host's text after the
+// program's name. Returns when the user leaves through OK (the screen cleared in light grey
+// on black), after the update message, or at once on ui::ProgramEndRequested.
 void RunProgram(std::string_view commandLine);
 
 }  // namespace booktune::shell

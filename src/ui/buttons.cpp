@@ -179,7 +179,7 @@ void SpreadButtons(ButtonRow& row) {
   const int m = int(row.buttons.size());
   if (m == 0) return;
   if (m == 1) {
-    row.buttons[0].column += Nearest(row.remaining / 2.0);
+    row.buttons[0].column += platform::Nearest(row.remaining / 2.0);
     return;
   }
   const int gap = row.remaining / (m - 1);
@@ -214,7 +214,7 @@ BoxPlan PlanButtonBox(int top, std::string_view text, int n, std::vector<std::st
   plan.layout = LayOutButtons(WindowTextWidth(plan.message), n, labels);
   for (ButtonRow& row : plan.layout.rows) SpreadButtons(row);
   plan.boxHeight = 2 * int(plan.layout.rows.size()) + plan.height + 1;
-  if (top == 0) top = Nearest(kMiddleRow - plan.boxHeight / 2.0);
+  if (top == 0) top = platform::Nearest(kMiddleRow - plan.boxHeight / 2.0);
   // A box taller than the screen keeps its top on the screen and is clipped at the bottom.
   if (top < 0) top = 1;
   plan.top = top;
@@ -429,11 +429,11 @@ std::string InputBox(std::string_view prompt, int width, std::string_view value,
   if (text.find('|') == std::string::npos) text = WrapText(text, 56);
   const int separators = CountSeparators(text);
   HidePointer();
-  FitWindow(Nearest(10 - separators / 2.0), text + "||", {.shadow = Shadow::kCast, .title = title});
+  FitWindow(platform::Nearest(10 - separators / 2.0), text + "||", {.shadow = Shadow::kCast, .title = title});
   SetColours(kWindowForeground, kWindowBackground);
-  const int fieldColumn = Nearest(kCentreColumn - width / 2.0);
+  const int fieldColumn = platform::Nearest(kCentreColumn - width / 2.0);
   const std::string edited =
-      FieldEdit(fieldColumn, Nearest(13 + separators / 2.0), value, width, 0);
+      FieldEdit(fieldColumn, platform::Nearest(13 + separators / 2.0), value, width, 0);
   RestoreScreen(SaveSlot::kInputBox);
   return edited;
 }

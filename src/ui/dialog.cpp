@@ -19,9 +19,9 @@ constexpr int kNoHotKey = 255;
 constexpr int kLabelForeground = kWindowForeground, kLabelBackground = kWindowBackground;
 constexpr int kValueForeground = kBlack, kValueBackground = kCyan;
 constexpr int kEditForeground = kWhite, kEditBackground = kCyan;
-constexpr std::uint8_t kMarkerAttr = Attribute(kWhite, kRed);
-// While help mode is on the marker shows red on bright white.
-constexpr std::uint8_t kMarkerHelpAttr = Attribute(kRed, kWhite);
+constexpr std::uint8_t kMarkerAttr = kWindowAttribute;
+// While help mode is on the marker shows the window's colours the other way round.
+constexpr std::uint8_t kMarkerHelpAttr = Attribute(kWindowBackground, kWindowForeground);
 constexpr int kHelpPointer = '?';
 
 bool IsInputField(const DialogControl& c) { return c.kind >= 1; }

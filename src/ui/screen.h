@@ -36,6 +36,7 @@ constexpr std::uint8_t KeepingForeground(std::uint8_t attribute, int background)
 // own colours, which each window leaves set behind it.
 inline constexpr int kWindowForeground = kWhite;
 inline constexpr int kWindowBackground = kRed;
+inline constexpr std::uint8_t kWindowAttribute = Attribute(kWindowForeground, kWindowBackground);
 inline constexpr int kDefaultForeground = kYellow;
 inline constexpr int kDefaultBackground = kBlue;
 // Cells a shadow falls on keep their characters and take this attribute.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/text_rules.h"
 #include "platform/text_screen.h"
 #include "ui/screen.h"
 
@@ -41,12 +42,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 int CountSeparators(std::string_view text) {
   return int(std::count(text.begin(), text.end(), '|'));
-}
-
-int Nearest(double value) {
-  double rounded = std::round(value);
-  if (std::fabs(value - std::trunc(value)) == 0.5) rounded = 2.0 * std::round(value / 2.0);
-  return int(rounded);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -254,7 +249,7 @@ int HardBreak(WrapBuffer& buffer, int pos, int e) {
 // e: the asked width less one, or a third of the text up to 66 when that is wider. It
 // never goes below 2, where a cut word could no longer move the wrap on.
 int WorkingWidth(int width, int length) {
-  return std::max(2, Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
+  return std::max(2, platform::Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
 }
 
 struct Wrapped {

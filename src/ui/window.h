@@ -85,7 +85,5 @@ int WindowTextWidth(std::string_view text);
 
 // Counts occurrences of "|" (the line separator).
 int CountSeparators(std::string_view text);
-// NEAREST: the nearest integer, halves to the even neighbour.
-int Nearest(double value);
 
 }  // namespace booktune::ui

@@ -12,10 +12,10 @@
 
 #include "../../tools/circuit_generation.h"
 #include "circuit/circuit_data.h"
-#include "circuit/restart_program.h"
 #include "circuit_test_files.h"
 #include "platform/file_error.h"
 #include "support/toolkit_test.h"
+#include "ui/program_flow.h"
 
 namespace booktune::circuit {
 namespace {
@@ -70,7 +70,7 @@ class CardDeletionTest : public testing::ToolkitTest {
     Keys(ChooseCard(n) + std::string(preview) + "y{Enter}");
     try {
       DeleteCard();
-    } catch (const RestartProgram&) {
+    } catch (const ui::RestartProgram&) {
       LoadCardList();
       return true;
     }

@@ -11,10 +11,10 @@
 #include "../../tools/circuit_generation.h"
 #include "circuit/card_deletion.h"
 #include "circuit/circuit_data.h"
-#include "circuit/restart_program.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "support/toolkit_test.h"
+#include "ui/program_flow.h"
 
 namespace booktune::circuit {
 namespace {
@@ -64,7 +64,7 @@ class CardSwapTest : public testing::ToolkitTest {
   // Card 2 deleted in full, so that every backup name holds a previous backup.
   void DeleteCardTwo() {
     Keys("{Home}{Down}{Enter}ny{Enter}");
-    EXPECT_THROW(DeleteCard(), RestartProgram);
+    EXPECT_THROW(DeleteCard(), ui::RestartProgram);
     LoadCardList();
   }
   // The new files of a deletion of card 1, built as the deletion builds them.
@@ -242,7 +242,7 @@ TEST_F(CardSwapTest, ReadOnlyFilesAreRefusedBeforeAnythingIsWrittenAndModesAreKe
   Generate(45);
   for (const char* name : {"card.inf", "card.ovv", "cardsa.001", "cardta.002"}) ::chmod(name, 0640);
   Keys("{Home}{Enter}ny{Enter}");
-  EXPECT_THROW(DeleteCard(), RestartProgram);
+  EXPECT_THROW(DeleteCard(), ui::RestartProgram);
   for (const char* name : {"card.inf", "card.ovv", "cardsa.001", "cardta.002", "cardsao.001"}) {
     struct stat info;
     ASSERT_EQ(::stat(name, &info), 0) << name;

@@ -10,6 +10,7 @@
 #include "lists/scroll_bar.h"
 #include "platform/scripted_console.h"
 #include "support/toolkit_test.h"
+#include "ui/program_flow.h"
 
 namespace booktune::lists {
 namespace {
@@ -411,7 +412,7 @@ TEST_F(FileDialogTest, AWheelStepOverAListMovesItsSelectionThreeEntries) {
 
 TEST_F(FileDialogTest, CtrlCEndsTheProgramAndLeavesNoScratchFile) {
   Keys("{Down}{Ctrl+C}");
-  EXPECT_THROW(FileDialog("", "tpl"), ProgramEndRequested);
+  EXPECT_THROW(FileDialog("", "tpl"), ui::ProgramEndRequested);
   EXPECT_EQ(ScrollBars().slots[1].row, 0) << "the scroll bars are given back";
 }
 

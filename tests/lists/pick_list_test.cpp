@@ -3,6 +3,7 @@
 #include "lists/scroll_bar.h"
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
+#include "platform/text_rules.h"
 #include "support/toolkit_test.h"
 #include "ui/window.h"
 
@@ -325,7 +326,7 @@ TEST_F(PickListTest, AWheelStepMovesThreeEntriesAndTheScrollBarFollows) {
   for (int r = 3; r <= 20; ++r) {
     if (Attr(r, 69) == 16 * 3) thumbRow = r;
   }
-  EXPECT_EQ(thumbRow, 2 + ui::Nearest(18.0 / 32 * 18));
+  EXPECT_EQ(thumbRow, 2 + platform::Nearest(18.0 / 32 * 18));
 }
 
 TEST_F(PickListTest, WheelStepsBeforeTheListOpensScrollNothing) {

@@ -86,5 +86,14 @@ TEST(TextRulesTest, DecimalValReadsAFraction) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(DecimalVal(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(TextRulesTest, NearestTakesHalvesToTheEvenNeighbour) {
+  EXPECT_EQ(Nearest(2.5), 2);
+  EXPECT_EQ(Nearest(3.5), 4);
+  EXPECT_EQ(Nearest(-0.5), 0);
+  EXPECT_EQ(Nearest(-1.5), -2);
+  EXPECT_EQ(Nearest(8.67), 9);
+  EXPECT_EQ(Nearest(8.2), 8);
+}
+
 }  // namespace
 }  // namespace booktune::platform

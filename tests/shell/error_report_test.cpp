@@ -7,13 +7,13 @@
 #include <functional>
 #include <type_traits>
 
-#include "circuit/restart_program.h"
 #include "config/config_store.h"
 #include "platform/file_error.h"
 #include "platform/scripted_console.h"
 #include "platform/user_files.h"
 #include "shell/error_report.h"
 #include "support/toolkit_test.h"
+#include "ui/program_flow.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -55,7 +55,7 @@ TEST(ErrorReport, EachFailureHasOneLineThatSaysItsMeaningOnce) {
        1, "Booktune stopped: Cannot handle window."},
       {"a user's file", std::make_exception_ptr(platform::UserFileError("cannot read the key script k: Is a directory")),
        1, "Booktune stopped: cannot read the key script k: Is a directory"},
-      {"a fresh start outside the menu", std::make_exception_ptr(circuit::RestartProgram{}),
+      {"a fresh start outside the menu", std::make_exception_ptr(ui::RestartProgram{}),
        1, "Booktune stopped: a fresh start was asked for where none can be made"},
   };
   for (const ReportCase& c : cases) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_rules.h"
 #include "platform/text_screen.h"
 #include "ui/screen.h"
 #include "support/toolkit_test.h"
@@ -230,7 +231,7 @@ TEST(WrapTextTest, FuzzTerminatesAndKeepsLineLengths) {
       ASSERT_EQ(wrapped, text);
       continue;
     }
-    int e = std::max(2, Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
+    int e = std::max(2, platform::Nearest(std::max(double(width - 1), std::min(66.0, length / 3.0))));
     std::vector<std::string> lines = Lines(wrapped);
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
       ASSERT_LE(int(lines[i].size()), e - 1) << text << " at " << width << ", line " << i;
@@ -239,13 +240,7 @@ TEST(WrapTextTest, FuzzTerminatesAndKeepsLineLengths) {
   }
 }
 
-TEST(NearestTest, HalvesGoToTheEvenNeighbour) {
-  EXPECT_EQ(Nearest(2.5), 2);
-  EXPECT_EQ(Nearest(3.5), 4);
-  EXPECT_EQ(Nearest(-0.5), 0);
-  EXPECT_EQ(Nearest(-1.5), -2);
-  EXPECT_EQ(Nearest(8.67), 9);
-  EXPECT_EQ(Nearest(8.2), 8);
+TEST(CountSeparatorsTest, CountsEveryBar) {
   EXPECT_EQ(CountSeparators("a||b|"), 3);
   EXPECT_EQ(CountSeparators(""), 0);
 }
