@@ -37,7 +37,6 @@ constexpr int kPositionColumn = 60;
 constexpr int kPositionLastColumn = 80 - 3;  // where a position too wide for its fields ends
 constexpr int kBarAttribute = 16 * ui::kCyan + ui::kWhite;
 constexpr int kTextAttribute = 16 * ui::kBlue + ui::kYellow;
-constexpr int kWheelLines = 3;
 // A line is read up to this many bytes; the rest of a longer one is neither shown nor
 // searched, so that one huge line cannot fill the memory.
 constexpr size_t kMaxLineBytes = 1 << 20;
@@ -48,7 +47,9 @@ BrowserState g_browser;
 struct Page {
   platform::TextReader& text;
   platform::ScratchFile& index;
-  int F, B, V;
+  int helpRow;    // the bar above the text (the keys' help)
+  int statusRow;  // the bar below it (the position)
+  int textRows;   // the rows between the two bars
   long long lines = 0;
   long long largestTop = 1;
   long long top = 1;
@@ -114,21 +115,21 @@ void ShowStatus(const Page& page) {
   std::string position = PositionText(page.top, page.largestTop);
   int column = std::min(kPositionColumn, kPositionLastColumn + 1 - int(position.size()));
   const int statusEnd = kStatusColumn + int(kStatusText.size());
-  for (int c = statusEnd; c <= kColumns; ++c) ui::Scr().SetCell(page.B, c, ' ', std::uint8_t(kBarAttribute));
-  PutText(page.B, column, position, kBarAttribute);
+  for (int c = statusEnd; c <= kColumns; ++c) ui::Scr().SetCell(page.statusRow, c, ' ', std::uint8_t(kBarAttribute));
+  PutText(page.statusRow, column, position, kBarAttribute);
 }
 
 void DrawFrame(const Page& page) {
-  FillRow(page.F, kBarAttribute);
-  PutText(page.F, kHelpColumn, kHelpText, kBarAttribute);
-  FillRow(page.B, kBarAttribute);
-  PutText(page.B, kStatusColumn, kStatusText, kBarAttribute);
-  for (int r = page.F + 1; r <= page.B - 1; ++r) FillRow(r, kTextAttribute);
+  FillRow(page.helpRow, kBarAttribute);
+  PutText(page.helpRow, kHelpColumn, kHelpText, kBarAttribute);
+  FillRow(page.statusRow, kBarAttribute);
+  PutText(page.statusRow, kStatusColumn, kStatusText, kBarAttribute);
+  for (int r = page.helpRow + 1; r <= page.statusRow - 1; ++r) FillRow(r, kTextAttribute);
 }
 
 void ShowPage(Page& page) {
-  int row = page.F + 1;
-  const int lastRow = page.B - 1;
+  int row = page.helpRow + 1;
+  const int lastRow = page.statusRow - 1;
   std::string line;
   if (page.top <= page.lines && SeekLine(page, page.top)) {
     for (long long k = page.top; k <= page.lines && row <= lastRow; ++k) {
@@ -136,7 +137,7 @@ void ShowPage(Page& page) {
       int rowsLeft = lastRow - row + 1;
       std::vector<std::string> rows = WrapBrowserLine(line, rowsLeft);
       if (int(rows.size()) > rowsLeft) {
-        if (row == page.F + 1) {
+        if (row == page.helpRow + 1) {
           // A line longer than the whole page would never be seen: it shows what fits.
           rows.resize(size_t(rowsLeft));
         } else {
@@ -227,7 +228,7 @@ std::string WaitForKey(Page& page) {
     if (!key.empty()) return key;
     if (int steps = ui::TakeWheelSteps(); steps != 0) {
       long long old = page.top;
-      long long lines = static_cast<long long>(std::abs(steps)) * kWheelLines;
+      long long lines = static_cast<long long>(std::abs(steps)) * ui::kWheelStepEntries;
       page.top = steps > 0 ? Forward(page, lines) : Back(page, lines);
       if (page.top != old) ShowPage(page);
     }
@@ -235,15 +236,17 @@ std::string WaitForKey(Page& page) {
 }
 
 void ActOnKey(Page& page, const std::string& key) {
-  std::string reduced = key.size() == 2 && key[0] == '\0' ? key.substr(1) : platform::AsciiLower(key);
+  const std::string reduced = key.size() == 2 && key[0] == '\0'
+                                  ? platform::keys::ScanCodeAlone(key)
+                                  : platform::AsciiLower(key);
   const long long old = page.top;
   if (reduced.size() == 1) {
     switch (static_cast<unsigned char>(reduced[0])) {
       case platform::scan::kUp: page.top = Back(page, 1); break;
       case platform::scan::kDown: page.top = Forward(page, 1); break;
-      case platform::scan::kPgUp: page.top = Back(page, page.V); break;
+      case platform::scan::kPgUp: page.top = Back(page, page.textRows); break;
       case platform::scan::kPgDn:
-      case 'm': page.top = Forward(page, page.V); break;
+      case 'm': page.top = Forward(page, page.textRows); break;
       case platform::scan::kHome: page.top = 1; break;
       case platform::scan::kEnd: page.top = page.largestTop; break;
       case 's':
@@ -319,7 +322,7 @@ std::string BrowseText(std::string_view fileName, int firstRow, int lastRow,
     Page page{*text, index, firstRow, lastRow, lastRow - firstRow - 1};
     page.indexBase = index.Size();  // 0 unless another run made the file again meanwhile
     page.lines = BuildIndex(fileName, index);
-    page.largestTop = std::max(1LL, page.lines - page.V + 1);
+    page.largestTop = std::max(1LL, page.lines - page.textRows + 1);
     page.top = 1;
     DrawFrame(page);
     ShowPage(page);
