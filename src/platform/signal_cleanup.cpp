@@ -9,6 +9,14 @@
 namespace booktune::platform {
 namespace {
 
+// Every signal whose default action ends the process, apart from the crashes; the real-time
+// signals are added in AddEndingSignals.
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP, SIGXCPU, SIGPIPE,
+                                  SIGSYS,  SIGPOLL, SIGPWR,    SIGSTKFLT};
+
+void (*volatile g_endAction)() = nullptr;
+
 constexpr int kSlots = 4;
 
 // Fixed storage, so that the handler reads nothing that an allocation could be moving.
@@ -39,6 +47,19 @@ void ForgetRemovalOnSignal(int slot) {
 void RemoveFilesOnSignalEnd() {
   for (Slot& slot : g_slots)
     if (slot.used) ::unlink(slot.path);
+}
+
+void AddEndingSignals(sigset_t& set) {
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
+}
+
+void SetSignalEndAction(void (*action)()) { g_endAction = action; }
+
+void EndBySignal(int signal) {
+  if (void (*action)() = g_endAction) action();
+  RemoveFilesOnSignalEnd();
+  _exit(128 + signal);
 }
 
 }  // namespace booktune::platform

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "platform/signal_cleanup.h"
-#include "platform/terminal_guard.h"
 
 namespace booktune::platform {
 
@@ -26,11 +25,7 @@ void EndingSignalHold::Release() {
     if (sigismember(&previous_, signal) == 1) sigdelset(&taken, signal);
   const timespec now{0, 0};
   const int signal = sigtimedwait(&taken, nullptr, &now);
-  if (signal > 0) {
-    RestoreTerminalNow();
-    RemoveFilesOnSignalEnd();
-    _exit(128 + signal);
-  }
+  if (signal > 0) EndBySignal(signal);
   active_ = false;
   pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }

@@ -13,10 +13,6 @@ namespace booktune::platform {
 
 namespace {
 
-// Every signal whose default action ends the process, apart from the crashes below.
-constexpr int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2,
-                                  SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP, SIGXCPU, SIGPIPE,
-                                  SIGSYS,  SIGPOLL, SIGPWR,    SIGSTKFLT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kSignalSlots = 65;
 
@@ -48,11 +44,7 @@ void WriteAll(int fd, const char* bytes, size_t length) {
   }
 }
 
-void OnEndingSignal(int signal) {
-  RestoreTerminalNow();
-  RemoveFilesOnSignalEnd();
-  _exit(128 + signal);
-}
+void OnEndingSignal(int signal) { EndBySignal(signal); }
 
 void OnCrashSignal(int signal) {
   RestoreTerminalNow();
@@ -124,9 +116,12 @@ void ArmTerminalGuard(int inputFd, int outputFd, const termios& originalModes,
   SetTerminalRestoreBytes(restoreBytes);
   g_guard.haveProgramModes = 0;
   g_guard.resumeLength = 0;
-  for (int signal : kEndingSignals) Install(signal, OnEndingSignal, 0);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal)
-    Install(signal, OnEndingSignal, 0);
+  sigset_t ending;
+  sigemptyset(&ending);
+  AddEndingSignals(ending);
+  for (int signal = 1; signal < kSignalSlots; ++signal)
+    if (sigismember(&ending, signal) == 1) Install(signal, OnEndingSignal, 0);
+  SetSignalEndAction(RestoreTerminalNow);
   sigaction(SIGTSTP, nullptr, &g_guard.previousStop);
   InstallStop();
   for (int signal : kCrashSignals) Install(signal, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
@@ -141,21 +136,18 @@ void ArmTerminalGuard(int inputFd, int outputFd, const termios& originalModes,
 void DisarmTerminalGuard() {
   if (!g_guard.armed) return;
   g_guard.armed = 0;
-  for (int signal : kEndingSignals) sigaction(signal, &g_guard.previous[signal], nullptr);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal)
-    sigaction(signal, &g_guard.previous[signal], nullptr);
+  SetSignalEndAction(nullptr);
+  sigset_t ending;
+  sigemptyset(&ending);
+  AddEndingSignals(ending);
+  for (int signal = 1; signal < kSignalSlots; ++signal)
+    if (sigismember(&ending, signal) == 1) sigaction(signal, &g_guard.previous[signal], nullptr);
   sigaction(SIGTSTP, &g_guard.previousStop, nullptr);
   for (int signal : kCrashSignals) sigaction(signal, &g_guard.previous[signal], nullptr);
   sigaction(SIGWINCH, &g_guard.previousWinch, nullptr);
 }
 
 bool TerminalGuardArmed() { return g_guard.armed != 0; }
-
-void AddEndingSignals(sigset_t& set) {
-  for (int signal : kEndingSignals) sigaddset(&set, signal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal)
-    sigaddset(&set, signal);
-}
 
 void RestoreTerminalNow() {
   if (!g_guard.armed) return;

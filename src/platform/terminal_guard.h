@@ -33,10 +33,6 @@ void SetTerminalResume(const termios& programModes, std::string_view resumeBytes
 void DisarmTerminalGuard();
 bool TerminalGuardArmed();
 
-// Adds every signal that the guard ends the program on (all whose default action ends the
-// process, apart from the crash signals) to `set`.
-void AddEndingSignals(sigset_t& set);
-
 // Writes the restore bytes and resets the modes now (async-signal-safe).
 void RestoreTerminalNow();
 

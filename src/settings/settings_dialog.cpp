@@ -7,7 +7,7 @@ namespace {
 
 std::string& Value(int control) { return ui::DialogValues()[size_t(control)]; }
 
-void Fill(const SettingsDialogSpec& dialog) {
+void Fill(const SettingsDialogDescription& dialog) {
   for (int i = dialog.clearFrom; i >= 1 && i <= dialog.clearTo; ++i) Value(i).clear();
   for (const SettingsKey& entry : dialog.keys) {
     if (entry.read != nullptr) {
@@ -22,7 +22,7 @@ void Fill(const SettingsDialogSpec& dialog) {
       Value(entry.control) = entry.defaultValue;
 }
 
-void WriteAll(const SettingsDialogSpec& dialog) {
+void WriteAll(const SettingsDialogDescription& dialog) {
   config::ConfigChange change;
   for (const SettingsKey& entry : dialog.keys) {
     if (entry.write != nullptr) {
@@ -37,7 +37,7 @@ void WriteAll(const SettingsDialogSpec& dialog) {
 
 }  // namespace
 
-void SettingsDialog(const SettingsDialogSpec& dialog) {
+void SettingsDialog(const SettingsDialogDescription& dialog) {
   Fill(dialog);
   for (;;) {
     ui::RunDialog(dialog.layout, 1, dialog.onChange);

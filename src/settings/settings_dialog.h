@@ -28,7 +28,7 @@
 //
 //   {.control = 7, .key = "StrictPushes", .defaultValue = "0", .fallbackFile = kMainConfig}
 //
-// SettingsDialogSpec says how the dialog closes: `cancelKey` is the exit key that writes
+// SettingsDialogDescription says how the dialog closes: `cancelKey` is the exit key that writes
 // nothing ("c"; "l" in DQ Options; empty when every close writes, as in Match Times); "o"
 // and any other exit key write, unless the dialog gives an `action`: then the exit keys
 // other than "o" and the cancel key run it (a browse button), and the dialog is shown
@@ -65,7 +65,9 @@ struct SettingsKey {
   KeyWriter write = nullptr;        // replaces the plain write of this entry
 };
 
-struct SettingsDialogSpec {
+// One settings dialog as SettingsDialog runs it: its layout, the keys behind its controls and
+// what its exit keys do.
+struct SettingsDialogDescription {
   std::string_view layout;                  // layout records, as RunDialog takes them
   const std::vector<SettingsKey>& keys;
   int clearFrom = 0;                        // DialogValues(clearFrom ... clearTo) emptied
@@ -79,7 +81,7 @@ struct SettingsDialogSpec {
 
 // Runs the dialog until it closes through OK (every key written, in table order, as one
 // change) or the cancel key (nothing written). File errors are not trapped.
-void SettingsDialog(const SettingsDialogSpec& dialog);
+void SettingsDialog(const SettingsDialogDescription& dialog);
 
 // The plain read and write of one entry, for own procedures that add a rule around them:
 // the value of its key (from the fallback file when its own file has none), and the
