@@ -54,7 +54,7 @@ double TimeRuns(const std::string& folder, int runs) {
 int main(int argc, char** argv) {
   using booktune::bench::Median;
   int runs = argc > 1 ? std::atoi(argv[1]) : 50;
-  int pairs = argc > 2 ? std::atoi(argv[2]) : 15;
+  int pairs = argc > 2 ? std::atoi(argv[2]) : 25;
   if (runs < 1 || pairs < 1) {
     std::fprintf(stderr, "usage: file_dialog_bench [runs per measurement] [pairs]\n");
     return 2;

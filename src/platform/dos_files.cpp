@@ -377,6 +377,16 @@ FileAttributes FileAttributeProbe(std::string_view dosName) {
 
 namespace {
 
+// The order of LessCaseBlind, with each name lowered once instead of at every comparison (a
+// large folder's sort compared many long common beginnings letter by letter).
+void SortCaseBlind(std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (std::string& name : names) keyed.emplace_back(AsciiLower(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+}
+
 // One reading of the folder for the kinds asked for (a null pattern leaves its kind out).
 FolderSearch SearchFolder(std::string_view directory, const std::string_view* filePattern,
                           const std::string_view* folderPattern) {
@@ -390,8 +400,8 @@ FolderSearch SearchFolder(std::string_view directory, const std::string_view* fi
     else if (entry.directory && folderPattern != nullptr && BrowseMatch(*folderPattern, entry.name))
       found.folders.push_back(std::move(entry.name));
   }
-  std::sort(found.files.begin(), found.files.end(), LessCaseBlind);
-  std::sort(found.folders.begin(), found.folders.end(), LessCaseBlind);
+  SortCaseBlind(found.files);
+  SortCaseBlind(found.folders);
   return found;
 }
 
@@ -410,12 +420,18 @@ FolderSearch FindFilesAndFolders(std::string_view directory, std::string_view fi
 }
 
 bool FolderCanBeListed(std::string_view dosName) {
+  // A folder that opens for reading can be listed: the listing itself is the caller's next
+  // step, and reading even its first entry fetches a large block of a large folder.
+  std::string path;
   try {
-    std::vector<FolderEntry> entries;
-    return ListFolder(ResolveDosPath(dosName).string(), entries);
+    path = ResolveDosPath(dosName).string();
   } catch (const FileError&) {
     return false;
   }
+  const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 std::string ReadFileBytes(std::string_view dosName) {
