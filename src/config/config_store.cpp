@@ -1,8 +1,5 @@
 #include "config/config_store.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <optional>
 
 #include "platform/dos_files.h"
@@ -39,15 +36,10 @@ bool HasControlCode(std::string_view text) {
 // A file that is not there is created empty; one that is there but cannot be read is left
 // alone, so that reading it fails instead of emptying it.
 void CreateIfMissing(std::string_view file) {
-  struct stat info {};
-  if (stat(platform::ResolveDosPath(file).c_str(), &info) != 0 && errno == ENOENT)
-    platform::WriteFileBytes(file, "");
+  if (!platform::NameTaken(file)) platform::WriteFileBytes(file, "");
 }
 
-bool IsMissing(std::string_view file) {
-  struct stat info {};
-  return stat(platform::ResolveDosPath(file).c_str(), &info) != 0 && errno == ENOENT;
-}
+bool IsMissing(std::string_view file) { return !platform::NameTaken(file); }
 
 // One line as the store sees it: read with at most kLongestHeldConfigLine bytes held.
 struct HeldLine {

@@ -1,10 +1,5 @@
 #include "config/scramble_evidence.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <functional>
 #include <string_view>
 
 #include "config/config_store.h"
@@ -20,34 +15,6 @@ namespace {
 constexpr std::string_view kCircuitList = "..\\card.lgs";
 constexpr size_t kListedCircuits = 30;   // the entries of ..\card.lgs the program handles
 constexpr size_t kLongestFolderName = 255;
-constexpr off_t kLargestHashedFile = 16 * 1024;
-
-std::uint64_t HashOfSmallFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return 0;
-  char bytes[kLargestHashedFile];
-  ssize_t got = ::read(fd, bytes, sizeof bytes);
-  ::close(fd);
-  if (got <= 0) return 0;
-  return std::hash<std::string_view>()(std::string_view(bytes, size_t(got)));
-}
-
-FileStamp StampOf(std::string_view dosName) {
-  FileStamp stamp;
-  struct stat info {};
-  const std::string path = platform::ResolveDosPath(dosName).string();
-  if (::stat(path.c_str(), &info) != 0) return stamp;
-  stamp.present = true;
-  stamp.device = std::uint64_t(info.st_dev);
-  stamp.inode = std::uint64_t(info.st_ino);
-  stamp.size = std::uint64_t(info.st_size);
-  stamp.modifiedSeconds = std::int64_t(info.st_mtim.tv_sec);
-  stamp.modifiedNanoseconds = std::int64_t(info.st_mtim.tv_nsec);
-  stamp.changedSeconds = std::int64_t(info.st_ctim.tv_sec);
-  stamp.changedNanoseconds = std::int64_t(info.st_ctim.tv_nsec);
-  if (S_ISREG(info.st_mode) && info.st_size <= kLargestHashedFile) stamp.contentHash = HashOfSmallFile(path);
-  return stamp;
-}
 
 // A folder line of ..\card.lgs that names one folder beside this circuit's.
 bool IsPlainFolderName(std::string_view name) {
@@ -90,9 +57,9 @@ void AddEvidenceOf(std::string_view file, ModulusEvidence& evidence) {
 }
 
 bool StillAsLearned(const EvidenceCache& cache) {
-  if (!cache.learned || StampOf(kCircuitList) != cache.circuitList) return false;
+  if (!cache.learned || platform::StampOf(kCircuitList) != cache.circuitList) return false;
   for (size_t i = 0; i < cache.files.size(); ++i)
-    if (StampOf(cache.files[i]) != cache.stamps[i]) return false;
+    if (platform::StampOf(cache.files[i]) != cache.stamps[i]) return false;
   return true;
 }
 
@@ -103,14 +70,12 @@ ScrambleKnowledge CurrentScrambleKnowledge() {
   if (StillAsLearned(cache)) return cache.knowledge;
 
   cache = EvidenceCache();
-  cache.circuitList = StampOf(kCircuitList);
+  cache.circuitList = platform::StampOf(kCircuitList);
   ModulusEvidence evidence;
   for (const std::string& file : EvidenceFiles()) {
-    FileStamp stamp = StampOf(file);
+    platform::FileStamp stamp = platform::StampOf(file);
     bool seen = false;
-    for (const FileStamp& earlier : cache.stamps)
-      seen = seen || (stamp.present && earlier.present && earlier.device == stamp.device &&
-                      earlier.inode == stamp.inode);
+    for (const platform::FileStamp& earlier : cache.stamps) seen = seen || stamp.SameFileAs(earlier);
     if (seen) continue;
     cache.files.push_back(file);
     cache.stamps.push_back(stamp);

@@ -9,28 +9,17 @@
 #include <vector>
 
 #include "config/scramble.h"
+#include "platform/file_stamp.h"
 
 namespace booktune::config {
-
-// Enough of a file's state to tell that it has not changed since it was read: what the file
-// system says of it and, for a small file (as configuration files are), a hash of its
-// bytes, since a file rewritten in place within one tick of the clock keeps its times.
-struct FileStamp {
-  bool present = false;
-  std::uint64_t device = 0, inode = 0, size = 0;
-  std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
-  std::int64_t changedSeconds = 0, changedNanoseconds = 0;
-  std::uint64_t contentHash = 0;
-  bool operator==(const FileStamp&) const = default;
-};
 
 // The knowledge last learned, with the files it was learned from; learned again as soon as
 // one of them has changed (the program's own rewrites included).
 struct EvidenceCache {
   bool learned = false;
-  FileStamp circuitList;              // ..\card.lgs
-  std::vector<std::string> files;     // the configuration files, DOS names
-  std::vector<FileStamp> stamps;      // one per file, as they were read
+  platform::FileStamp circuitList;          // ..\card.lgs
+  std::vector<std::string> files;           // the configuration files, DOS names
+  std::vector<platform::FileStamp> stamps;  // one per file, as they were read
   ScrambleKnowledge knowledge;
 };
 
