@@ -12,7 +12,7 @@ source_dir=$(dirname "$here")
 
 all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz
   help_source_fuzz renaming_fuzz queue_file_fuzz key_decoder_fuzz key_script_fuzz file_dialog_fuzz
-  text_browser_fuzz ui_keys_fuzz help_entry_fuzz"
+  text_browser_fuzz ui_keys_fuzz help_entry_fuzz history_manifest_fuzz"
 
 if [ "${1:-}" = "--built" ]; then
   bin_dir=$2
@@ -78,6 +78,8 @@ seed text_browser_fuzz refused 'a\nb\032c\000\000 1\r\nx\r\n\000 2\r\n'
 seed help_entry_fuzz entries 'Short one\r\n**\r\nLine A\nLine B\r\n**\r\nNo end\000 15'
 seed help_entry_fuzz long 'word word word word word word word word word word word word word word word word word word word word word word word word word word word word\r\n**\000 0'
 seed help_entry_fuzz ctrlz 'Before\032After\r\n**\000 0'
+seed history_manifest_fuzz entry 'Booktune history entry\r\nwhat\tDelete Card\r\nwhen\t2026-12-24 12:00:00\r\nkept\t1\t5\t1.2\t4096\tcard.inf\r\nmade\tcardn.inf\r\nend\t4096\r\n'
+seed history_manifest_fuzz undo 'Booktune history entry\r\nwhat\tUndo of entry 1\r\nwhen\tx\r\nundo\t1\t1\r\nkept\t2\t0\t0.0\t0\tna%%09me\r\nkept\t3'
 
 status=0
 for target in ${FUZZ_TARGETS:-$all_targets}; do

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/change_record.h"
 #include "platform/dos_names.h"
+#include "platform/history.h"
 #include "platform/file_error.h"
 #include "platform/file_open.h"
 #include "platform/safe_replace.h"
@@ -142,11 +144,13 @@ bool NameTaken(std::string_view dosName) {
 
 void DeleteFile(std::string_view dosName) {
   std::string path = ResolveDosPath(dosName).string();
+  KeepBeforeChange(path);
   if (::unlink(path.c_str()) != 0) ThrowFileError(errno, std::string(dosName));
 }
 
 bool DeleteFileIfExists(std::string_view dosName) {
   std::string path = ResolveDosPath(dosName).string();
+  KeepBeforeChange(path);
   if (::unlink(path.c_str()) == 0) return true;
   if (errno == ENOENT || errno == ENOTDIR) return false;
   ThrowFileError(errno, std::string(dosName));
@@ -184,7 +188,11 @@ int DeleteMatching(std::string_view dosPattern) {
   }
   std::string folder = ExistingFolder(dosPattern);
   int deleted = 0;
-  for (const std::string& name : EntriesMatching(dosPattern)) {
+  const std::vector<std::string> names = EntriesMatching(dosPattern);
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(JoinPath(folder, SplitPath(name).name));
+  KeepBeforeChange(paths);
+  for (const std::string& name : names) {
     if (::unlink(JoinPath(folder, SplitPath(name).name).c_str()) == 0) {
       ++deleted;
     } else if (errno != ENOENT) {
@@ -209,6 +217,8 @@ void RenameFile(std::string_view from, std::string_view to) {
   // The target must not exist in any letter case, unless it is the source itself (a change
   // of letter case only).
   std::string existing = FindCaseBlind(folder, target.name);
+  KeepBeforeChange(source);
+  KeepBeforeChange(destination);
   if (!existing.empty()) {
     struct stat existingInfo;
     bool same = ::lstat(JoinPath(folder, existing).c_str(), &existingInfo) == 0 &&
@@ -258,6 +268,8 @@ void RenamePlanned(const std::vector<PlannedRename>& renames) {
     std::string from = ResolveDosPath(SplitPath(rename.from).directory).string();
     std::string to = JoinPath(from, SplitPath(rename.to).name);
     from = JoinPath(from, SplitPath(rename.from).name);
+    KeepBeforeChange(from);
+    KeepBeforeChange(to);
     if (EqualsCaseBlind(SplitPath(rename.from).name, SplitPath(rename.to).name)) {
       if (::rename(from.c_str(), to.c_str()) != 0) ThrowFileError(errno, rename.from);
     } else {
@@ -270,6 +282,13 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
   std::vector<PlannedRename> plan = PlanRenameMatching(sourcePattern, templateName);
   if (plan.empty() && FilesMatching(sourcePattern).empty())
     throw FileError(kFileNotFound, "no file matches", std::string(sourcePattern));
+  // Every file the renames touch is kept before the first of them.
+  std::vector<std::string> paths;
+  for (const PlannedRename& rename : plan) {
+    for (const std::string* name : {&rename.from, &rename.to})
+      paths.push_back(JoinPath(ResolveDosPath(SplitPath(*name).directory).string(), SplitPath(*name).name));
+  }
+  KeepBeforeChange(paths);
   RenamePlanned(plan);
   if (!plan.empty()) SyncFolder(ExistingFolder(sourcePattern), std::string(sourcePattern));
   return int(plan.size());
@@ -325,6 +344,7 @@ void CopyFile(std::string_view from, std::string_view to, FileKind kind) {
   if (kind == FileKind::kData && ::stat(target.c_str(), &targetInfo) == 0 &&
       SameFile(targetInfo, sourceInfo))
     return;
+  KeepBeforeChange(target);
   std::string temp;
   Descriptor output{CreateTemporaryBeside(target, temp, toName)};
   try {
@@ -333,6 +353,7 @@ void CopyFile(std::string_view from, std::string_view to, FileKind kind) {
     int fd = output.fd;
     output.fd = -1;
     if (::close(fd) != 0) ThrowFileError(errno, toName);
+    FlushChangeRecord();
     InstallTemporary(temp, target, toName);
   } catch (...) {
     ::unlink(temp.c_str());
@@ -377,6 +398,15 @@ FileAttributes FileAttributeProbe(std::string_view dosName) {
 
 namespace {
 
+// The history folder of the circuit (history.h) is the program's own: a listing of the
+// circuit folder never shows it.
+bool IsHistoryFolder(const std::string& folder, const FolderEntry& entry) {
+  if (!entry.directory || !EqualsCaseBlind(entry.name, kHistoryFolder)) return false;
+  struct stat listed, current;
+  return ::stat(folder.c_str(), &listed) == 0 && ::stat(".", &current) == 0 &&
+         SameFile(listed, current);
+}
+
 // The order of LessCaseBlind, with each name lowered once instead of at every comparison (a
 // large folder's sort compared many long common beginnings letter by letter).
 void SortCaseBlind(std::vector<std::string>& names) {
@@ -395,6 +425,7 @@ FolderSearch SearchFolder(std::string_view directory, const std::string_view* fi
   FolderSearch found;
   if (!ListFolder(folder, entries)) return found;
   for (FolderEntry& entry : entries) {
+    if (IsHistoryFolder(folder, entry)) continue;
     if (entry.regular && filePattern != nullptr && BrowseMatch(*filePattern, entry.name))
       found.files.push_back(std::move(entry.name));
     else if (entry.directory && folderPattern != nullptr && BrowseMatch(*folderPattern, entry.name))

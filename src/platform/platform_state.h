@@ -3,17 +3,20 @@
 // the terminal guard, the exit handler of the terminal console) is not part of it.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 
 namespace booktune::platform {
 
 class Console;
+struct OpenChange;
 
 struct PlatformState {
   Console* console = nullptr;            // the active console (console.h)
   unsigned temporaryCounter = 0;         // the last number given to a temporary file's name
   std::set<std::string> cleanedFolders;  // folders (full paths) cleared of stale temporaries
+  std::shared_ptr<OpenChange> change;    // the change being recorded in the history (history.h)
 };
 
 PlatformState& Platform();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/change_record.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/file_error.h"
@@ -146,6 +147,18 @@ int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
   }
 }
 
+std::string TemporaryPathBeside(const std::string& targetPath) {
+  std::string folder = FolderOfPath(targetPath);
+  RemoveStaleTemporaries(folder);
+  std::string base = BaseOfPath(targetPath).substr(0, kTempBaseLimit);
+  for (;;) {
+    std::string path = JoinPath(folder, "." + base + std::string(kTempMarker) + std::to_string(::getpid()) +
+                                            "-" + std::to_string(++Platform().temporaryCounter));
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return path;
+  }
+}
+
 int CreateNamedTemporary(const std::string& targetPath, std::string_view temporaryName,
                          std::string& tempPath, const std::string& dosName) {
   std::string path = JoinPath(FolderOfPath(targetPath), temporaryName);
@@ -194,6 +207,8 @@ void SyncFolderOf(const std::string& path, const std::string& dosName) {
 }
 
 void SyncFolder(const std::string& folder, const std::string& dosName) {
+  // What the history kept is on disk before the renames and deletions it was kept for.
+  FlushChangeRecord();
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) ThrowFileError(errno, dosName);
   int result = ::fsync(fd);

@@ -34,6 +34,10 @@ std::string ReplaceTargetPath(std::string_view dosName, FolderListings* listings
 int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
                           const std::string& dosName);
 
+// A free name for a temporary beside `targetPath`, of the pattern CreateTemporaryBeside
+// uses (stale ones are cleaned up alike); nothing is made under it.
+std::string TemporaryPathBeside(const std::string& targetPath);
+
 // Creates (or empties) the temporary of a fixed name in the folder of `targetPath`.
 int CreateNamedTemporary(const std::string& targetPath, std::string_view temporaryName,
                          std::string& tempPath, const std::string& dosName);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/change_record.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/file_open.h"
@@ -21,6 +22,7 @@ constexpr size_t kPieceBytes = 64 * 1024;
 ScratchFile::ScratchFile(std::string_view dosName) : name_(dosName) {
   IgnoreFileSizeSignal();
   path_ = ResolveDosPath(dosName).string();
+  KeepBeforeChange(path_);
   fd_ = OpenOwnFileForUpdate(path_, name_, created_);
   struct stat info;
   if (::fstat(fd_, &info) != 0) {

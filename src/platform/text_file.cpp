@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/change_record.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/file_error.h"
@@ -246,6 +247,16 @@ TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options,
     struct stat info;
     if (::stat(source.c_str(), &info) == 0) modeSource_ = std::move(source);
   }
+  // The history keeps what this write replaces before anything is written: the file, the
+  // backup it displaces, and whatever stands under the temporary's fixed name.
+  KeepBeforeChange(targetPath_);
+  if (!backupName_.empty()) {
+    std::string folder = FolderOfPath(targetPath_);
+    std::string spelling = FindCaseBlind(folder, backupName_);
+    KeepBeforeChange(JoinPath(folder, spelling.empty() ? backupName_ : spelling));
+  }
+  if (!options.temporaryName.empty())
+    KeepBeforeChange(JoinPath(FolderOfPath(targetPath_), options.temporaryName));
   int fd = options.temporaryName.empty()
                ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
                : CreateNamedTemporary(targetPath_, options.temporaryName, tempPath_, name_);
@@ -314,6 +325,7 @@ void TextWriter::Install() {
 
 void TextWriter::Commit() {
   FinishFile();
+  FlushChangeRecord();
   Install();
   SyncFolderOf(targetPath_, name_);
 }
@@ -341,6 +353,7 @@ void WriteScratchFile(std::string_view dosName, std::string_view bytes) {
 ScratchWriter::ScratchWriter(std::string_view dosName) : name_(dosName) {
   std::string path = ResolveDosPath(dosName).string();
   IgnoreFileSizeSignal();
+  KeepBeforeChange(path);
   fd_ = OpenOwnFileForWriting(path, name_);
   buffer_.reserve(kWriteBuffer);
 }
@@ -413,6 +426,7 @@ void FileBatch::Commit() {
   impl_->committed = true;
   for (auto& writer : impl_->writers) writer->StartFlush();
   for (auto& writer : impl_->writers) writer->FinishFile();
+  FlushChangeRecord();
   for (auto& writer : impl_->writers) writer->Install();
   std::set<std::string> folders;
   for (auto& writer : impl_->writers) {

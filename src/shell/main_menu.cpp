@@ -5,6 +5,7 @@
 #include "config/config_store.h"
 #include "lists/file_dialog.h"
 #include "platform/dos_files.h"
+#include "platform/history.h"
 #include "platform/text_rules.h"
 #include "shell/card_check.h"
 #include "shell/command_line.h"
@@ -72,7 +73,11 @@ bool StartUp(std::string_view commandLine) {
   }
   // A card deletion or title renaming cut off by a kill or a power cut is finished or
   // undone before anything reads the card files.
+  // The change that was cut off, if any, takes in what its recovery does, so that undoing
+  // it puts back the circuit as it was before it.
+  platform::ResumeInterruptedChange();
   const circuit::SwapRecovery recovery = circuit::RecoverInterruptedSwap();
+  platform::CloseOpenChange();
   if (!recovery.message.empty()) ui::ShowMessage(recovery.message);
   circuit::LoadCardList();
   int cardFault = CheckCardFiles();
@@ -82,10 +87,23 @@ bool StartUp(std::string_view commandLine) {
   return true;
 }
 
-void MainMenuLoop() {
-  while (MainMenuChoice() != "o") {
-    if (Editor editor = EditorFor(ui::ChosenButton())) editor();
+// One menu entry as one change of the history: every file its editor replaces, deletes or
+// renames is kept in the change's entry first.
+void RunMenuEntry(int button) {
+  Editor editor = EditorFor(button);
+  if (editor == nullptr) return;
+  platform::ChangeScope change(MenuEntryWords(button));
+  try {
+    editor();
+  } catch (const ui::RestartProgram&) {
+    change.Close();
+    throw;
   }
+  change.Close();
+}
+
+void MainMenuLoop() {
+  while (MainMenuChoice() != "o") RunMenuEntry(ui::ChosenButton());
 }
 
 void EndProgram() {

@@ -14,6 +14,10 @@ std::vector<std::string> MainMenuLabels();
 // returns its result, "o" for OK. ui::ChosenButton() tells the button's number.
 std::string MainMenuChoice();
 
+// The words of button n's label, without its hot-key and row marks ("Delete Card"): what
+// the history calls the change the button's editor makes.
+std::string MenuEntryWords(int button);
+
 // The editor behind menu button n (1 to 18), or nullptr for OK (19).
 using Editor = void (*)();
 Editor EditorFor(int button);

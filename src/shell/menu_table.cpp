@@ -60,6 +60,14 @@ std::vector<std::string> MainMenuLabels() {
   return labels;
 }
 
+std::string MenuEntryWords(int button) {
+  std::string words;
+  if (button < 1 || button > int(kMainMenu.size())) return words;
+  for (const char* c = kMainMenu[button - 1].label; *c != '\0'; ++c)
+    if (*c != '&' && *c != '~') words += *c;
+  return words;
+}
+
 Editor EditorFor(int button) {
   return button >= 1 && button <= int(kMainMenu.size()) ? kMainMenu[button - 1].editor : nullptr;
 }

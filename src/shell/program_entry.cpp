@@ -1,7 +1,10 @@
 #include "shell/program_entry.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +16,11 @@
 #include "platform/user_files.h"
 #include "shell/command_line.h"
 #include "shell/error_report.h"
+#include "shell/history_command.h"
 #include "shell/main_menu.h"
+#include "shell/program_state.h"
+#include "ui/buttons.h"
+#include "ui/screen.h"
 
 namespace booktune::shell {
 namespace {
@@ -29,16 +36,35 @@ constexpr const char* kUsage =
     "  --help          show this text and end\n"
     "  --version       show the banner text and end\n"
     "  --keys FILE     take keys and mouse actions from a key script instead of the terminal\n"
-    "  --screen FILE   write the last screen as UTF-8 text rows when the run ends\n";
+    "  --screen FILE   write the last screen as UTF-8 text rows when the run ends\n"
+    "  --history       list the circuit's history of changes, newest first, and end\n"
+    "  --undo          undo the newest change (a second --undo undoes that undo)\n"
+    "  --undo N        put the circuit back as it was just before change N, which undoes\n"
+    "                  every later change too: asked first in the terminal\n"
+    "  --yes           with --undo N, no question (needed where no terminal can ask)\n"
+    "\n"
+    "Every change of a menu entry, and every undo, is kept in the circuit's history folder\n"
+    "ringhist (the last 20 changes, at most 100 MB that only the history holds).\n";
 
 struct Options {
   bool help = false;
   bool version = false;
+  bool history = false;
+  bool undo = false;
+  int undoEntry = 0;  // 0: the newest
+  bool yes = false;
   std::string keysFile;
   std::string screenFile;
   std::string hostText;  // the host's words joined by blanks
   std::string error;
 };
+
+bool IsEntryNumber(const std::string& word) {
+  if (word.empty() || word.size() > 9) return false;
+  for (char c : word)
+    if (c < '0' || c > '9') return false;
+  return std::atoi(word.c_str()) > 0;
+}
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
@@ -49,6 +75,13 @@ Options ParseOptions(int argc, char** argv) {
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--history") {
+      options.history = true;
+    } else if (arg == "--undo") {
+      options.undo = true;
+      if (i + 1 < argc && IsEntryNumber(argv[i + 1])) options.undoEntry = std::atoi(argv[++i]);
+    } else if (arg == "--yes") {
+      options.yes = true;
     } else if (arg == "--keys" || arg == "--screen") {
       if (i + 1 >= argc) {
         options.error = arg + " needs a file name";
@@ -77,6 +110,20 @@ std::string ScreenRows(const platform::TextScreen& screen) {
   return rows;
 }
 
+// The question of an undo that goes beyond the newest entry, in the program's own box.
+bool AskInProgramBox(const std::string& question) {
+  ResetProgramState();
+  ui::InitScreen();
+  ui::ClearButtons();
+  ui::LoadColourFile("..\\zab.ccn");
+  ui::SetColours(ui::kDefaultForeground, ui::kDefaultBackground);
+  ui::ClearScreen();
+  const bool yes = ui::AskYesNo(8, question, 2) == "y";
+  ui::SetColours(ui::kLightGrey, ui::kBlack);
+  ui::ClearScreen();
+  return yes;
+}
+
 }  // namespace
 
 int ProgramEntry(int argc, char** argv) {
@@ -96,12 +143,29 @@ int ProgramEntry(int argc, char** argv) {
   // A file-size limit must give an error the report can name, not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
 
+  if (options.history) {
+    std::fputs(HistoryListing().c_str(), stdout);
+    return 0;
+  }
+
   ProgramEnding ending;
   std::unique_ptr<platform::Console> console;
+  UndoOutcome undone;
   try {
-    console = MakeConsole(options);
-    platform::SetActiveConsole(console.get());
-    RunProgram(options.hostText);
+    if (options.undo) {
+      undone = UndoCommand(options.undoEntry, [&](const std::string& question) {
+        if (options.yes) return UndoAnswer::kYes;
+        if (options.keysFile.empty() && !(::isatty(0) && ::isatty(1))) return UndoAnswer::kCannotAsk;
+        console = MakeConsole(options);
+        platform::SetActiveConsole(console.get());
+        return AskInProgramBox(question) ? UndoAnswer::kYes : UndoAnswer::kNo;
+      });
+      ending.status = undone.status;
+    } else {
+      console = MakeConsole(options);
+      platform::SetActiveConsole(console.get());
+      RunProgram(options.hostText);
+    }
   } catch (...) {
     ending = EndingFor(std::current_exception());
   }
@@ -109,6 +173,7 @@ int ProgramEntry(int argc, char** argv) {
   platform::SetActiveConsole(nullptr);
   console.reset();  // gives the terminal back before the report is printed
   if (!ending.report.empty()) std::fprintf(stderr, "%s\n", ending.report.c_str());
+  if (!undone.output.empty()) std::fputs(undone.output.c_str(), undone.status == 0 ? stdout : stderr);
   if (!lastScreen.empty() && !options.screenFile.empty()) {
     try {
       platform::WriteUserFile(options.screenFile, lastScreen, "the screen file");

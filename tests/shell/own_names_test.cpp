@@ -145,8 +145,11 @@ TEST_F(OwnNamesTest, ALinkUnderAnOwnNameIsReplacedAndWhatItNamedStaysAsItWas) {
         }
       }
       for (const std::string& name : op.writes) {
-        // Written and left as a file of its own, or written and renamed or removed since.
-        const bool own = !fs::is_symlink(name) && (!fs::exists(name) || fs::hard_link_count(name) == 1);
+        // Written and left as a file of its own, or written and renamed or removed since. The
+        // history may keep a version by a link of its own; the planted file is never it.
+        const fs::path outside = OutsideFor(name);
+        const bool own = !fs::is_symlink(name) &&
+                         (!fs::exists(name) || !fs::exists(outside) || !fs::equivalent(name, outside));
         EXPECT_TRUE(own) << name << " still links elsewhere";
       }
     }

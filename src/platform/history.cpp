@@ -1,0 +1,582 @@
+// Recording the history: the open change, its entry and manifest, the hook of the file
+// operations, and the bound.
+#include "platform/history.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "platform/change_record.h"
+#include "platform/dos_names.h"
+#include "platform/file_error.h"
+#include "platform/history_entry.h"
+#include "platform/platform_state.h"
+#include "platform/text_rules.h"
+
+namespace booktune::platform {
+namespace {
+
+constexpr std::string_view kManifestName = "manifest.txt";
+constexpr std::string_view kManifestTitle = "Booktune history entry";
+const std::string kHistory(kHistoryFolder);
+
+std::string DosFolderName(int number) { return kHistory + "\\" + std::to_string(number); }
+
+bool AllDigits(std::string_view text) {
+  if (text.empty() || text.size() > 9) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string Now() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string TimeOf(const struct stat& info) {
+  return std::to_string(static_cast<long long>(info.st_mtim.tv_sec)) + "." +
+         std::to_string(static_cast<long long>(info.st_mtim.tv_nsec));
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& dosName) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) ThrowFileError(written < 0 ? errno : ENOSPC, dosName);
+    bytes.remove_prefix(size_t(written));
+  }
+}
+
+void SyncDescriptor(int fd, const std::string& dosName) {
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS)
+    ThrowFileError(errno, dosName);
+}
+
+void SyncPath(const std::string& folder, const std::string& dosName) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError(errno, dosName);
+  int result = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  if (result != 0 && error != EINVAL && error != ENOTSUP && error != EROFS) ThrowFileError(error, dosName);
+}
+
+// The first component of a relative path names the history folder: its files are never kept.
+bool InsideHistory(const std::string& normal) {
+  if (normal.empty() || normal[0] == '/') return false;
+  size_t slash = normal.find('/');
+  return EqualsCaseBlind(std::string_view(normal).substr(0, slash), kHistoryFolder);
+}
+
+// A copy of the file at `path` as `name` in the entry's folder, flushed: for a file system
+// without hard links, or a file on another one.
+void CopyIntoEntry(const std::string& path, const struct stat& info, int folderFd,
+                   const std::string& name, const std::string& dosName) {
+  if (S_ISLNK(info.st_mode)) {
+    std::vector<char> target(size_t(info.st_size > 0 ? info.st_size : 4096) + 1);
+    ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) ThrowFileError(errno, path);
+    if (::symlinkat(std::string(target.data(), size_t(length)).c_str(), folderFd, name.c_str()) != 0)
+      ThrowFileError(errno, dosName);
+    return;
+  }
+  int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) ThrowFileError(errno, path);
+  int out = ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    int error = errno;
+    ::close(in);
+    ThrowFileError(error, dosName);
+  }
+  try {
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+      ssize_t got = ::read(in, buffer.data(), buffer.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) ThrowFileError(errno, path);
+      if (got == 0) break;
+      WriteAll(out, std::string_view(buffer.data(), size_t(got)), dosName);
+    }
+    if (::fchmod(out, info.st_mode & 07777) != 0) ThrowFileError(errno, dosName);
+    struct timespec times[2] = {info.st_atim, info.st_mtim};
+    ::futimens(out, times);
+    SyncDescriptor(out, dosName);
+  } catch (...) {
+    ::close(in);
+    ::close(out);
+    ::unlinkat(folderFd, name.c_str(), 0);
+    throw;
+  }
+  ::close(in);
+  if (::close(out) != 0) ThrowFileError(errno, dosName);
+}
+
+// The entry of the open change, made on its first kept file: the history folder when it is
+// missing, the entry's folder under the next number, and its manifest's head, all on disk.
+// A failure leaves nothing behind.
+void MakeEntry(OpenChange& change) {
+  bool madeHistory = false;
+  if (::mkdir(kHistory.c_str(), 0777) == 0) {
+    madeHistory = true;
+  } else if (errno != EEXIST) {
+    ThrowFileError(errno, kHistory);
+  }
+  std::vector<int> numbers = EntryNumbers();
+  int number = numbers.empty() ? 1 : numbers.back() + 1;
+  while (::mkdir(EntryFolder(number).c_str(), 0777) != 0) {
+    if (errno != EEXIST) {
+      int error = errno;
+      if (madeHistory) ::rmdir(kHistory.c_str());
+      ThrowFileError(error, DosFolderName(number));
+    }
+    ++number;
+  }
+  const std::string dosName = ManifestDosName(number);
+  int folderFd = -1, manifestFd = -1;
+  try {
+    folderFd = ::open(EntryFolder(number).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) ThrowFileError(errno, DosFolderName(number));
+    manifestFd = ::openat(folderFd, std::string(kManifestName).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+    if (manifestFd < 0) ThrowFileError(errno, dosName);
+    std::string head = std::string(kManifestTitle) + "\r\nwhat\t" + EscapeField(change.what) +
+                       "\r\nwhen\t" + Now() + "\r\n";
+    if (change.undoFrom > 0)
+      head += "undo\t" + std::to_string(change.undoFrom) + "\t" + std::to_string(change.undoTo) + "\r\n";
+    WriteAll(manifestFd, head, dosName);
+    SyncDescriptor(manifestFd, dosName);
+    SyncDescriptor(folderFd, dosName);
+    SyncPath(kHistory, kHistory);
+    if (madeHistory) SyncPath(".", kHistory);
+  } catch (...) {
+    if (manifestFd >= 0) ::close(manifestFd);
+    if (folderFd >= 0) ::close(folderFd);
+    std::error_code ignored;
+    std::filesystem::remove_all(EntryFolder(number), ignored);
+    if (madeHistory) ::rmdir(kHistory.c_str());
+    throw;
+  }
+  change.number = number;
+  change.folderFd = folderFd;
+  change.manifestFd = manifestFd;
+}
+
+// A manifest line goes to the system at once, so that a kill right after the file's
+// rename or deletion finds it there; flushing it to disk waits for Flush().
+void Note(OpenChange& change, const std::string& line) {
+  WriteAll(change.manifestFd, line, ManifestDosName(change.number));
+  change.linesPending = true;
+}
+
+void KeepOne(OpenChange& change, const std::string& path) {
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  // The circuit folder's own files are named relative to it, wherever it is.
+  if (!change.circuitFolder.empty() && normal.size() > change.circuitFolder.size() &&
+      normal.compare(0, change.circuitFolder.size(), change.circuitFolder) == 0)
+    normal.erase(0, change.circuitFolder.size());
+  if (normal.empty() || normal.back() == '/' || InsideHistory(normal)) return;
+  const std::string key = FileKey(normal, change.folderKeys);
+  if (!change.seen.insert(key).second) return;
+  struct stat info;
+  bool present = ::lstat(normal.c_str(), &info) == 0;
+  if (!present && errno != ENOENT && errno != ENOTDIR) {
+    int error = errno;
+    change.seen.erase(key);
+    ThrowFileError(error, normal);
+  }
+  // A folder, FIFO or device is never replaced by the program; nothing to keep.
+  if (present && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return;
+  try {
+    if (change.number == 0) MakeEntry(change);
+  } catch (...) {
+    change.seen.erase(key);
+    throw;
+  }
+  const std::string field = EscapeField(normal);
+  if (!present) {
+    Note(change, "made\t" + field + "\r\n");
+    return;
+  }
+  const int kept = change.nextKept++;
+  const std::string name = std::to_string(kept) + ".old";
+  const std::string dosName = DosFolderName(change.number) + "\\" + name;
+  try {
+    if (::linkat(AT_FDCWD, normal.c_str(), change.folderFd, name.c_str(), 0) != 0) {
+      if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != ENOTSUP && errno != EOPNOTSUPP)
+        ThrowFileError(errno, dosName);
+      CopyIntoEntry(normal, info, change.folderFd, name, dosName);
+    }
+  } catch (...) {
+    change.seen.erase(key);
+    throw;
+  }
+  const long long bytes = static_cast<long long>(info.st_blocks) * 512;
+  change.keptBytes += bytes;
+  change.linksPending = true;
+  Note(change, "kept\t" + std::to_string(kept) + "\t" + std::to_string(info.st_size) + "\t" +
+                   TimeOf(info) + "\t" + std::to_string(bytes) + "\t" + field + "\r\n");
+}
+
+void Flush(OpenChange& change) {
+  if (change.number == 0) return;
+  const std::string dosName = ManifestDosName(change.number);
+  if (change.linesPending) {
+    change.linesPending = false;
+    if (::fdatasync(change.manifestFd) != 0 && errno != EINVAL) ThrowFileError(errno, dosName);
+  }
+  if (change.linksPending) {
+    SyncDescriptor(change.folderFd, DosFolderName(change.number));
+    change.linksPending = false;
+  }
+}
+
+// ---- The bound ----------------------------------------------------------------------
+
+struct KeptInode {
+  long long bytes = 0;
+  nlink_t links = 0;         // all links the file system counts
+  nlink_t historyLinks = 0;  // those inside the history
+};
+
+// Drops entry folders: renamed out of the numbered names first, so that a cut leaves no
+// entry half there, then removed.
+void RemoveEntries(const std::vector<int>& numbers) {
+  for (int number : numbers) {
+    const std::string going = kHistory + "/gone-" + std::to_string(number);
+    std::error_code ignored;
+    std::filesystem::remove_all(going, ignored);
+    if (::rename(EntryFolder(number).c_str(), going.c_str()) == 0) std::filesystem::remove_all(going, ignored);
+  }
+  if (!numbers.empty()) SyncPath(kHistory, kHistory);
+}
+
+}  // namespace
+
+// ---- Entries on disk ----------------------------------------------------------------
+
+std::string EntryFolder(int number) { return kHistory + "/" + std::to_string(number); }
+std::string ManifestPath(int number) { return EntryFolder(number) + "/" + std::string(kManifestName); }
+std::string KeptPath(int number, int kept) {
+  return EntryFolder(number) + "/" + std::to_string(kept) + ".old";
+}
+std::string ManifestDosName(int number) { return DosFolderName(number) + "\\" + std::string(kManifestName); }
+
+std::vector<int> EntryNumbers() {
+  std::vector<FolderEntry> entries;
+  std::vector<int> numbers;
+  if (!ListFolder(kHistory, entries)) return numbers;
+  for (const FolderEntry& entry : entries)
+    if (entry.directory && AllDigits(entry.name)) numbers.push_back(std::stoi(entry.name));
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+std::string EscapeField(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '%' || c == '\t' || c == '\r' || c == '\n') {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[(unsigned char)c >> 4];
+      out += kHex[(unsigned char)c & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeField(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      auto hex = [](char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; };
+      out += char(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+bool ReadManifest(int number, Manifest& manifest) {
+  int fd = ::open(ManifestPath(number).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  std::string text;
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, size_t(got));
+  }
+  ::close(fd);
+  return ParseManifest(text, manifest);
+}
+
+bool ParseManifest(std::string_view text, Manifest& manifest) {
+  manifest = Manifest();
+  size_t start = 0;
+  int line = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2, ++line) {
+    std::string_view content = text.substr(start, end - start);
+    manifest.completeLength = end + 2;
+    std::vector<std::string_view> fields;
+    for (size_t from = 0;;) {
+      size_t tab = content.find('\t', from);
+      fields.push_back(content.substr(from, tab == std::string_view::npos ? content.npos : tab - from));
+      if (tab == std::string_view::npos) break;
+      from = tab + 1;
+    }
+    if (line == 0) {
+      if (content != kManifestTitle) return false;
+    } else if (fields[0] == "what" && fields.size() == 2) {
+      manifest.what = UnescapeField(fields[1]);
+    } else if (fields[0] == "when" && fields.size() == 2) {
+      manifest.when = std::string(fields[1]);
+    } else if (fields[0] == "undo" && fields.size() == 3) {
+      manifest.undoFrom = std::atoi(std::string(fields[1]).c_str());
+      manifest.undoTo = std::atoi(std::string(fields[2]).c_str());
+    } else if ((fields[0] == "made" || fields[0] == "kept") && fields.back().empty()) {
+      return false;  // a record names a file
+    } else if (fields[0] == "made" && fields.size() == 2) {
+      manifest.records.push_back({false, 0, 0, "", 0, UnescapeField(fields[1])});
+    } else if (fields[0] == "kept" && fields.size() == 6) {
+      ManifestRecord record;
+      record.kept = true;
+      record.number = std::atoi(std::string(fields[1]).c_str());
+      record.size = std::atoll(std::string(fields[2]).c_str());
+      record.time = std::string(fields[3]);
+      record.bytes = std::atoll(std::string(fields[4]).c_str());
+      if (record.number < 1) return false;
+      record.path = UnescapeField(fields[5]);
+      manifest.keptBytes += record.bytes;
+      manifest.records.push_back(std::move(record));
+    } else if (fields[0] == "end") {
+      manifest.ended = true;
+    } else {
+      return false;
+    }
+  }
+  return line > 0;
+}
+
+bool ManifestEnded(int number, long long& keptBytes) {
+  int fd = ::open(ManifestPath(number).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat info;
+  char tail[64];
+  ssize_t got = 0;
+  if (::fstat(fd, &info) == 0) {
+    off_t from = info.st_size > off_t(sizeof tail) ? info.st_size - off_t(sizeof tail) : 0;
+    got = ::pread(fd, tail, sizeof tail, from);
+  }
+  ::close(fd);
+  if (got <= 2) return false;
+  std::string_view text(tail, size_t(got));
+  if (text.substr(text.size() - 2) != "\r\n") return false;
+  text.remove_suffix(2);
+  size_t start = text.rfind("\r\n");
+  std::string_view last = start == std::string_view::npos ? text : text.substr(start + 2);
+  if (last.substr(0, 4) != "end\t") return false;
+  keptBytes = std::atoll(std::string(last.substr(4)).c_str());
+  return true;
+}
+
+std::string FileKey(const std::string& path, std::unordered_map<std::string, std::string>& folders) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto found = folders.find(folder);
+  if (found == folders.end()) {
+    struct stat info;
+    std::string key = ::stat(folder.c_str(), &info) == 0
+                          ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                          : "?" + folder;
+    found = folders.emplace(folder, std::move(key)).first;
+  }
+  return found->second + "/" + name;
+}
+
+// ---- The open change ----------------------------------------------------------------
+
+OpenChange::OpenChange() {
+  std::error_code error;
+  std::filesystem::path current = std::filesystem::current_path(error);
+  if (!error) circuitFolder = current.string() + (current.string() == "/" ? "" : "/");
+}
+
+OpenChange::~OpenChange() {
+  if (manifestFd >= 0) ::close(manifestFd);
+  if (folderFd >= 0) ::close(folderFd);
+}
+
+OpenChange* CurrentChange() { return Platform().change.get(); }
+
+void StartChange(std::unique_ptr<OpenChange> change) {
+  if (Platform().change) throw std::logic_error("a change is open already: " + Platform().change->what);
+  Platform().change = std::move(change);
+}
+
+void FinishChange() {
+  std::shared_ptr<OpenChange> change = std::move(Platform().change);
+  Platform().change.reset();
+  if (!change || change->number == 0) return;
+  Flush(*change);
+  const std::string dosName = ManifestDosName(change->number);
+  WriteAll(change->manifestFd, "end\t" + std::to_string(change->keptBytes) + "\r\n", dosName);
+  if (::fdatasync(change->manifestFd) != 0 && errno != EINVAL) ThrowFileError(errno, dosName);
+  KeepHistoryBound();
+}
+
+void ReopenEntry(int number, const Manifest& manifest) {
+  auto change = std::make_unique<OpenChange>();
+  change->what = manifest.what;
+  change->undoFrom = manifest.undoFrom;
+  change->undoTo = manifest.undoTo;
+  const std::string dosName = ManifestDosName(number);
+  change->folderFd = ::open(EntryFolder(number).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (change->folderFd < 0) ThrowFileError(errno, DosFolderName(number));
+  change->manifestFd = ::open(ManifestPath(number).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+  if (change->manifestFd < 0) ThrowFileError(errno, dosName);
+  // A line the cut left half written goes.
+  if (::ftruncate(change->manifestFd, off_t(manifest.completeLength)) != 0) ThrowFileError(errno, dosName);
+  change->number = number;
+  for (const ManifestRecord& record : manifest.records) {
+    change->seen.insert(FileKey(record.path, change->folderKeys));
+    if (record.kept) {
+      change->nextKept = std::max(change->nextKept, record.number + 1);
+      change->keptBytes += record.bytes;
+    }
+  }
+  // Versions kept after the manifest's last whole line have no line: their numbers are
+  // not given again.
+  while (::faccessat(change->folderFd, (std::to_string(change->nextKept) + ".old").c_str(), F_OK,
+                     AT_SYMLINK_NOFOLLOW) == 0)
+    ++change->nextKept;
+  StartChange(std::move(change));
+}
+
+void KeepHistoryBound() {
+  std::vector<int> numbers = EntryNumbers();
+  if (numbers.empty()) return;
+  std::vector<int> dropped;
+  while (numbers.size() > size_t(kHistoryEntryLimit)) {
+    dropped.push_back(numbers.front());
+    numbers.erase(numbers.begin());
+  }
+  // What the manifests say the kept versions took is an upper bound of the disk only the
+  // history holds; the exact figure needs every kept file looked at, and only then.
+  long long upper = 0;
+  bool known = true;
+  for (int number : numbers) {
+    long long bytes = 0;
+    if (!ManifestEnded(number, bytes)) known = false;
+    upper += bytes;
+  }
+  if (!known || upper > kHistoryByteLimit) {
+    std::map<std::pair<dev_t, ino_t>, KeptInode> inodes;
+    std::map<int, std::vector<std::pair<dev_t, ino_t>>> keptBy;
+    for (int number : numbers) {
+      Manifest manifest;
+      if (!ReadManifest(number, manifest)) continue;
+      for (const ManifestRecord& record : manifest.records) {
+        if (!record.kept) continue;
+        struct stat info;
+        if (::lstat(KeptPath(number, record.number).c_str(), &info) != 0) continue;
+        KeptInode& inode = inodes[{info.st_dev, info.st_ino}];
+        inode.bytes = static_cast<long long>(info.st_blocks) * 512;
+        inode.links = info.st_nlink;
+        ++inode.historyLinks;
+        keptBy[number].push_back({info.st_dev, info.st_ino});
+      }
+    }
+    long long held = 0;
+    for (const auto& [id, inode] : inodes)
+      if (inode.links <= inode.historyLinks) held += inode.bytes;
+    while (held > kHistoryByteLimit && numbers.size() > 1) {
+      int oldest = numbers.front();
+      for (const auto& id : keptBy[oldest]) {
+        KeptInode& inode = inodes[id];
+        const bool counted = inode.links <= inode.historyLinks;
+        --inode.historyLinks;
+        --inode.links;
+        if (counted && inode.historyLinks == 0) held -= inode.bytes;
+      }
+      dropped.push_back(oldest);
+      numbers.erase(numbers.begin());
+    }
+  }
+  RemoveEntries(dropped);
+}
+
+// ---- The hook -----------------------------------------------------------------------
+
+void KeepBeforeChange(const std::string& path) {
+  OpenChange* change = CurrentChange();
+  if (change == nullptr) return;
+  KeepOne(*change, path);
+}
+
+void KeepBeforeChange(const std::vector<std::string>& paths) {
+  OpenChange* change = CurrentChange();
+  if (change == nullptr) return;
+  for (const std::string& path : paths) KeepOne(*change, path);
+  Flush(*change);
+}
+
+void FlushChangeRecord() {
+  if (OpenChange* change = CurrentChange()) Flush(*change);
+}
+
+// ---- Changes ------------------------------------------------------------------------
+
+ChangeScope::ChangeScope(std::string what) {
+  auto change = std::make_unique<OpenChange>();
+  change->what = std::move(what);
+  StartChange(std::move(change));
+}
+
+ChangeScope::~ChangeScope() {
+  if (!open_) return;
+  try {
+    FinishChange();
+  } catch (...) {
+    Platform().change.reset();
+  }
+}
+
+void ChangeScope::Close() {
+  if (!open_) return;
+  open_ = false;
+  FinishChange();
+}
+
+bool ChangeIsOpen() { return CurrentChange() != nullptr; }
+
+void CloseOpenChange() { FinishChange(); }
+
+std::vector<HistoryEntry> ReadHistory() {
+  std::vector<HistoryEntry> entries;
+  std::vector<int> numbers = EntryNumbers();
+  for (auto number = numbers.rbegin(); number != numbers.rend(); ++number) {
+    Manifest manifest;
+    if (!ReadManifest(*number, manifest)) continue;
+    entries.push_back({*number, manifest.when, manifest.what, manifest.ended});
+  }
+  return entries;
+}
+
+}  // namespace booktune::platform

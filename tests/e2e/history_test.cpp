@@ -1,0 +1,350 @@
+// The history and --undo, the real program run by key script on a generated circuit: every
+// change of every menu entry undone leaves the circuit folder and the main folder byte for
+// byte (and mode for mode) as they were.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/program_harness.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+  int status = -1;
+  std::string output;  // standard output
+  std::string errors;  // error output
+};
+
+// The program in `folder`, its input not a terminal, its outputs caught.
+Finished RunIn(const fs::path& folder, const std::vector<std::string>& arguments) {
+  const fs::path out = folder / ".." / ".out", err = folder / ".." / ".err";
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    int in = open("/dev/null", O_RDONLY);
+    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<std::string> args = {ProgramPath()};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Finished finished;
+  finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  finished.output = testing::ReadFile(out);
+  finished.errors = testing::ReadFile(err);
+  fs::remove(out);
+  fs::remove(err);
+  return finished;
+}
+
+// Every file under a folder (the history's own and the caught outputs left out): its bytes
+// and its mode, by path.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot Take(const fs::path& root) {
+  Snapshot files;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().filename().string();
+    if (name == "ringhist") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (name == ".out" || name == ".err") continue;
+    struct stat info;
+    if (lstat(it->path().c_str(), &info) != 0) continue;
+    std::string relative = fs::relative(it->path(), root).string();
+    if (S_ISDIR(info.st_mode)) {
+      files[relative + "/"] = std::to_string(info.st_mode);
+    } else {
+      files[relative] = std::to_string(info.st_mode & 07777) + ":" + testing::ReadFile(it->path());
+    }
+  }
+  return files;
+}
+
+// Without the screen saves: a question box of --undo writes them outside any change.
+Snapshot WithoutScreenSaves(Snapshot files) {
+  for (auto it = files.begin(); it != files.end();)
+    it = it->first.find("tpcopy.") != std::string::npos ? files.erase(it) : std::next(it);
+  return files;
+}
+
+// The names that differ between two snapshots, for a failure's message.
+std::string Differences(const Snapshot& a, const Snapshot& b) {
+  std::string names;
+  for (const auto& [name, bytes] : a) {
+    auto other = b.find(name);
+    if (other == b.end()) names += " -" + name;
+    else if (other->second != bytes) names += " ~" + name;
+  }
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) names += " +" + name;
+  return names;
+}
+
+class HistoryRunTest : public testing::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    circuit_ = GenerateTestCircuit(MainFolder(), 45, 30).circuitFolder;
+    // A first run leaves what every start leaves (the help file copy, the card check's
+    // report, the menu's screen save), so that only the change differs afterwards.
+    EXPECT_EQ(Keys("o").status, 0);
+  }
+  Finished Keys(const std::string& script, std::vector<std::string> more = {}) {
+    testing::WriteFile(MainFolder() / "keys.txt", script);
+    std::vector<std::string> arguments = {"--keys", (MainFolder() / "keys.txt").string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    for (const char* word : {"zab7", "save", "1"}) arguments.push_back(word);
+    Finished finished = RunIn(circuit_, arguments);
+    fs::remove(MainFolder() / "keys.txt");
+    return finished;
+  }
+  Finished Program(const std::vector<std::string>& arguments) { return RunIn(circuit_, arguments); }
+  Snapshot Now() const { return Take(MainFolder()); }
+
+  fs::path circuit_;
+};
+
+TEST_F(HistoryRunTest, EveryKindOfChangeIsUndoneWhole) {
+  struct Case {
+    const char* what;  // the menu entry's words, as the history names the change
+    const char* keys;
+  } cases[] = {
+      {"Advanced Options 1", "v{Alt+O}o"},
+      {"Advanced Options 2", "n{Alt+O}o"},
+      {"Referee Options", "f{Alt+O}o"},
+      {"Match Options 1", "1{Alt+O}o"},
+      {"Match Options 2", "2{Alt+O}o"},
+      {"DQ Options", "s{Alt+O}o"},
+      {"Match Times/Time Limits", "h{Alt+O}o"},
+      {"Wrestler Heat", "e{Home}{Enter}{Ctrl+Backspace}9{Enter}o"},
+      {"Contracts", "cy{Home}{Right}{Right}{Right}{Enter}qoyo"},
+      {"Pushes", "pn{Home}{Enter}{Ctrl+Backspace}42{Enter}o"},
+      {"Injuries", "i{Home}{Enter}{Ctrl+Backspace}5{Enter}o"},
+      {"Ratings", "a{Alt+O}o"},
+      {"Comments", "m{Alt+O}o"},
+      {"Interference Queues", "qe{Home}{Enter}4{Ctrl+Backspace}Ric Fenwhistle{Enter}oyoo"},
+      {"Change Circuit Name", "t{Ctrl+Backspace}New Name{Enter}o"},
+      {"Rename Title", "r{Home}{Enter}{Ctrl+Backspace}Big Gold Belt{Enter}{Enter}{Enter}o"},
+      {"Delete Card", "d{Home}{Enter}ny{Enter}o"},
+      {"Browse ZAB.CNF", "w{Home}{Enter}{Ctrl+Backspace}5{Enter}{Enter}{Alt+O}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Snapshot before = Now();
+    Finished change = Keys(c.keys);
+    ASSERT_EQ(change.status, 0) << change.errors;
+    const Snapshot changed = Now();
+    ASSERT_FALSE(changed == before) << "the change wrote nothing";
+
+    Finished listed = Program({"--history"});
+    EXPECT_EQ(listed.status, 0);
+    const std::string newest = listed.output.substr(0, listed.output.find('\n'));
+    EXPECT_NE(newest.find(std::string("  ") + c.what), std::string::npos) << listed.output;
+
+    Finished undone = Program({"--undo"});
+    ASSERT_EQ(undone.status, 0) << undone.errors;
+    EXPECT_TRUE(Now() == before) << Differences(before, Now());
+  }
+  // Numbers only grow: each change and each undo is an entry, the newest listed first.
+  Finished listed = Program({"--history"});
+  EXPECT_EQ(listed.output.substr(0, listed.output.find("  ", 2)), "  36") << listed.output;
+}
+
+TEST_F(HistoryRunTest, UndoingADeletionPutsBackTheCircuitBeforeItAndEveryLaterChange) {
+  const Snapshot original = WithoutScreenSaves(Now());
+  ASSERT_EQ(Keys("d{Home}{Enter}ny{Enter}o").status, 0);  // entry 1
+  ASSERT_EQ(Keys("r{Home}{Enter}{Ctrl+Backspace}Big Gold Belt{Enter}{Enter}{Enter}o").status, 0);
+  ASSERT_EQ(Keys("a{Alt+O}o").status, 0);  // entry 3
+  const Snapshot changed = WithoutScreenSaves(Now());
+  ASSERT_FALSE(changed == original);
+
+  // Beyond the newest entry without a terminal: said, refused, nothing changed.
+  Finished refused = Program({"--undo", "1"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.errors.find("also undoes the 2 later entries"), std::string::npos) << refused.errors;
+  EXPECT_NE(refused.errors.find("--yes"), std::string::npos) << refused.errors;
+  EXPECT_TRUE(WithoutScreenSaves(Now()) == changed);
+
+  // Asked in the program's own box: No changes nothing, Yes undoes all three.
+  Finished no = Keys("n", {"--undo", "1"});
+  EXPECT_EQ(no.status, 1) << no.errors;
+  EXPECT_TRUE(WithoutScreenSaves(Now()) == changed) << Differences(changed, WithoutScreenSaves(Now()));
+  Finished yes = Program({"--undo", "1", "--yes"});
+  ASSERT_EQ(yes.status, 0) << yes.errors;
+  EXPECT_TRUE(WithoutScreenSaves(Now()) == original) << Differences(original, WithoutScreenSaves(Now()));
+
+  // The undo is an entry of its own: undoing it gives back the three changes.
+  ASSERT_EQ(Program({"--undo"}).status, 0);
+  EXPECT_TRUE(WithoutScreenSaves(Now()) == changed) << Differences(changed, WithoutScreenSaves(Now()));
+}
+
+TEST_F(HistoryRunTest, TheQuestionAnsweredYesInTheBoxUndoes) {
+  const Snapshot original = Now();
+  ASSERT_EQ(Keys("a{Alt+O}o").status, 0);
+  ASSERT_EQ(Keys("m{Alt+O}o").status, 0);
+  Finished yes = Keys("y", {"--undo", "1", "--screen", (MainFolder() / "screen.txt").string()});
+  ASSERT_EQ(yes.status, 0) << yes.errors;
+  fs::remove(MainFolder() / "screen.txt");
+  // The box's screen save is the only file the question leaves.
+  EXPECT_TRUE(WithoutScreenSaves(Now()) == WithoutScreenSaves(original))
+      << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
+}
+
+TEST_F(HistoryRunTest, UndoWithoutAHistoryOrOfAMissingEntryChangesNothing) {
+  const Snapshot original = Now();
+  Finished empty = Program({"--undo"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.errors.find("empty"), std::string::npos) << empty.errors;
+  EXPECT_EQ(Program({"--history"}).output, "The history of this circuit is empty.\n");
+  ASSERT_EQ(Keys("a{Alt+O}o").status, 0);
+  Finished missing = Program({"--undo", "7"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.errors.find("no entry 7"), std::string::npos) << missing.errors;
+  EXPECT_FALSE(Now() == original);
+}
+
+TEST_F(HistoryRunTest, AHistoryThatCannotBeWrittenStopsTheChangeBeforeAnythingIsWritten) {
+  // A file where the history's folder would go.
+  testing::WriteFile(circuit_ / "ringhist", "not a folder");
+  const Snapshot before = Now();
+  for (const char* keys : {"a{Alt+O}o", "d{Home}{Enter}ny{Enter}o", "e{Home}{Enter}{Ctrl+Backspace}9{Enter}o"}) {
+    SCOPED_TRACE(keys);
+    Finished stopped = Keys(keys);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_NE(stopped.errors.find("ringhist"), std::string::npos) << stopped.errors;
+    Snapshot now = Now();
+    now.erase("demo/ringhist");
+    Snapshot was = before;
+    was.erase("demo/ringhist");
+    EXPECT_TRUE(now == was) << Differences(was, now);
+  }
+}
+
+TEST_F(HistoryRunTest, AFullDiskWhileRecordingLeavesEverythingAsItWas) {
+  // The history's folder on a small file system of its own, filled to the last byte.
+  fs::create_directory(circuit_ / "ringhist");
+  if (mount("tmpfs", (circuit_ / "ringhist").c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+  struct Unmount {
+    fs::path path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{circuit_ / "ringhist"};
+  {
+    int fd = open((circuit_ / "ringhist" / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, "x", 1) > 0) {
+    }
+    close(fd);
+  }
+  const Snapshot before = Now();
+  Finished stopped = Keys("d{Home}{Enter}ny{Enter}o");
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_NE(stopped.errors.find("error 61"), std::string::npos) << stopped.errors;
+  EXPECT_TRUE(Now() == before) << Differences(before, Now());
+  std::vector<std::string> inside = testing::FolderNames(circuit_ / "ringhist");
+  EXPECT_EQ(inside, std::vector<std::string>{"filler"});
+}
+
+TEST_F(HistoryRunTest, TheBoundDropsTheOldestEntry) {
+  for (int i = 0; i < 21; ++i) ASSERT_EQ(Keys(i % 2 ? "a{Alt+O}o" : "m{Alt+O}o").status, 0);
+  std::vector<std::string> entries = testing::FolderNames(circuit_ / "ringhist");
+  EXPECT_EQ(entries.size(), 20u);
+  EXPECT_FALSE(fs::exists(circuit_ / "ringhist" / "1"));
+  EXPECT_TRUE(fs::exists(circuit_ / "ringhist" / "2"));
+  EXPECT_TRUE(fs::exists(circuit_ / "ringhist" / "21"));
+  // The oldest line listed is entry 2's.
+  Finished listed = Program({"--history"});
+  std::string last = listed.output.substr(listed.output.rfind('\n', listed.output.size() - 2) + 1);
+  EXPECT_EQ(last.substr(0, 6), "   2  ") << listed.output;
+}
+
+// A deletion killed at many moments: the next start completes the cut entry with what its
+// recovery does, and undoing it then gives back the circuit as it was before.
+TEST_F(HistoryRunTest, AKilledDeletionIsCompletedAtTheNextStartAndUndoneWhole) {
+  fs::remove_all(circuit_);
+  circuit_ = GenerateTestCircuit(MainFolder(), 900, 30).circuitFolder;
+  ASSERT_EQ(Keys("o").status, 0);
+  testing::WriteFile(MainFolder() / "delete.keys", "d{Home}{Enter}ny{Enter}o");
+  const Snapshot original = Now();
+  auto start = [&] {
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(circuit_.c_str()) != 0) _exit(127);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string program = ProgramPath(), keys = (MainFolder() / "delete.keys").string();
+      execl(program.c_str(), program.c_str(), "--keys", keys.c_str(), "zab7", "save", "1", nullptr);
+      _exit(127);
+    }
+    return pid;
+  };
+  // How long the whole deletion takes here, to spread the kills over it.
+  const auto begin = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(start(), &status, 0);
+  const auto whole = std::chrono::steady_clock::now() - begin;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(Program({"--undo"}).status, 0);
+  ASSERT_TRUE(Now() == original) << Differences(original, Now());
+  fs::remove_all(circuit_ / "ringhist");
+
+  int cut = 0;
+  constexpr int kKills = 16;
+  for (int k = 1; k <= kKills; ++k) {
+    SCOPED_TRACE(k);
+    pid_t pid = start();
+    std::this_thread::sleep_for(whole * k / (kKills + 2));
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) ++cut;
+    // The next start opens the circuit; a message of the recovery takes the first "o".
+    Finished opened = Keys("o");
+    if (opened.status == 2) opened = Keys("o");
+    ASSERT_EQ(opened.status, 0) << opened.errors;
+    Finished listed = Program({"--history"});
+    EXPECT_EQ(listed.output.find("cut off"), std::string::npos) << listed.output;
+    if (listed.output.find("Delete Card") != std::string::npos) {
+      Finished undone = Program({"--undo"});
+      ASSERT_EQ(undone.status, 0) << undone.errors;
+    }
+    // The recovery's message box leaves its screen save, outside any change.
+    EXPECT_TRUE(WithoutScreenSaves(Now()) == WithoutScreenSaves(original))
+        << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
+    fs::remove_all(circuit_ / "ringhist");
+  }
+  EXPECT_GT(cut, kKills / 2) << "the kills came after the deletion had ended";
+}
+
+}  // namespace
+}  // namespace booktune::e2e

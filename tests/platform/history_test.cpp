@@ -1,0 +1,311 @@
+// The history: every way the platform replaces, deletes or renames a file keeps the old
+// version inside an open change, and undoing the change puts the folders back byte for byte.
+#include "platform/history.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/file_error.h"
+#include "platform/text_file.h"
+#include "support/toolkit_test.h"
+
+namespace booktune::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileErrorNumberOf;
+using testing::ReadFile;
+using testing::WriteFile;
+
+// Every file under the main folder but the history's: mode and bytes (a link: its target).
+std::map<std::string, std::string> Folders(const fs::path& main) {
+  std::map<std::string, std::string> files;
+  for (auto it = fs::recursive_directory_iterator(main); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->path().filename() == kHistoryFolder) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    struct stat info;
+    if (lstat(it->path().c_str(), &info) != 0) continue;
+    std::string name = fs::relative(it->path(), main).string();
+    if (S_ISLNK(info.st_mode))
+      files[name] = "link " + fs::read_symlink(it->path()).string();
+    else if (S_ISREG(info.st_mode))
+      files[name] = std::to_string(info.st_mode & 07777) + " " + ReadFile(it->path());
+  }
+  return files;
+}
+
+class HistoryTest : public testing::ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    Fresh();
+  }
+  // The circuit folder and the main folder hold the fixture's files and nothing else.
+  void Fresh() {
+    for (const fs::path& folder : {CircuitFolder(), MainFolder()})
+      for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path() != CircuitFolder()) fs::remove_all(entry.path());
+    for (const char* name : {"card.wht", "circdb.dat", "circdb.old", "circdb.new", "card.inf", "card.ovv",
+                             "card.inj", "cardsa.001", "cardra.001", "cardsao.001", "tpcopy.3",
+                             "..\\zab.cnf", "..\\card.lgs"}) {
+      std::string path = name;
+      if (path.rfind("..\\", 0) == 0) path = "../" + path.substr(3);
+      WriteFile(path, std::string("old ") + name + "\r\n");
+    }
+    chmod("card.wht", 0600);
+  }
+  std::map<std::string, std::string> Now() const { return Folders(MainFolder()); }
+  void Undo(int from = 0) { CarryOutUndo(PlanUndo(from)); }
+};
+
+TEST_F(HistoryTest, EveryWayAFileChangesIsUndoneWhole) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> change;
+  } cases[] = {
+      {"safe replace", [] {}, [] { WriteTextLines("card.wht", {"new"}); }},
+      {"new version under a fixed name, old one kept as backup", [] {},
+       [] {
+         TextWriter out("circdb.dat", {.temporaryName = "circdb.new", .backupName = "circdb.old"});
+         out.WriteLine("new");
+         out.Commit();
+       }},
+      {"files written together, one of them new, one in the main folder", [] {},
+       [] {
+         FileBatch batch;
+         batch.Open("card.inf").WriteLine(" 3");
+         batch.Open("..\\zab.cnf").WriteLine("x=1");
+         batch.Open("cardn.ovv").WriteLine("made");
+         batch.Commit();
+       }},
+      {"copy over a file", [] {}, [] { CopyFile("card.ovv", "..\\card.lgs"); }},
+      {"deletion", [] {}, [] { DeleteFile("card.inj"); }},
+      {"deletion by wildcard", [] {}, [] { DeleteMatching("card?ao.*"); }},
+      {"rename", [] {}, [] { RenameFile("card.inf", "cardo.inf"); }},
+      {"rename by wildcard", [] {},
+       [] {
+         DeleteMatching("card?ao.*");
+         RenameMatching("card?a.*", "card?ao.*");
+       }},
+      {"planned renames", [] {},
+       [] { RenamePlanned({{"cardsa.001", "cardsan.001"}, {"cardra.001", "cardran.001"}}); }},
+      {"scratch files", [] {},
+       [] {
+         WriteScratchFile("tpcopy.3", "screen");
+         WriteScratchFile("tpcopy.4", "screen");
+         DeleteFileIfExists("tpcopy.4");
+       }},
+      {"a data file behind a link, a link deleted",
+       [] {
+         WriteFile("../shared.dat", "old shared\r\n");
+         fs::create_symlink("../shared.dat", "card.ttl");
+         fs::create_symlink("nowhere", "dangling");
+       },
+       [] {
+         WriteTextLines("card.ttl", {"new"});
+         DeleteFile("dangling");
+       }},
+      {"a name with a tab, a line end and a percent sign", [] { WriteFile("odd\tna%me\n", "old"); },
+       [] { WriteTextLines("odd\tna%me\n", {"new"}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    c.prepare();
+    const auto before = Now();
+    {
+      ChangeScope change(c.name);
+      c.change();
+      change.Close();
+    }
+    const auto changed = Now();
+    ASSERT_NE(changed, before) << "the case changed nothing";
+    Undo();
+    EXPECT_EQ(Now(), before);
+    // The undo undone: the change is back; undone once more, it is gone again.
+    Undo();
+    EXPECT_EQ(Now(), changed);
+    Undo();
+    EXPECT_EQ(Now(), before);
+  }
+}
+
+TEST_F(HistoryTest, OutsideAChangeOrWithoutAWriteNothingIsKept) {
+  WriteTextLines("card.wht", {"new"});
+  DeleteFile("card.inj");
+  EXPECT_FALSE(fs::exists(kHistoryFolder));
+  {
+    ChangeScope change("Contracts");
+    (void)ReadTextLines("card.wht");
+    change.Close();
+  }
+  EXPECT_FALSE(fs::exists(kHistoryFolder));
+  EXPECT_TRUE(ReadHistory().empty());
+}
+
+TEST_F(HistoryTest, KeptVersionsAreHardLinksAndTheHistoryListsNewestFirst) {
+  struct stat before;
+  ASSERT_EQ(stat("card.wht", &before), 0);
+  for (const char* what : {"Wrestler Heat", "Injuries"}) {
+    ChangeScope change(what);
+    WriteTextLines("card.wht", {what});
+    change.Close();
+  }
+  struct stat kept;
+  ASSERT_EQ(stat("ringhist/1/1.old", &kept), 0);
+  EXPECT_EQ(kept.st_ino, before.st_ino) << "the old version is kept by a link, not a copy";
+  std::vector<HistoryEntry> entries = ReadHistory();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].number, 2);
+  EXPECT_EQ(entries[0].what, "Injuries");
+  EXPECT_EQ(entries[1].what, "Wrestler Heat");
+  EXPECT_TRUE(entries[0].complete);
+  EXPECT_EQ(entries[0].when.size(), 19u) << entries[0].when;
+}
+
+TEST_F(HistoryTest, UndoingAnOlderEntryPutsBackTheOldestVersionOfEachFile) {
+  const auto original = Now();
+  for (const char* text : {"one", "two", "three"}) {
+    ChangeScope change(text);
+    WriteTextLines("card.wht", {text});
+    if (std::string(text) == "two") WriteTextLines("card.inf", {text});
+    change.Close();
+  }
+  UndoPlan plan = PlanUndo(2);
+  EXPECT_EQ(plan.entries.size(), 2u);
+  EXPECT_EQ(plan.what, "Undo of entries 2 to 3");
+  CarryOutUndo(plan);
+  // Just before entry 2: card.wht as entry 1 left it, card.inf as it was.
+  EXPECT_EQ(ReadFile("card.wht"), "one\r\n");
+  EXPECT_EQ(ReadFile("card.inf"), "old card.inf\r\n");
+  Undo(1);
+  EXPECT_EQ(Now(), original);
+}
+
+TEST_F(HistoryTest, AKeptVersionWrittenInPlaceSinceIsRefusedAndNothingChanges) {
+  {
+    ChangeScope change("Contracts");
+    RenameFile("circdb.dat", "circdb.bak");  // the kept version is still linked there
+    change.Close();
+  }
+  {
+    // Another program rewrites the file where it stands.
+    FILE* file = fopen("circdb.bak", "r+");
+    fputs("changed in place!", file);
+    fclose(file);
+  }
+  const auto before = Now();
+  EXPECT_THROW(PlanUndo(), HistoryError);
+  EXPECT_EQ(Now(), before);
+}
+
+TEST_F(HistoryTest, AReadOnlyFileStopsTheUndoBeforeAnythingChanges) {
+  {
+    ChangeScope change("Wrestler Heat");
+    WriteTextLines("card.wht", {"new"});
+    WriteTextLines("card.inf", {"new"});
+    change.Close();
+  }
+  chmod("card.inf", 0444);
+  const auto before = Now();
+  EXPECT_EQ(FileErrorNumberOf([] { CarryOutUndo(PlanUndo()); }), kPermissionDenied);
+  EXPECT_EQ(Now(), before);
+  EXPECT_EQ(ReadHistory().size(), 1u);
+}
+
+TEST_F(HistoryTest, AnEntryCutOffIsReopenedAndTakesInWhatFollows) {
+  const auto original = Now();
+  {
+    ChangeScope change("Delete Card");
+    WriteTextLines("card.inf", {" 2"});
+    change.Close();
+  }
+  // Cut before its end was written.
+  std::string manifest = ReadFile("ringhist/1/manifest.txt");
+  WriteFile("ringhist/1/manifest.txt", manifest.substr(0, manifest.rfind("end\t")) + "kept\t9\t1");
+  EXPECT_FALSE(ReadHistory()[0].complete);
+  ASSERT_TRUE(ResumeInterruptedChange());
+  EXPECT_TRUE(ChangeIsOpen());
+  RenameFile("card.ovv", "cardo.ovv");  // what a recovery does
+  CloseOpenChange();
+  EXPECT_TRUE(ReadHistory()[0].complete);
+  EXPECT_EQ(ReadHistory().size(), 1u);
+  Undo();
+  EXPECT_EQ(Now(), original);
+  EXPECT_FALSE(ResumeInterruptedChange()) << "nothing is cut off now";
+}
+
+TEST_F(HistoryTest, AnUndoCutOffIsCarriedOutToItsEndAtTheNextStart) {
+  const auto original = Now();
+  {
+    ChangeScope change("Wrestler Heat");
+    WriteTextLines("card.wht", {"new"});
+    WriteTextLines("card.inf", {"new"});
+    change.Close();
+  }
+  const auto changed = Now();
+  Undo();
+  // As if the undo had been cut after it put back card.inf only.
+  WriteTextLines("card.wht", {"new"});
+  chmod("card.wht", 0600);
+  std::string manifest = ReadFile("ringhist/2/manifest.txt");
+  WriteFile("ringhist/2/manifest.txt", manifest.substr(0, manifest.rfind("end\t")));
+  ASSERT_TRUE(ResumeInterruptedChange());
+  EXPECT_FALSE(ChangeIsOpen());
+  EXPECT_EQ(Now(), original);
+  ASSERT_EQ(ReadHistory().size(), 2u);
+  EXPECT_TRUE(ReadHistory()[0].complete);
+  Undo();
+  EXPECT_EQ(Now(), changed);
+}
+
+TEST_F(HistoryTest, TheBoundCountsOnlyTheDiskTheHistoryAloneHolds) {
+  const size_t big = 40u * 1000 * 1000;
+  auto change = [&](char fill) {
+    ChangeScope scope(std::string(1, fill));
+    WriteFileBytes("big.dat", std::string(big, fill));
+    scope.Close();
+  };
+  WriteFile("big.dat", std::string(big, '0'));
+  change('1');  // entry 1 alone holds version 0
+  change('2');  // entry 2 version 1: 80 MB
+  // Entry 3 keeps version 2 by the name it still has: no disk of the history's alone.
+  {
+    ChangeScope scope("rename");
+    RenameFile("big.dat", "big.bak");
+    scope.Close();
+  }
+  EXPECT_EQ(testing::FolderNames(kHistoryFolder), (std::vector<std::string>{"1", "2", "3"}));
+  change('4');  // entry 4 keeps nothing but a made name: still 80 MB
+  EXPECT_EQ(testing::FolderNames(kHistoryFolder), (std::vector<std::string>{"1", "2", "3", "4"}));
+  fs::remove("big.bak");  // version 2 now lives in entry 3 alone: 120 MB
+  change('5');            // and version 4 in entry 5: the two oldest go
+  EXPECT_EQ(testing::FolderNames(kHistoryFolder), (std::vector<std::string>{"3", "4", "5"}));
+}
+
+TEST_F(HistoryTest, TheHistoryFolderIsHiddenFromListingsOfTheCircuitFolder) {
+  {
+    ChangeScope change("Ratings");
+    WriteTextLines("card.wht", {"new"});
+    change.Close();
+  }
+  fs::create_directory("tgu");
+  FolderSearch found = FindFilesAndFolders("", "*.*", "*.*");
+  EXPECT_EQ(found.folders, std::vector<std::string>{"tgu"});
+  EXPECT_EQ(FindEntries(".\\", "*", true), std::vector<std::string>{"tgu"});
+  EXPECT_TRUE(EntriesMatching("ringhist").empty());
+}
+
+}  // namespace
+}  // namespace booktune::platform
