@@ -5,9 +5,18 @@
 #include <clocale>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/table_case.h"
 
 namespace booktune::platform {
 namespace {
+
+using testing::ForEachCase;
+using testing::TestCase;
 
 TEST(TextRulesTest, CaseChangesOnlyAsciiLettersWhateverTheLocale) {
   std::setlocale(LC_ALL, "C.UTF-8");
@@ -26,64 +35,55 @@ TEST(TextRulesTest, TrimTakesSpacesOnly) {
 }
 
 TEST(TextRulesTest, NamesSortByUnsignedByteCodes) {
-  struct Case {
-    std::string a, b;
-    bool before;
-  } cases[] = {
-      {"Abe", "abe", true},        // capitals before small letters
-      {"Zed", "\x80ric", true},    // a byte above 127 after every ASCII letter
-      {"\x80", "\xff", true},
-      {"Ann", "Anna", true},       // a text before a longer one it begins
-      {"Anna", "Ann", false},
-      {"Ann", "Ann", false},
-      {" Ann", "Ann", true},       // blanks count as they stand
+  using Pair = std::pair<std::string, std::string>;
+  const std::vector<TestCase<Pair, bool>> cases = {
+      {{"Abe", "abe"}, true},      // capitals before small letters
+      {{"Zed", "\x80ric"}, true},  // a byte above 127 after every ASCII letter
+      {{"\x80", "\xff"}, true},
+      {{"Ann", "Anna"}, true},     // a text before a longer one it begins
+      {{"Anna", "Ann"}, false},
+      {{"Ann", "Ann"}, false},
+      {{" Ann", "Ann"}, true},     // blanks count as they stand
   };
-  for (const Case& c : cases) EXPECT_EQ(SortsBefore(c.a, c.b), c.before) << c.a << " / " << c.b;
+  ForEachCase(cases, [](const Pair& names, bool before) {
+    EXPECT_EQ(SortsBefore(names.first, names.second), before);
+  });
 }
 
 TEST(TextRulesTest, HotKeyLetterAndShownLabel) {
-  struct Case {
-    const char* label;
-    char letter;
-    const char* shown;
-  } cases[] = {
-      {"Ad&vanced Options 1", 'v', "Advanced Options 1"},
-      {"Match Options &2", '2', "Match Options 2"},
-      {"&OK", 'o', "OK"},
-      {"~&OK", 'o', "~OK"},
-      {"No key", '\0', "No key"},
-      {"Trailing&", '\0', "Trailing"},
+  using LetterAndText = std::pair<char, std::string_view>;
+  const std::vector<TestCase<std::string_view, LetterAndText>> cases = {
+      {"Ad&vanced Options 1", {'v', "Advanced Options 1"}},
+      {"Match Options &2", {'2', "Match Options 2"}},
+      {"&OK", {'o', "OK"}},
+      {"~&OK", {'o', "~OK"}},
+      {"No key", {'\0', "No key"}},
+      {"Trailing&", {'\0', "Trailing"}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(HotKeyLetter(c.label), c.letter) << c.label;
-    EXPECT_EQ(LabelText(c.label), c.shown) << c.label;
-  }
+  ForEachCase(cases, [](std::string_view label, const LetterAndText& shown) {
+    EXPECT_EQ(HotKeyLetter(label), shown.first);
+    EXPECT_EQ(LabelText(label), shown.second);
+  });
 }
 
 TEST(TextRulesTest, ValReadsTheLeadingNumber) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-  struct Case {
-    const char* text;
-    std::int32_t value;
-  } cases[] = {
+  const std::vector<TestCase<std::string_view, std::int32_t>> cases = {
       {"", 0},           {"   ", 0},       {"42", 42},          {"  42", 42},
       {"\t-7", -7},      {"+8", 8},        {"12abc", 12},       {"1.5", 1},
       {"abc", 0},        {"- 5", 0},       {"999", 999},        {"2147483647", kMax},
       {"2147483648", kMax}, {"-2147483648", kMin}, {"-99999999999999999999", kMin},
       {"0000000000000000000000012", 12},
   };
-  for (const Case& c : cases) EXPECT_EQ(Val(c.text), c.value) << '"' << c.text << '"';
+  ForEachCase(cases, [](std::string_view text, std::int32_t value) { EXPECT_EQ(Val(text), value); });
 }
 
 TEST(TextRulesTest, DecimalValReadsAFraction) {
-  struct Case {
-    const char* text;
-    double value;
-  } cases[] = {
+  const std::vector<TestCase<std::string_view, double>> cases = {
       {"1.5", 1.5}, {" -.25", -0.25}, {"2.5x", 2.5}, {"3", 3}, {"x", 0}, {"7.", 7}, {"1e3", 1},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(DecimalVal(c.text), c.value) << '"' << c.text << '"';
+  ForEachCase(cases, [](std::string_view text, double value) { EXPECT_DOUBLE_EQ(DecimalVal(text), value); });
 }
 
 TEST(TextRulesTest, NearestTakesHalvesToTheEvenNeighbour) {

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
+#include "settings/comments.h"
 #include "support/toolkit_test.h"
 #include "ui/buttons.h"
 #include "ui/field_edit.h"
@@ -13,13 +14,8 @@
 namespace booktune::ui {
 namespace {
 
-constexpr std::string_view kCommentsLayout =
-    "18,62,5,12,5,\"oc\",\"\",ringnote.hlp\n"
-    "7,24,\"&Enter Comments For Every Match\",-2,\"\",8016\n"
-    "9,22,\"&Disable Comments In Card Results\",-2,\"\",8204\n"
-    "11,23,\"D&isable Comments At End Of Card\",-2,\"\",8376\n"
-    "14,46,\"&Cancel\",-1,\"\",-1\n"
-    "14,56,\"&OK\",-1,\"\",-1\n";
+// The Comments dialog's own layout: a real one, drawn and run by the toolkit.
+using settings::kCommentsLayout;
 
 // Three check boxes A, B, C (controls 1 to 3) with the given groups, Cancel and OK.
 std::string BoxesLayout(std::string_view groups) {
