@@ -10,6 +10,7 @@
 #include "fuzz_folder.h"
 #include "lists/file_dialog.h"
 #include "platform/file_error.h"
+#include "platform/folder_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace booktune;
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::string directory = "/" + parts.texts[2];
-  std::string joined = lists::JoinTypedName(directory, parts.texts[3]);
+  std::string joined = platform::JoinFolderName(directory, parts.texts[3]);
   FUZZ_CHECK(!joined.empty() && joined[0] == '/');
   FUZZ_CHECK(joined.find('\\') == std::string::npos);
   FUZZ_CHECK(joined.find("//") == std::string::npos);

@@ -9,6 +9,7 @@
 #include "lists/scroll_bar.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/folder_names.h"
 #include "platform/keys.h"
 #include "platform/text_file.h"
 #include "platform/text_rules.h"
@@ -101,18 +102,12 @@ class DialogTraces {
   FileDialogState& dialog_;
 };
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-bool NamesDrive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
-std::string ProgramDirectory() {
-  std::string directory = platform::CurrentDirectory();
-  std::replace(directory.begin(), directory.end(), '\\', '/');
-  return directory;
-}
+using platform::BeginsWithDrive;
+using platform::CurrentFolder;
+using platform::FolderPart;
+using platform::IsNameSeparator;
+using platform::JoinFolderName;
+using platform::ParentFolder;
 
 // A line of the list files cannot hold a line end, and a DOS name cannot reach a name with
 // a "\" in it.
@@ -132,7 +127,7 @@ bool IsScratchName(std::string_view name) {
 }
 
 bool InProgramFolder(std::string_view directory) {
-  return JoinTypedName(ProgramDirectory(), directory) == ProgramDirectory();
+  return JoinFolderName(CurrentFolder(), directory) == CurrentFolder();
 }
 
 // The names a list shows, of one kind, from the names the folder search gave.
@@ -167,13 +162,6 @@ int WriteEntryList(const std::vector<std::string>& entries, std::string_view dat
   data.Close();
   index.Close();
   return int(entries.size());
-}
-
-std::string ParentOf(const std::string& directory) {
-  size_t last = directory.find_last_of("/\\");
-  if (last == std::string::npos) return directory;
-  if (last == 0) return "/";
-  return directory.substr(0, last);
 }
 
 // A name as the dialog shows it, in code page 437.
@@ -450,14 +438,6 @@ Command WaitForCommand(FileDialogState& dialog) {
 }
 
 // A name typed or chosen: a file ends the dialog, a folder or a mask changes the lists.
-// The folder part of a name, without its final separator.
-std::string FolderPart(std::string_view name) {
-  platform::DosPathParts parts = platform::SplitPath(name);
-  return parts.directory.size() > 1 && IsSeparator(parts.directory.back())
-             ? parts.directory.substr(0, parts.directory.size() - 1)
-             : parts.directory;
-}
-
 bool AnyFileMatches(std::string_view name) {
   const std::string directory = FolderPart(name);
   return !ShownEntries(platform::FindEntries(directory, platform::SplitPath(name).name, false),
@@ -466,7 +446,7 @@ bool AnyFileMatches(std::string_view name) {
 }
 
 void TestName(FileDialogState& dialog, const std::string& name) {
-  if (NamesDrive(name)) {
+  if (BeginsWithDrive(name)) {
     ui::ShowMessage("Path " + Shown(name) + " not found");
     return;
   }
@@ -505,10 +485,10 @@ void TestName(FileDialogState& dialog, const std::string& name) {
 // under its UTF-8 spelling: the keyboard types code page 437, and this file system spells
 // names in UTF-8.
 std::string TypedNameOnDisk(const std::string& directory, const std::string& typed) {
-  std::string name = NamesDrive(typed) ? typed : JoinTypedName(directory, typed);
+  std::string name = BeginsWithDrive(typed) ? typed : JoinFolderName(directory, typed);
   const std::string utf8 = platform::TypedNameToUtf8(typed);
-  if (utf8 == typed || NamesDrive(typed)) return name;
-  const std::string other = JoinTypedName(directory, utf8);
+  if (utf8 == typed || BeginsWithDrive(typed)) return name;
+  const std::string other = JoinFolderName(directory, utf8);
   const bool wildcards = platform::HasWildcards(typed);
   auto exists = [](const std::string& n) {
     return platform::FileAttributeProbe(n).found == platform::FileAttributes::Found::kEntry;
@@ -526,7 +506,7 @@ void EditName(FileDialogState& dialog) {
     DrawNameLine(dialog);
     return;
   }
-  if (IsSeparator(answer.back())) {
+  if (IsNameSeparator(answer.back())) {
     answer += dialog.mask;
   } else if (answer.back() == ':') {
     answer += "\\" + dialog.mask;
@@ -541,12 +521,12 @@ void OpenSelected(FileDialogState& dialog) {
   std::string entry = ReadListEntry(pane.dataFile, pane.indexFile, pane.Selected());
   dialog.lastPressRow = 0;
   if (dialog.active == 2) {
-    ChangeDirectory(dialog, entry == ".." ? ParentOf(dialog.directory)
-                                          : JoinTypedName(dialog.directory, entry));
+    ChangeDirectory(dialog, entry == ".." ? ParentFolder(dialog.directory)
+                                          : JoinFolderName(dialog.directory, entry));
   } else {
     // A listed name with "*" or "?" in it is taken as a mask, which changes the lists.
     const std::string directory = dialog.directory, pattern = dialog.name;
-    TestName(dialog, JoinTypedName(dialog.directory, entry));
+    TestName(dialog, JoinFolderName(dialog.directory, entry));
     if (!dialog.done && (dialog.directory != directory || dialog.name != pattern)) Rebuild(dialog);
   }
 }
@@ -582,15 +562,15 @@ void Act(FileDialogState& dialog, Command command) {
 // the program's folder, as the names of the circuit's files are.
 std::string StartDirectory(std::string_view start) {
   std::string text(start);
-  if (text.size() >= 2 && text[0] == '.' && IsSeparator(text[1]))
-    text = ProgramDirectory() + "/" + text.substr(2);
-  if (text.empty() || NamesDrive(text)) return ProgramDirectory();
+  if (text.size() >= 2 && text[0] == '.' && IsNameSeparator(text[1]))
+    text = JoinFolderName(CurrentFolder(), text.substr(2));
+  if (text.empty() || BeginsWithDrive(text)) return CurrentFolder();
   if (platform::FileExists(text)) text = platform::SplitPath(text).directory;
-  std::string directory = JoinTypedName(ProgramDirectory(), text);
+  std::string directory = JoinFolderName(CurrentFolder(), text);
   if (!platform::FolderCanBeListed(directory) && !IsFolder(directory))
-    directory = JoinTypedName(ProgramDirectory(), platform::SplitPath(text).directory);
+    directory = JoinFolderName(CurrentFolder(), platform::SplitPath(text).directory);
   return platform::FolderCanBeListed(directory) ? platform::SpellingOnDisk(directory)
-                                                : ProgramDirectory();
+                                                : CurrentFolder();
 }
 
 void Open(FileDialogState& dialog) {
@@ -655,43 +635,10 @@ std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile,
 }
 
 std::string NameToStore(std::string_view fullName) {
-  const std::string circuit = ProgramDirectory();
-  const std::string main = ParentOf(circuit);
-  if (main == circuit || fullName.empty() || !IsSeparator(fullName[0])) return std::string(fullName);
-  const std::string prefix = main == "/" ? main : main + "/";
-  if (fullName.size() <= prefix.size() || fullName.compare(0, prefix.size(), prefix) != 0)
-    return std::string(fullName);
-  std::string relative = "..\\" + std::string(fullName.substr(prefix.size()));
-  std::replace(relative.begin(), relative.end(), '/', '\\');
-  return relative;
-}
-
-std::string JoinTypedName(std::string_view directory, std::string_view typed) {
-  std::string whole = !typed.empty() && IsSeparator(typed[0])
-                          ? std::string(typed)
-                          : std::string(directory) + "/" + std::string(typed);
-  bool absolute = !whole.empty() && IsSeparator(whole[0]);
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= whole.size()) {
-    size_t stop = start;
-    while (stop < whole.size() && !IsSeparator(whole[stop])) ++stop;
-    std::string part = whole.substr(start, stop - start);
-    start = stop + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-        continue;
-      }
-      if (absolute) continue;  // above the root is the root
-    }
-    parts.push_back(std::move(part));
-  }
-  std::string joined = absolute ? "/" : "";
-  for (size_t i = 0; i < parts.size(); ++i) joined += (i > 0 ? "/" : "") + parts[i];
-  if (joined.empty()) joined = ".";
-  return joined;
+  const std::string circuit = CurrentFolder();
+  const std::string main = ParentFolder(circuit);
+  const std::string below = main == circuit ? "" : platform::DosNameBelow(main, fullName);
+  return below.empty() ? std::string(fullName) : "..\\" + below;
 }
 
 }  // namespace booktune::lists

@@ -6,7 +6,7 @@
 // little-endian record); a drawing reads only the visible entries. The four files are
 // deleted when the dialog ends, however it ends.
 //
-// Folders are written with "/" between their parts, as the file system names them, and
+// Folders are full names as the file system spells them (platform/folder_names.h), and
 // keep their letter case. This file system has no drive letters: no drive is listed, and a
 // name that begins with one is not found.
 #pragma once
@@ -41,10 +41,5 @@ std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile,
 // seen from the program's folder ("..\templates\head.htm", "..\circuit\head.htm"), which is
 // how the simulation and this program name files; any other file keeps its full name.
 std::string NameToStore(std::string_view fullName);
-
-// A typed name joined to the dialog's folder: an absolute name stands for itself, any other
-// is taken below the folder; "." and ".." parts are resolved, "\" becomes "/", and repeated
-// or trailing separators go (the root stays "/").
-std::string JoinTypedName(std::string_view directory, std::string_view typed);
 
 }  // namespace booktune::lists

@@ -9,16 +9,10 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/file_error.h"
+#include "platform/folder_names.h"
 
 namespace booktune::platform {
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool HasDrive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -35,23 +29,17 @@ std::filesystem::path Resolve(std::string_view dosName, FindCaseBlindIn&& findCa
   // A drive letter names the one drive there is: its root.
   std::string_view rest = dosName;
   std::string result;
-  if (HasDrive(rest)) {
+  if (BeginsWithDrive(rest)) {
     rest.remove_prefix(2);
     result = "/";
-  } else if (!rest.empty() && IsSeparator(rest[0])) {
+  } else if (!rest.empty() && IsNameSeparator(rest[0])) {
     result = "/";
   }
 
   // Each component keeps its existing spelling; from the first one that does not exist on,
   // the given spelling is kept.
   bool lookingUp = true;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t stop = start;
-    while (stop < rest.size() && !IsSeparator(rest[stop])) ++stop;
-    std::string_view component = rest.substr(start, stop - start);
-    start = stop + 1;
-    if (component.empty() || component == ".") continue;
+  for (std::string_view component : NameParts(rest)) {
     if (component != ".." && lookingUp) {
       std::string candidate = JoinPath(result, component);
       if (!Exists(candidate)) {
@@ -105,7 +93,7 @@ DosPathParts SplitPath(std::string_view dosName) {
 std::string DosJoin(std::string_view dosFolder, std::string_view name) {
   if (dosFolder.empty() || dosFolder == ".\\") return std::string(name);
   std::string joined(dosFolder);
-  if (!IsSeparator(joined.back())) joined += '\\';
+  if (!IsNameSeparator(joined.back())) joined += '\\';
   joined += name;
   return joined;
 }

@@ -457,25 +457,6 @@ TEST_F(FileDialogTest, TheListFilesHoldTheLinesAndTheirOffsets) {
   for (const char* name : {"files.dat", "files.idx", "dirs.dat", "dirs.idx"}) fs::remove(name);
 }
 
-TEST(FileDialogNames, JoinTypedName) {
-  struct Case {
-    const char* directory;
-    const char* typed;
-    const char* joined;
-  } cases[] = {
-      {"/a/b", "x.htm", "/a/b/x.htm"},
-      {"/a/b", "..\\x.htm", "/a/x.htm"},
-      {"/a/b", "../../../x", "/x"},
-      {"/a/b", "./c//d/", "/a/b/c/d"},
-      {"/a/b", "/etc", "/etc"},
-      {"/a/b", "\\etc\\x", "/etc/x"},
-      {"/", "..", "/"},
-      {"/a", "..", "/"},
-      {"/a/b", "*.txt", "/a/b/*.txt"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(JoinTypedName(c.directory, c.typed), c.joined) << c.typed;
-}
-
 // A file inside the main folder (the parent of the current folder, the circuit's) is
 // stored as the simulation names it; any other keeps its full name.
 TEST_F(FileDialogTest, NamesToStore) {
