@@ -1,10 +1,11 @@
-// Deleting card 1 of a generated 3,000-card circuit, the whole program run in --keys mode
-// (start-up, the deletion with every family file rebuilt, the fresh start, OK), against
-// cp -r of the circuit's card files into a new folder followed by sync of the copies. Runs
-// alternate in one session, each on a fresh copy of the same circuit.
+// Deleting card 1 of generated circuits of 300, 3,000 and 29,970 cards, the whole program run
+// in --keys mode (start-up, the deletion with every family file rebuilt, the fresh start, OK),
+// against cp -r of the circuit's card files into a new folder followed by sync of the copies.
+// Runs alternate in one session, each on a fresh copy of the same circuit; at the end
+// card.inf must count one card less.
 //
-// Usage: delete_card_bench BOOKTUNE GENERATOR [rounds]
-// Limit: the program's median time at most 1.5 times that of cp -r and sync.
+// Usage: delete_card_bench BOOKTUNE GENERATOR [rounds] [cards ...]
+// Limit at each size: at most 1.5 times the time of cp -r and sync.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,21 +22,20 @@ using booktune::bench::Median;
 using booktune::bench::SecondsSince;
 using booktune::bench::Spawn;
 
-int main(int argc, char** argv) {
-  booktune::bench::ProgramBenchArgs args;
-  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 15, args)) return 2;
-  const std::string& booktune = args.booktune;
-  const std::string& generator = args.generator;
-  const int rounds = args.rounds;
+namespace {
 
-  const fs::path root = booktune::bench::BenchRoot("delete");
+bool Measure(const booktune::bench::ProgramBenchArgs& args, int cards, int rounds) {
+  const std::string& booktune = args.booktune;
+  const fs::path root = booktune::bench::BenchRoot("delete-" + std::to_string(cards));
   const fs::path pristine = root / "pristine";
-  if (booktune::bench::GenerateBigCircuit(generator, pristine).status != 0) {
+  if (booktune::bench::GenerateBigCircuit(args.generator, pristine, cards).status != 0) {
     std::fprintf(stderr, "the circuit generator failed\n");
-    return 1;
+    std::exit(1);
   }
   const std::string keys = (root / "delete.keys").string();
   std::ofstream(keys) << "d{Home}{Enter}ny{Enter}o";
+  char left[16];
+  std::snprintf(left, sizeof left, " %d", cards - 1);
 
   std::vector<std::string> cardFiles;
   for (const auto& entry : fs::directory_iterator(pristine / "big")) {
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     std::ifstream info(circuit / "card.inf");
     std::string count;
     std::getline(info, count);
-    if (status != 0 || count.rfind(" 2999", 0) != 0) {
+    if (status != 0 || count.rfind(left, 0) != 0) {
       std::fprintf(stderr, "booktune ended with status %d, card.inf \"%s\"\n", status, count.c_str());
       std::exit(1);
     }
@@ -83,14 +83,25 @@ int main(int argc, char** argv) {
   };
 
   const auto times = booktune::bench::Alternate(rounds, runProgram, runCopy);
-  const std::vector<double>& programTimes = times.program;
-  const std::vector<double>& copyTimes = times.peer;
   fs::remove_all(root);
 
-  std::printf("circuit: 3000 cards, %zu card files; card 1 deleted, whole run: median %.1f ms; "
-              "cp -r + sync: median %.1f ms\n",
-              cardFiles.size(), Median(programTimes) * 1e3, Median(copyTimes) * 1e3);
-  const bool ok = booktune::bench::Judge(
-      "card 1 of 3000 deleted", booktune::bench::Grouped(programTimes, copyTimes, booktune::bench::kGroups), 1.5);
-  return booktune::bench::Verdict(ok);
+  std::printf("%d cards, %zu card files; card 1 deleted, whole run: median %.1f ms; cp -r + sync: median %.1f ms\n",
+              cards, cardFiles.size(), Median(times.program) * 1e3, Median(times.peer) * 1e3);
+  const std::string what = std::to_string(cards) + " cards";
+  return booktune::bench::Judge(what.c_str(),
+                                booktune::bench::Grouped(times.program, times.peer, booktune::bench::kGroups), 1.5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  booktune::bench::ProgramBenchArgs args;
+  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 0, args)) return 2;
+  std::vector<int> sizes;
+  for (int i = 4; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {300, 3000, 29970};
+
+  bool ok = true;
+  for (int cards : sizes) ok &= Measure(args, cards, args.rounds > 0 ? args.rounds : cards > 3000 ? 10 : 15);
+  return booktune::bench::Verdict(ok, sizes.size() > 1);
 }
