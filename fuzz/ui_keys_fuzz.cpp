@@ -25,6 +25,7 @@
 #include "platform/text_screen.h"
 #include "ui/dialog.h"
 #include "ui/field_edit.h"
+#include "ui/program_flow.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void CheckFileDialog() {
   try {
     const std::string chosen = lists::FileDialog("*.*", ".");
     FUZZ_CHECK(chosen.find_first_of(std::string("\r\n\0", 3)) == std::string::npos);
-  } catch (const lists::ProgramEndRequested&) {
+  } catch (const ui::ProgramEndRequested&) {
   }
 }
 
