@@ -27,6 +27,7 @@
 #include "fuzz_folder.h"
 #include "lists/text_browser.h"
 #include "platform/scripted_console.h"
+#include "platform/text_rules.h"
 #include "shell/card_check.h"
 #include "ui/program_flow.h"
 
@@ -73,7 +74,7 @@ Records ReadRecords(std::string_view bytes) {
   Records records;
   size_t i = 0;
   while (i < lines.size()) {
-    Record r{circuit::ReadNumber(lines[i]), {}};
+    Record r{platform::Val(lines[i]), {}};
     const size_t content = size_t(std::max(r.length, 0));
     if (lines.size() - i - 1 < content) break;
     r.lines.assign(lines.begin() + long(i) + 1, lines.begin() + long(i + 1 + content));
@@ -154,7 +155,7 @@ void CheckBrowser(const std::string& text, const std::string& leftIndex) {
 // one-line records of their own.
 void CheckDeletion(const std::string& results, const std::string& cardInfo) {
   fuzzing::PutFile("card.inf", cardInfo);
-  const int cards = circuit::ReadNumber(DosLines(cardInfo).empty() ? "" : DosLines(cardInfo)[0]);
+  const int cards = platform::Val(DosLines(cardInfo).empty() ? "" : DosLines(cardInfo)[0]);
   if (cards < 1 || cards > kMostCards) return;
   std::vector<std::string> names;
   std::string others;
@@ -210,7 +211,7 @@ void CheckDeletion(const std::string& results, const std::string& cardInfo) {
   }
   names.erase(names.begin());
   FUZZ_CHECK(Contents("card.ovv") == Joined(names));
-  FUZZ_CHECK(circuit::ReadNumber(DosLines(Contents("card.inf")).at(0)) == cards - 1);
+  FUZZ_CHECK(platform::Val(DosLines(Contents("card.inf")).at(0)) == cards - 1);
   FUZZ_CHECK(Contents("cardo.inf") == cardInfo);
 }
 

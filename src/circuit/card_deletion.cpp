@@ -16,6 +16,7 @@
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
+#include "platform/text_rules.h"
 #include "ui/buttons.h"
 #include "ui/program_flow.h"
 
@@ -169,7 +170,7 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
       // The kept record's number line goes first, then its lines as they are read.
       std::string numberLine;
       if (!in->ReadLine(numberLine, kNumberLineKeep)) continue;  // the file has ended
-      const std::int32_t lineCount = ReadNumber(numberLine);
+      const std::int32_t lineCount = platform::Val(numberLine);
       if (!isDeleted) out->WriteLine(NumberLine(lineCount));
       for (std::int32_t i = 1; i <= lineCount; ++i) {
         if (!(isDeleted ? in->SkipLine() : in->CopyLine(*out))) break;

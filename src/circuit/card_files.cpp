@@ -4,6 +4,7 @@
 #include "circuit/number_lines.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/text_rules.h"
 
 namespace booktune::circuit {
 
@@ -11,7 +12,7 @@ CardRecordRead ReadCardRecord(platform::TextReader& in, std::int32_t& lineCount,
                               platform::TextWriter* copyTo) {
   std::string line;
   if (!in.ReadLine(line, kNumberLineKeep)) return CardRecordRead::kEnd;
-  lineCount = ReadNumber(line);
+  lineCount = platform::Val(line);
   for (std::int32_t i = 1; i <= lineCount; ++i) {
     bool read = copyTo != nullptr ? in.CopyLine(*copyTo) : in.SkipLine();
     if (!read) return CardRecordRead::kIncomplete;

@@ -355,7 +355,7 @@ std::optional<SwapPlan> ParseSwapMarker(std::string_view text) {
   auto count = [&](size_t perItem, size_t& result) {
     std::string_view line;
     if (!take(line)) return false;
-    const std::int32_t value = ReadNumber(line);
+    const std::int32_t value = platform::Val(line);
     if (value < 0 || NumberLine(value) != line || size_t(value) * perItem > lines.size() - next) return false;
     result = size_t(value);
     return true;

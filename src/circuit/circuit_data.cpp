@@ -105,7 +105,7 @@ int InjuryKeyRecord(const std::string& key, const std::vector<std::string>& name
   auto last = names.begin() + 1 + count;
   auto found = std::lower_bound(first, last, key);
   if (found != last && *found == key) return records[found - names.begin()];
-  return ReadNumber(key);
+  return platform::Val(key);
 }
 
 // Pairs of key line and number line up to the end of the file. A key whose number line is
@@ -117,7 +117,7 @@ void ReadInjuries(const std::vector<std::string>& names, const std::vector<int>&
   std::string key, number;
   while (injuries.ReadLine(key, kTextLineKeep) && injuries.ReadLine(number, kNumberLineKeep)) {
     int record = InjuryKeyRecord(key, names, records, count);
-    if (record >= 1 && record <= count) injury[record] = ReadNumber(number);
+    if (record >= 1 && record <= count) injury[record] = platform::Val(number);
   }
 }
 

@@ -7,8 +7,6 @@
 
 namespace booktune::circuit {
 
-std::int32_t ReadNumber(std::string_view line) { return platform::Val(line); }
-
 std::int32_t EntryNumber(std::string_view entry) {
   const double value = std::clamp(platform::DecimalVal(entry),
                                   double(std::numeric_limits<std::int32_t>::min()),
@@ -17,7 +15,7 @@ std::int32_t EntryNumber(std::string_view entry) {
 }
 
 std::int32_t ReadNumberLine(platform::TextReader& in) {
-  return ReadNumber(in.ReadRequiredLine(kNumberLineKeep));
+  return platform::Val(in.ReadRequiredLine(kNumberLineKeep));
 }
 
 std::string NumberLine(std::int32_t value) {

@@ -9,18 +9,13 @@
 
 namespace booktune::circuit {
 
-// The number a line holds. Blanks (spaces and tabs) in front are skipped; then an optional
-// sign and the decimal digits that follow are taken, and whatever comes after them is
-// ignored, as the simulation's own reader does ("12abc" reads 12, "1.5" reads 1). A line
-// without digits there reads 0. Values beyond the signed 32-bit range are clamped to it.
-std::int32_t ReadNumber(std::string_view line);
-
 // How much of a number line is kept: far more than blanks, a sign and the digits of any
 // 32-bit number take.
 inline constexpr size_t kNumberLineKeep = 4096;
 
-// The number of the next line of a data file. Only the line's start is kept, so that a line
-// of any length costs no memory; FileError 62 when the file has ended.
+// The number of the next line of a data file, read as platform::Val reads a text (as the
+// simulation's own reader does). Only the line's start is kept, so that a line of any
+// length costs no memory; FileError 62 when the file has ended.
 std::int32_t ReadNumberLine(platform::TextReader& in);
 
 // A number line as the program writes it: one blank in front of a value that is not

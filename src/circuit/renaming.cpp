@@ -13,6 +13,7 @@
 #include "lists/text_browser.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/text_rules.h"
 #include "ui/buttons.h"
 
 namespace booktune::circuit {
@@ -68,7 +69,7 @@ bool CopyNumberLine(platform::TextReader& in, platform::TextWriter& out, std::in
   });
   if (!read) return false;
   out.Write("\r\n");
-  number = ReadNumber(start);
+  number = platform::Val(start);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "circuit/number_lines.h"
+#include "platform/text_rules.h"
 
 namespace booktune::testing {
 
@@ -71,7 +72,7 @@ inline std::vector<std::string> CardFileRecords(const std::string& bytes) {
     lines.push_back(bytes.substr(start, end - start + 2));
   std::vector<std::string> records;
   for (size_t i = 0; i < lines.size();) {
-    const size_t count = size_t(std::max(0, int(circuit::ReadNumber(lines[i]))));
+    const size_t count = size_t(std::max(0, int(platform::Val(lines[i]))));
     if (i + 1 + count > lines.size()) break;
     std::string record;
     for (size_t k = i; k <= i + count; ++k) record += lines[k];

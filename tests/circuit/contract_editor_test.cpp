@@ -6,6 +6,7 @@
 
 #include "circuit/wrestler_editor_fixture.h"
 #include "platform/scripted_console.h"
+#include "platform/text_rules.h"
 #include "ui/dialog.h"
 
 namespace booktune::circuit {
@@ -151,7 +152,7 @@ TEST_F(ContractEditorTest, SingleChangesWriteLineThreeOfThatRecordOnly) {
     Run("n" + Pick(c.position) + c.dialogKeys);
     EXPECT_EQ(RecordLine(c.record, 3), c.line3) << c.name;
     EXPECT_EQ(ReadFile("circdb.old"), database_) << c.name;
-    EXPECT_EQ(Circuit().WrestlerContract[size_t(c.record)], ReadNumber(c.line3)) << c.name;
+    EXPECT_EQ(Circuit().WrestlerContract[size_t(c.record)], platform::Val(c.line3)) << c.name;
     // Nothing else of the database changed.
     std::string expected = database_;
     std::string written = ReadFile("circdb.dat");

@@ -3,17 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "circuit/circuit_data.h"
+#include "platform/text_rules.h"
+#include "support/table_case.h"
 
 namespace booktune::circuit {
 namespace {
 
-TEST(ReadNumber, ReadsTheNumberALineHolds) {
-  struct Case {
-    std::string line;
-    std::int32_t expected;
-  } cases[] = {
+// A number line reads as Val reads its text.
+TEST(NumberLine, ReadsTheNumberALineHolds) {
+  const std::vector<testing::TestCase<std::string, std::int32_t>> cases = {
       {"", 0},
       {"   ", 0},
       {" 42", 42},
@@ -34,7 +36,9 @@ TEST(ReadNumber, ReadsTheNumberALineHolds) {
       {"-2147483649", INT_MIN},
       {"-99999999999999999999999999", INT_MIN},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadNumber(c.line), c.expected) << "line \"" << c.line << "\"";
+  testing::ForEachCase(cases, [](const std::string& line, std::int32_t number) {
+    EXPECT_EQ(platform::Val(line), number);
+  });
 }
 
 TEST(NumberLine, BlankOrMinusInFront) {
@@ -45,7 +49,7 @@ TEST(NumberLine, BlankOrMinusInFront) {
   EXPECT_EQ(NumberLine(INT_MAX), " 2147483647");
   EXPECT_EQ(PlainNumber(5), "5");
   EXPECT_EQ(PlainNumber(-5), "-5");
-  for (int value : {0, 1, -1, 17, INT_MAX, INT_MIN}) EXPECT_EQ(ReadNumber(NumberLine(value)), value);
+  for (int value : {0, 1, -1, 17, INT_MAX, INT_MIN}) EXPECT_EQ(platform::Val(NumberLine(value)), value);
 }
 
 TEST(PadLeft, PadsButNeverCuts) {

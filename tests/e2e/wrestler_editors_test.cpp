@@ -9,6 +9,7 @@
 
 #include "circuit/number_lines.h"
 #include "e2e/program_harness.h"
+#include "platform/text_rules.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::e2e {
@@ -87,7 +88,7 @@ TEST_F(WrestlerEditorsRun, ThreeWrestlersQuitTheirContracts) {
     if (std::find(changed.begin(), changed.end(), k) != changed.end()) {
       EXPECT_EQ(now[k], "999") << "line " << k + 1;
     } else if (k > 0 && ((k - 1) % 18 == 1 || (k - 1) % 18 == 2)) {
-      EXPECT_EQ(now[k], circuit::PlainNumber(circuit::ReadNumber(old[k]))) << "line " << k + 1;
+      EXPECT_EQ(now[k], circuit::PlainNumber(platform::Val(old[k]))) << "line " << k + 1;
     } else {
       EXPECT_EQ(now[k], old[k]) << "line " << k + 1;
     }
@@ -132,7 +133,7 @@ TEST_F(WrestlerEditorsRun, APushHeatAndInjuryOfTheFirstWrestler) {
   bool found = false;
   for (size_t k = 0; k + 1 < injuries.size(); k += 2) {
     EXPECT_EQ(injuries[k][0], ' ') << "keys are record numbers";
-    if (circuit::ReadNumber(injuries[k]) == record) found = injuries[k + 1] == " 5";
+    if (platform::Val(injuries[k]) == record) found = injuries[k + 1] == " 5";
   }
   EXPECT_TRUE(found);
 }
