@@ -63,15 +63,12 @@ TEST(PadLeft, PadsButNeverCuts) {
 }
 
 TEST(ChunkFileName, ThirtyCardsToAFile) {
-  struct Case {
-    int card;
-    std::string file;
-  } cases[] = {
+  const std::vector<testing::TestCase<int, std::string>> cases = {
       {1, "cardra.001"},    {30, "cardra.001"},    {31, "cardra.002"},
       {60, "cardra.002"},   {61, "cardra.003"},    {1000, "cardra.034"},
       {29970, "cardra.999"}, {29971, "cardra.1000"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ChunkFileName("cardra", c.card), c.file) << "card " << c.card;
+  testing::ForEachCase(cases, [&](int card, const std::string& file) { EXPECT_EQ(ChunkFileName("cardra", card), file) << "card "; });
   EXPECT_EQ(ChunkNumberText(1), "001");
   EXPECT_EQ(ChunkNumberText(34), "034");
   EXPECT_EQ(ChunkNumberText(999), "999");

@@ -7,6 +7,7 @@
 #include "circuit/wrestler_editor_fixture.h"
 #include "platform/file_error.h"
 #include "platform/scripted_console.h"
+#include "support/table_case.h"
 #include "ui/dialog.h"
 
 namespace booktune::circuit {
@@ -172,20 +173,17 @@ TEST_F(QueueEditorTest, TheNameListStopsAfterNineNames) {
   WriteFile("circdb.dat", testing::WrestlerDatabase(many));
   WriteFile("card.wht", testing::HeatFile(std::vector<int>(11, 5)));
   LoadWrestlerData();
-  struct Case {
-    int marked;
-    const char* list;
-  } cases[] = {
+  const std::vector<testing::TestCase<int, std::string_view>> cases = {
       {1, "W11"},
       {9, "W11, W12, W13, W14, W15, W16, W17, W18, W19"},
       {10, "W11, W12, W13, W14, W15, W16, W17, W18, W19 etc."},
       {11, "W11, W12, W13, W14, W15, W16, W17, W18, W19 etc."},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](int marked, std::string_view list) {
     std::vector<int> positions;
-    for (int i = 1; i <= c.marked; ++i) positions.push_back(i);
-    EXPECT_EQ(QueueNameList(positions), c.list) << c.marked;
-  }
+    for (int i = 1; i <= marked; ++i) positions.push_back(i);
+    EXPECT_EQ(QueueNameList(positions), list);
+  });
   // Ten marked in the list: the question names nine.
   RunUntilIdle("cy{Home}{Down}+{Enter}");
   EXPECT_NE(Screen().find("for W12, W13"), std::string::npos) << Screen();

@@ -11,6 +11,7 @@
 #include "config/scramble.h"
 #include "platform/file_error.h"
 #include "platform/text_rules.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::config {
@@ -103,10 +104,7 @@ TEST(ScrambleTest, UnscrambleLineLeavesPlainTextAlone) {
 TEST(ScrambleTest, RoundTripUnderSeveralModuli) {
   // The shift of character i of n is (i * i + i - 1 + n) mod M. A line stays plain under
   // the moduli that would push a code past 255 or onto CR, LF or Ctrl+Z.
-  struct Case {
-    std::string text;
-    std::vector<int> keptPlainUnder;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string, std::vector<int>>> cases = {
       {"", {}},
       {"a=1", {}},
       {"MatchLength=30", {255}},                        // "0" + 254
@@ -117,20 +115,20 @@ TEST(ScrambleTest, RoundTripUnderSeveralModuli) {
       {"\x0b", {kDefault, 13, 200, 255}},               // 11 + 2 would be CR
       {"\x18", {kDefault, 13, 200, 255}},               // 24 + 2 would be Ctrl+Z
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](const std::string& text, const std::vector<int>& keptPlainUnder) {
     for (int m : {1, 2, kDefault, 13, 200, 255}) {
-      const std::string scrambled = ScrambleLine(c.text, m);
+      const std::string scrambled = ScrambleLine(text, m);
       const bool keptPlain =
-          std::find(c.keptPlainUnder.begin(), c.keptPlainUnder.end(), m) != c.keptPlainUnder.end();
+          std::find(keptPlainUnder.begin(), keptPlainUnder.end(), m) != keptPlainUnder.end();
       if (keptPlain) {
-        EXPECT_EQ(scrambled, c.text) << c.text << " M=" << m;
+        EXPECT_EQ(scrambled, text) << text << " M=" << m;
         continue;
       }
-      ASSERT_EQ(scrambled.size(), c.text.size() + 1) << c.text << " M=" << m;
-      EXPECT_EQ(scrambled[0], '_') << c.text << " M=" << m;
-      EXPECT_EQ(UnscrambleLine(scrambled, m), c.text) << c.text << " M=" << m;
+      ASSERT_EQ(scrambled.size(), text.size() + 1) << text << " M=" << m;
+      EXPECT_EQ(scrambled[0], '_') << text << " M=" << m;
+      EXPECT_EQ(UnscrambleLine(scrambled, m), text) << text << " M=" << m;
     }
-  }
+  });
 }
 
 TEST(ScrambleTest, ModulusOneShiftsNothing) {

@@ -9,6 +9,7 @@
 
 #include "lists/scroll_bar.h"
 #include "platform/scripted_console.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
 #include "ui/program_flow.h"
 
@@ -117,10 +118,7 @@ TEST_F(FileDialogTest, EnterOnANameWithAWildcardShowsItAsTheMask) {
 }
 
 TEST_F(FileDialogTest, WhereTheStartLeads) {
-  struct Case {
-    std::string start;
-    std::string directory;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string, std::string>> cases = {
       {"tpl", here_ + "/tpl"},
       {"tpl/head.htm", here_ + "/tpl"},          // a file opens its folder
       {".\\tpl\\sub", here_ + "/tpl/sub"},       // below the program's folder
@@ -129,12 +127,12 @@ TEST_F(FileDialogTest, WhereTheStartLeads) {
       {"missing/head.htm", here_},               // nothing to list: the program's folder
       {"C:\\ZAB\\HEAD.HTM", here_},              // no drive letters here
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](const std::string& start, const std::string& directory) {
     Keys("");
-    RunUntilIdle("", c.start);
-    EXPECT_EQ(BottomRowFolder(), FolderAsShown(c.directory)) << c.start;
-    EXPECT_EQ(NameField(), "") << c.start;
-  }
+    RunUntilIdle("", start);
+    EXPECT_EQ(BottomRowFolder(), FolderAsShown(directory));
+    EXPECT_EQ(NameField(), "");
+  });
 }
 
 // A template stored as the simulation names it opens the dialog in its folder, whatever the
@@ -142,25 +140,22 @@ TEST_F(FileDialogTest, WhereTheStartLeads) {
 TEST_F(FileDialogTest, AStoredNameInTheMainFolderOpensItsFolder) {
   testing::WriteFile("../templates/head.htm", "x\r\n");
   const std::string templates = fs::canonical("../templates").string();
-  struct Case {
-    std::string start;
-    std::string directory;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string, std::string>> cases = {
       {"..\\templates\\head.htm", templates},
       {"..\\TEMPLATES\\HEAD.HTM", templates},
       {"..\\templates\\gone.htm", templates},
       {"..\\templates", templates},
       {"..\\nowhere\\gone.htm", here_},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](const std::string& start, const std::string& directory) {
     Keys("");
-    RunUntilIdle("", c.start);
-    EXPECT_EQ(BottomRowFolder(), FolderAsShown(c.directory)) << c.start;
-    if (c.directory == templates) {
-      EXPECT_EQ(ListRow(kFileList, 1), "head.htm") << c.start;
+    RunUntilIdle("", start);
+    EXPECT_EQ(BottomRowFolder(), FolderAsShown(directory));
+    if (directory == templates) {
+      EXPECT_EQ(ListRow(kFileList, 1), "head.htm");
     }
-    EXPECT_EQ(NameField(), "") << c.start;
-  }
+    EXPECT_EQ(NameField(), "");
+  });
 }
 
 TEST_F(FileDialogTest, AFolderWithoutMatchesOpensOnTheDirectoriesList) {
@@ -461,10 +456,7 @@ TEST_F(FileDialogTest, TheListFilesHoldTheLinesAndTheirOffsets) {
 // stored as the simulation names it; any other keeps its full name.
 TEST_F(FileDialogTest, NamesToStore) {
   const std::string main = fs::current_path().parent_path().string();
-  struct Case {
-    std::string chosen;
-    std::string stored;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string, std::string>> cases = {
       {main + "/templates/head.htm", "..\\templates\\head.htm"},
       {main + "/My Templates/deep/Foot.HTML", "..\\My Templates\\deep\\Foot.HTML"},
       {main + "/zab.cnf", "..\\zab.cnf"},
@@ -473,7 +465,7 @@ TEST_F(FileDialogTest, NamesToStore) {
       {main, main},
       {"/etc/hosts", "/etc/hosts"},
   };
-  for (const Case& c : cases) EXPECT_EQ(NameToStore(c.chosen), c.stored) << c.chosen;
+  testing::ForEachCase(cases, [&](const std::string& chosen, const std::string& stored) { EXPECT_EQ(NameToStore(chosen), stored); });
 }
 
 TEST(FileDialogNames, NoDriveExists) {

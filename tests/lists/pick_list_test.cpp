@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
 #include "platform/text_rules.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
 #include "ui/window.h"
 
@@ -207,10 +208,7 @@ TEST_F(PickListTest, SearchIsCaseBlindAndWrapsAround) {
     items[4] = "Rick Rowntree";
     return items;
   };
-  struct Case {
-    const char* script;
-    int result;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string_view, int>> cases = {
       {"shank{Enter}{Enter}", 1},      // capitals found from lower case, wrapping to 1
       {"sric{Enter}{Enter}", 3},
       {"sric{Enter}n{Enter}", 4},
@@ -220,10 +218,10 @@ TEST_F(PickListTest, SearchIsCaseBlindAndWrapsAround) {
       {"s{Enter}{Enter}", 5},          // an empty answer
       {"S{Enter}", 5},                 // capitals are no search keys
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](std::string_view script, int result) {
     std::vector<std::string> items = wrestlers();
-    EXPECT_EQ(Standard(items, 4, c.script), c.result) << c.script;
-  }
+    EXPECT_EQ(Standard(items, 4, script), result);
+  });
 }
 
 TEST_F(PickListTest, SearchAsksForTheTextInAnInputBox) {
@@ -269,20 +267,17 @@ TEST_F(PickListTest, ClickOnTheHighlightedRowTogglesInMultiSelectionMode) {
 
 TEST_F(PickListTest, ScrollBarClicksMoveThePage) {
   // 50 entries + cancel: the last page starts at 32; the highlight keeps row 21.
-  struct Case {
-    const char* script;
-    int result;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string_view, int>> cases = {
       {"{Click 2 69}{Enter}", 50},                 // up arrow: one entry
       {"{Click 2 69}{Wait 100}{Click 2 69}{Enter}", 49},
       {"{Click 5 69}{Enter}", 31},                 // track above the thumb: a page
       {"{Click 21 69}{Enter}", 51},                // down arrow at the end: nothing
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](std::string_view script, int result) {
     ResetScrollBarState();  // each case's console starts its clock anew
     std::vector<std::string> items = Entries(50);
-    EXPECT_EQ(Standard(items, 50, c.script), c.result) << c.script;
-  }
+    EXPECT_EQ(Standard(items, 50, script), result);
+  });
 }
 
 TEST_F(PickListTest, AHeldPressStepsTwentyTimesASecond) {
@@ -295,10 +290,7 @@ TEST_F(PickListTest, AHeldPressStepsTwentyTimesASecond) {
 }
 
 TEST_F(PickListTest, AWheelStepMovesThreeEntriesAndTheScrollBarFollows) {
-  struct Case {
-    const char* script;
-    int result;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string_view, int>> cases = {
       {"{WheelUp 10 30}{Enter}", 48},                  // from the cancel entry, 51
       {"{WheelUp 10 30}{WheelUp 10 30}{Enter}", 45},
       {"{WheelDown 10 30}{Enter}", 51},                // at the end already
@@ -306,11 +298,11 @@ TEST_F(PickListTest, AWheelStepMovesThreeEntriesAndTheScrollBarFollows) {
       {"{Home}{WheelUp 10 30}{Enter}", 1},
       {"{PgUp}{PgUp}{WheelDown 10 30}{WheelUp 10 30}{Up}{Enter}", 10},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](std::string_view script, int result) {
     ResetScrollBarState();
     std::vector<std::string> items = Entries(50);
-    EXPECT_EQ(Standard(items, 50, c.script), c.result) << c.script;
-  }
+    EXPECT_EQ(Standard(items, 50, script), result);
+  });
 
   // From entry 1, twelve steps down move the page: the highlight stays on the last row,
   // entry 37, the page starts at 18 and the thumb is drawn below the top of the track.
@@ -345,21 +337,18 @@ TEST_F(PickListTest, WithoutAMouseClicksAreIgnored) {
 
 
 TEST_F(PickListTest, ChoosingTheCancelEntryConfirmsInEitherMode) {
-  struct Case {
-    const char* script;
-    Selection selection;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string_view, Selection>> cases = {
       {"{Space}", Selection::kSingle},
       {"{Click 6 20}", Selection::kMultiple},  // left click on the highlighted row
       {"{Home}{Click 6 20}{Click 6 20}", Selection::kMultiple},  // moved there first, then clicked again
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](std::string_view script, const Selection& selection) {
     std::vector<std::string> items = Entries(4);
-    EXPECT_EQ(Standard(items, 4, c.script, c.selection), 5) << c.script;
-    if (c.selection == Selection::kMultiple) {
-      EXPECT_EQ(Marks(items), "00000") << c.script;
+    EXPECT_EQ(Standard(items, 4, script, selection), 5);
+    if (selection == Selection::kMultiple) {
+      EXPECT_EQ(Marks(items), "00000");
     }
-  }
+  });
 }
 
 TEST_F(PickListTest, SearchKeepsThePageWhenTheEntryIsOnIt) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scripted_console.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::lists {
@@ -146,10 +147,7 @@ TEST_F(TextBrowserTest, LongLinesAreWrappedOrShownAsScrollDown) {
 
 TEST_F(TextBrowserTest, WrappingTable) {
   const std::string x80(80, 'x');
-  struct Case {
-    std::string line;
-    std::vector<std::string> rows;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string, std::vector<std::string>>> cases = {
       {"short   ", {"short"}},
       {x80 + "   ", {x80}},
       {std::string(75, 'a') + " bcd.efgh-ijklmnop", {std::string(75, 'a') + " bcd.", "efgh-ijklmnop"}},
@@ -158,7 +156,7 @@ TEST_F(TextBrowserTest, WrappingTable) {
       {std::string(170, 'z'), {std::string(80, 'z'), std::string(80, 'z'), std::string(10, 'z')}},  // no delimiter
       {" " + std::string(100, 'q'), {"", std::string(80, 'q'), std::string(20, 'q')}},
   };
-  for (const Case& c : cases) EXPECT_EQ(WrapBrowserLine(c.line, 22), c.rows) << c.line;
+  testing::ForEachCase(cases, [&](const std::string& line, const std::vector<std::string>& rows) { EXPECT_EQ(WrapBrowserLine(line, 22), rows); });
   // Only as many rows as it takes to see that a line does not fit.
   EXPECT_EQ(WrapBrowserLine(std::string(100000, 'k'), 2).size(), 3u);
 }

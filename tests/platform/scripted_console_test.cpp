@@ -2,15 +2,13 @@
 
 #include "platform/keys.h"
 #include "platform/scripted_console.h"
+#include "support/table_case.h"
 
 namespace booktune::platform {
 namespace {
 
 TEST(KeyScript, ParsesTextNamedKeysAndMouse) {
-  struct Case {
-    const char* script;
-    std::vector<std::string> keys;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string_view, std::vector<std::string>>> cases = {
       {"ab", {"a", "b"}},
       {"{Enter}{tab}{ESC}", {"\r", "\t", "\x1b"}},
       {"{Shift+Tab}{PgUp}{PgDn}", {keys::kShiftTab, keys::kPgUp, keys::kPgDn}},
@@ -20,14 +18,14 @@ TEST(KeyScript, ParsesTextNamedKeysAndMouse) {
       {"{LBrace}{RBrace}{Space}", {"{", "}", " "}},
       {"\xE2\x96\xA0", {"\xFE"}},  // ■ is CP437 254
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](std::string_view script, const std::vector<std::string>& keys) {
     std::vector<std::string> got;
-    for (const ScriptEvent& e : ParseKeyScript(c.script)) {
-      ASSERT_EQ(e.kind, ScriptEvent::Kind::kKey) << c.script;
+    for (const ScriptEvent& e : ParseKeyScript(script)) {
+      ASSERT_EQ(e.kind, ScriptEvent::Kind::kKey);
       got.push_back(e.key);
     }
-    EXPECT_EQ(got, c.keys) << c.script;
-  }
+    EXPECT_EQ(got, keys);
+  });
 }
 
 TEST(KeyScript, RejectsBadScripts) {

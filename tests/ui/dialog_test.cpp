@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
 #include "settings/comments.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
 #include "ui/buttons.h"
 #include "ui/field_edit.h"
@@ -475,10 +476,7 @@ TEST(DialogLayoutTest, GroupTexts) {
 
 TEST(DialogLayoutTest, LayoutsThatDoNotParseThrowNamingTheRecord) {
   const std::string good = "1,\"&A\",-2,\"\",-1";
-  struct Case {
-    std::string layout;
-    const char* names;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string, std::string_view>> cases = {
       {"", "header"},
       {"18,62,5,12,1,\"oc\",\"\"\n5," + good, "header"},                       // 7 fields
       {"18,62,5,12,2,\"oc\",\"\",ringnote.hlp\n5," + good, "header"},          // 1 of 2
@@ -498,14 +496,14 @@ TEST(DialogLayoutTest, LayoutsThatDoNotParseThrowNamingTheRecord) {
       {"18,62,5,12,2,\"oc\",\"\",ringnote.hlp\n5,1,\"&OK\",-1,\"\",-1\n6," + good,
        "control record 2"},  // a check box after a button
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](const std::string& layout, std::string_view names) {
     try {
-      ParseDialogLayout(c.layout);
-      ADD_FAILURE() << "parsed: " << c.layout;
+      ParseDialogLayout(layout);
+      ADD_FAILURE() << "parsed: ";
     } catch (const std::invalid_argument& e) {
-      EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(names), std::string::npos) << e.what();
     }
-  }
+  });
 }
 
 TEST_F(DialogTest, RunDialogRefusesALayoutThatDoesNotParse) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::ui {
@@ -20,10 +21,7 @@ class ScreenTest : public testing::ToolkitTest {};
 // Key codes
 
 TEST(KeyCodeTest, TurnsKeyStringsIntoCodes) {
-  struct Case {
-    std::string key;
-    int code;
-  } cases[] = {
+  const std::vector<testing::TestCase<std::string, int>> cases = {
       {"", 0},
       {"A", 97},
       {"a", 97},
@@ -40,21 +38,18 @@ TEST(KeyCodeTest, TurnsKeyStringsIntoCodes) {
       {keys::kCtrlDelete, -147},
       {keys::Extended(200), -200},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(KeyCode(c.key), c.code) << "key of " << c.key.size() << " bytes";
-  }
+  testing::ForEachCase(cases, [&](const std::string& key, int code) {
+    EXPECT_EQ(KeyCode(key), code) << "key of " << key.size() << " bytes";
+  });
 }
 
 TEST(KeyCodeTest, AltKeyCodeOfCharacters) {
-  struct Case {
-    char ch;
-    int code;
-  } cases[] = {
+  const std::vector<testing::TestCase<char, int>> cases = {
       {'W', -17}, {'u', -22}, {'0', -129}, {'?', 0},  {'q', -16}, {'P', -25}, {'a', -30},
       {'l', -38}, {'z', -44}, {'M', -50},  {'1', -120}, {'9', -128}, {' ', 0}, {'&', 0},
       {'\0', 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(AltKeyCode(c.ch), c.code) << "character " << int(c.ch);
+  testing::ForEachCase(cases, [&](char ch, int code) { EXPECT_EQ(AltKeyCode(ch), code) << "character " << int(ch); });
   EXPECT_EQ(AltKeyCode(std::string_view("")), 0);
   EXPECT_EQ(AltKeyCode(std::string_view("Ok")), -24);
 }
