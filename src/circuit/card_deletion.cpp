@@ -26,9 +26,10 @@ namespace {
 // The families in the order they are rebuilt.
 constexpr std::string_view kRebuildOrder = "srfct";
 
-// Files written and flushed as one batch: each open file holds a descriptor and a write
-// buffer, so a circuit of a thousand card files is not written through a thousand at once.
-constexpr int kFilesPerBatch = 32;
+// Files written and flushed as one batch: each file holds a descriptor until the batch is
+// committed, so a circuit of a thousand card files is not written through a thousand at
+// once; a batch this large lets the flushes of its files share the journal's commits.
+constexpr int kFilesPerBatch = 128;
 
 bool IsDeleted(const std::vector<int>& deleted, int card) {
   return std::find(deleted.begin(), deleted.end(), card) != deleted.end();
@@ -60,12 +61,16 @@ SwapPlan CardDeletionBuild() {
 SwapPlan CardDeletionSwap() {
   SwapPlan plan = CardDeletionBuild();
   plan.oldBackups = {CardFilePattern(CardFileCopy::kBackup), "cardo.ovv", "cardo.inf"};
-  plan.steps.push_back({false, {IndexRename("card.inf", "cardo.inf"), IndexRename("card.ovv", "cardo.ovv")}});
-  plan.steps.push_back({false, RenamesByTemplate(CardFilePattern(CardFileCopy::kCurrent),
-                                                 CardFilePattern(CardFileCopy::kBackup))});
-  plan.steps.push_back({true, RenamesByTemplate(CardFilePattern(CardFileCopy::kNew),
-                                                CardFilePattern(CardFileCopy::kCurrent))});
-  plan.steps.push_back({true, {IndexRename("cardn.inf", "card.inf"), IndexRename("cardn.ovv", "card.ovv")}});
+  // Two steps, each flushed: every current file becomes a backup (the list and count first),
+  // then every new file takes the current name (the list and count last).
+  SwapStep toBackups{false, {IndexRename("card.inf", "cardo.inf"), IndexRename("card.ovv", "cardo.ovv")}};
+  for (auto& rename : RenamesByTemplate(CardFilePattern(CardFileCopy::kCurrent), CardFilePattern(CardFileCopy::kBackup)))
+    toBackups.renames.push_back(std::move(rename));
+  SwapStep intoPlace{true, RenamesByTemplate(CardFilePattern(CardFileCopy::kNew), CardFilePattern(CardFileCopy::kCurrent))};
+  intoPlace.renames.push_back(IndexRename("cardn.inf", "card.inf"));
+  intoPlace.renames.push_back(IndexRename("cardn.ovv", "card.ovv"));
+  plan.steps.push_back(std::move(toBackups));
+  plan.steps.push_back(std::move(intoPlace));
   return plan;
 }
 
@@ -100,14 +105,19 @@ void ChooseAndDelete() {
 
   // Every new file is written and flushed under its new name before anything
   // current is touched; a failure removes them all and leaves the folder as it was.
-  BeginSwap(CardDeletionBuild());
+  std::vector<std::string> unflushed;
+  BeginSwap(CardDeletionBuild(), &unflushed);
   try {
     DeleteUnfinishedNewFiles();
+    // Written first, flushed all at once: the flushes of the five families share the disk's
+    // time instead of waiting in turn.
     for (char family : kRebuildOrder) {
-      RebuildFamily(CardFilePrefix(family), CardFilePrefix(family, CardFileCopy::kNew), deleted);
+      RebuildFamily(CardFilePrefix(family), CardFilePrefix(family, CardFileCopy::kNew), deleted,
+                    &unflushed);
     }
-    RebuildOverview(deleted);
-    RebuildCardInfo(deleted);
+    RebuildOverview(deleted, &unflushed);
+    RebuildCardInfo(deleted, &unflushed);
+    platform::FlushFiles(unflushed);
   } catch (const platform::FileError&) {
     DeleteUnfinishedNewFiles();
     AbandonSwap();
@@ -125,7 +135,7 @@ void ChooseAndDelete() {
 }  // namespace
 
 void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
-                   const std::vector<int>& deleted) {
+                   const std::vector<int>& deleted, std::vector<std::string>* unflushed) {
   const std::string oldName(oldPrefix);
   const std::string newName(newPrefix);
   std::vector<std::string> written;  // new files committed so far
@@ -157,11 +167,15 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
         in.emplace(oldName + ChunkNumberText(ChunkOfCard(k)));
       }
       if (kept >= 1 && (kept - 1) % kCardsPerChunk == 0 && kept != lastOpened) {
+        if (out != nullptr) out->Complete();  // the file before is whole
         if (filesInBatch == kFilesPerBatch) commitBatch();
         if (!batch) batch.emplace();
         const std::string name = newName + ChunkNumberText(ChunkOfCard(kept));
-        out = &batch->Open(name, {.kind = platform::FileKind::kOwn,
-                                  .modeOf = oldName + ChunkNumberText(ChunkOfCard(kept))});
+        // Written under its own name: it is new, and nothing reads it before the swap.
+        out = &batch->Open(name, {.temporaryName = name,
+                                  .kind = platform::FileKind::kOwn,
+                                  .modeOf = oldName + ChunkNumberText(ChunkOfCard(kept)),
+                                  .flush = unflushed == nullptr});
         inBatch.push_back(name);
         ++filesInBatch;
         lastOpened = kept;
@@ -180,32 +194,37 @@ void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
     // The last batch of new files is committed.
     in.reset();
     commitBatch();
+    if (unflushed != nullptr) unflushed->insert(unflushed->end(), written.begin(), written.end());
   } catch (...) {
     for (const std::string& name : written) DeleteMatchingIgnoringErrors(name);
     throw;
   }
 }
 
-void RebuildOverview(const std::vector<int>& deleted) {
+void RebuildOverview(const std::vector<int>& deleted, std::vector<std::string>* unflushed) {
   platform::TextReader in("card.ovv");
   platform::FileBatch batch;
-  platform::TextWriter& out = batch.Open("cardn.ovv", {.kind = platform::FileKind::kOwn, .modeOf = "card.ovv"});
+  platform::TextWriter& out = batch.Open(
+      "cardn.ovv", {.kind = platform::FileKind::kOwn, .modeOf = "card.ovv", .flush = unflushed == nullptr});
   std::string line;
   for (int k = 1; k <= Circuit().CardCount && in.ReadLine(line); ++k) {
     if (!IsDeleted(deleted, k)) out.WriteLine(line);
   }
   batch.Commit();
+  if (unflushed != nullptr) unflushed->push_back("cardn.ovv");
 }
 
-void RebuildCardInfo(const std::vector<int>& deleted) {
+void RebuildCardInfo(const std::vector<int>& deleted, std::vector<std::string>* unflushed) {
   std::int32_t count;
   {
     platform::TextReader in("card.inf");
     count = ReadNumberLine(in);
   }
   platform::FileBatch batch;
-  batch.Open("cardn.inf", {.kind = platform::FileKind::kOwn, .modeOf = "card.inf"}).WriteLine(NumberLine(count - std::int32_t(deleted.size())));
+  batch.Open("cardn.inf", {.kind = platform::FileKind::kOwn, .modeOf = "card.inf", .flush = unflushed == nullptr})
+      .WriteLine(NumberLine(count - std::int32_t(deleted.size())));
   batch.Commit();
+  if (unflushed != nullptr) unflushed->push_back("cardn.inf");
 }
 
 void DeleteCard() {

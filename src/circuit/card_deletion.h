@@ -3,6 +3,7 @@
 // backup and the new ones take their names; then the program starts over.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,11 +17,13 @@ void DeleteCard();
 
 // The new files of one family without the cards in `deleted`: the kept records of the old
 // files 1 to CardCount (prefix "cardsa."), 30 to a file, under the new prefix ("cardsan.").
-// Every file is complete and on disk under its new name when this returns; a failure
-// removes what this call had built and leaves the old files as they were. A card file that
-// ends before its records do is read up to its end.
+// Every file is complete under its new name when this returns, and on disk unless
+// `unflushed` is given: the names are then added to it, for the caller to flush (FlushFiles)
+// before anything relies on them. A failure removes what this call had built and leaves
+// the old files as they were. A card file that ends before its records do is read up to
+// its end.
 void RebuildFamily(std::string_view oldPrefix, std::string_view newPrefix,
-                   const std::vector<int>& deleted);
+                   const std::vector<int>& deleted, std::vector<std::string>* unflushed = nullptr);
 // The deletion's change and the new files it builds (for BeginSwap), and its whole swap
 // once they are built: the previous backups, then card.inf and card.ovv and every current
 // card file (the preview cardra.out too) become the backups, then every new card file
@@ -29,8 +32,8 @@ SwapPlan CardDeletionBuild();
 SwapPlan CardDeletionSwap();
 
 // cardn.ovv: the lines 1 to CardCount of card.ovv but the deleted ones.
-void RebuildOverview(const std::vector<int>& deleted);
+void RebuildOverview(const std::vector<int>& deleted, std::vector<std::string>* unflushed = nullptr);
 // cardn.inf: the first number of card.inf less the number of deleted cards, alone.
-void RebuildCardInfo(const std::vector<int>& deleted);
+void RebuildCardInfo(const std::vector<int>& deleted, std::vector<std::string>* unflushed = nullptr);
 
 }  // namespace booktune::circuit

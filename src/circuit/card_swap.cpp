@@ -70,21 +70,29 @@ void Perform(const SwapPlan& plan, const std::vector<Action>& actions, int cutAf
 }
 
 void Run(const SwapPlan& plan, int cutAfter) {
-  std::vector<Action> actions;
-  actions.push_back({Action::Kind::kWriteMarker, std::string(kSwapMarkerBackups), ""});
-  actions.push_back({Action::Kind::kDelete, std::string(kSwapMarkerBuilding), ""});
   // The previous backups go, each file by itself, so that a cut can fall between two.
+  std::vector<Action> oldBackups;
   for (const std::string& pattern : plan.oldBackups) {
     std::vector<std::string> names;
     try {
       names = platform::EntriesMatching(pattern);
     } catch (const platform::FileError&) {
     }
-    for (std::string& name : names) actions.push_back({Action::Kind::kDelete, std::move(name), ""});
+    for (std::string& name : names) oldBackups.push_back({Action::Kind::kDelete, std::move(name), ""});
   }
-  actions.push_back({Action::Kind::kFlush, "", ""});
-  actions.push_back({Action::Kind::kRename, std::string(kSwapMarkerBackups), std::string(kSwapMarkerRenaming)});
-  actions.push_back({Action::Kind::kFlush, "", ""});
+  std::vector<Action> actions;
+  if (oldBackups.empty()) {
+    // No backup name holds anything: the renaming can begin at once.
+    actions.push_back({Action::Kind::kWriteMarker, std::string(kSwapMarkerRenaming), ""});
+    actions.push_back({Action::Kind::kDelete, std::string(kSwapMarkerBuilding), ""});
+  } else {
+    actions.push_back({Action::Kind::kWriteMarker, std::string(kSwapMarkerBackups), ""});
+    actions.push_back({Action::Kind::kDelete, std::string(kSwapMarkerBuilding), ""});
+    actions.insert(actions.end(), oldBackups.begin(), oldBackups.end());
+    actions.push_back({Action::Kind::kFlush, "", ""});
+    actions.push_back({Action::Kind::kRename, std::string(kSwapMarkerBackups), std::string(kSwapMarkerRenaming)});
+    actions.push_back({Action::Kind::kFlush, "", ""});
+  }
   for (const SwapStep& step : plan.steps) {
     for (const platform::PlannedRename& rename : step.renames)
       actions.push_back({Action::Kind::kRename, rename.from, rename.to});
@@ -295,13 +303,16 @@ std::vector<platform::PlannedRename> RenamesByTemplate(std::string_view pattern,
   return renames;
 }
 
-void BeginSwap(const SwapPlan& plan) {
+void BeginSwap(const SwapPlan& plan, std::vector<std::string>* unflushed) {
   SwapPlan building;
   building.change = plan.change;
   building.newFiles = plan.newFiles;
-  platform::TextWriter marker(kSwapMarkerBuilding, {.kind = platform::FileKind::kOwn});
+  platform::TextWriter marker(kSwapMarkerBuilding, {.temporaryName = kSwapMarkerBuilding,
+                                                    .kind = platform::FileKind::kOwn,
+                                                    .flush = unflushed == nullptr});
   marker.Write(SwapMarkerText(building));
   marker.Commit();
+  if (unflushed != nullptr) unflushed->emplace_back(kSwapMarkerBuilding);
 }
 
 void AbandonSwap() {
@@ -415,9 +426,15 @@ SwapRecovery RecoverInterruptedSwap() {
   const std::string_view unknown = "card deletion or title renaming";
   if (!backupsGoing && !renaming) {
     if (!building) return {};
-    std::optional<SwapPlan> plan = ReadMarker(kSwapMarkerBuilding);
-    if (!plan) return LeftAlone(unknown, "its record " + std::string(kSwapMarkerBuilding) + " cannot be read");
-    return RemoveUnfinishedNewFiles(*plan);
+    if (std::optional<SwapPlan> plan = ReadMarker(kSwapMarkerBuilding)) return RemoveUnfinishedNewFiles(*plan);
+    // Cut off while the record itself was written: nothing current was touched yet, and
+    // whatever stands under the new files' names is the change's.
+    SwapPlan anyChange;
+    anyChange.newFiles = {CardFilePattern(CardFileCopy::kNew), "cardn.inf", "cardn.ovv", "cardn.ttl"};
+    RemoveUnfinishedNewFiles(anyChange);
+    return {SwapRecovery::Outcome::kRolledBack,
+            "A card deletion or title renaming was cut off before it had finished. It has been "
+            "undone: the circuit is as it was before it."};
   }
 
   if (backupsGoing && renaming)

@@ -3,14 +3,16 @@
 //
 // A swap puts new versions of several circuit files in place while the current ones become
 // the backups:
-//   1. BeginSwap writes the marker ringswap.0 (new files are being built) durably;
+//   1. BeginSwap writes the marker ringswap.0 (new files are being built);
 //   2. every new file is written in full and flushed under its new name (cardsan.001,
 //      cardn.inf, cardn.ttl, ...); nothing current is touched;
 //   3. RunSwap writes the plan durably as the marker ringswap.1 (the old backups are
 //      going) and removes ringswap.0;
 //   4. deletes the previous backups and flushes the folder;
-//   5. renames the marker to ringswap.2 (renaming) and flushes;
-//   6. makes each rename step, flushing the folder after each;
+//   5. renames the marker to ringswap.2 (renaming) and flushes (with no previous backups
+//      at all, the plan is written as ringswap.2 at once, and 4 and 5 are left out);
+//   6. makes each rename step (current files to backups, then new files into place),
+//      flushing the folder after each;
 //   7. removes the marker and flushes.
 // The marker's name tells the stages apart: a cut while building is undone by removing the
 // new files; one before the old backups were all gone (a backup name may still hold a
@@ -58,9 +60,12 @@ inline constexpr std::string_view kSwapMarkerBuilding = "ringswap.0";
 inline constexpr std::string_view kSwapMarkerBackups = "ringswap.1";
 inline constexpr std::string_view kSwapMarkerRenaming = "ringswap.2";
 
-// Writes ringswap.0 durably, naming the change and its new files (plan.newFiles; the rest of
-// the plan is not read), before the first new file is written.
-void BeginSwap(const SwapPlan& plan);
+// Writes ringswap.0, naming the change and its new files (plan.newFiles; the rest of the
+// plan is not read), before the first new file is written: flushed at once, or with
+// `unflushed` added to that list, to be flushed with the new files (a power cut before
+// that leaves new files that no marker claims: they are not read, and the next change
+// replaces them).
+void BeginSwap(const SwapPlan& plan, std::vector<std::string>* unflushed = nullptr);
 // The new files could not be built and are removed again: ringswap.0 goes too.
 void AbandonSwap();
 

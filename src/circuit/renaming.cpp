@@ -166,35 +166,44 @@ std::vector<CardFilePair> RebuiltCardFiles() {
   return files;
 }
 
-// Files written per batch: each open file holds a descriptor and a write buffer, so a
-// circuit of a thousand card files is not written through a thousand open files at once.
-constexpr size_t kFilesPerBatch = 32;
+// Files written per batch: each file holds a descriptor until the batch is committed, so a
+// circuit of a thousand card files is not written through a thousand open files at once; a
+// batch this large lets the flushes of its files share the journal's commits.
+constexpr size_t kFilesPerBatch = 128;
 
-// Writes cardn.ttl and the new versions of `cardFiles`, each complete and on disk under its
-// new name before this returns. Nothing current is touched.
+// Writes cardn.ttl and the new versions of `cardFiles`, each complete under its new name;
+// they are flushed all at once with the names in `unflushed` before this returns. Nothing
+// current is touched.
 void BuildNewFiles(const std::vector<CardFilePair>& cardFiles, std::string_view oldName,
-                   std::string_view newName) {
-  {
-    platform::TextReader in("card.ttl");
+                   std::string_view newName, std::vector<std::string> unflushed) {
+  // cardn.ttl goes with the first batch, so that its flush shares theirs.
+  for (size_t first = 0; first == 0 || first < cardFiles.size(); first += kFilesPerBatch) {
     platform::FileBatch batch;
-    WriteTitleFile(in, batch.Open("cardn.ttl", {.kind = platform::FileKind::kOwn, .modeOf = "card.ttl"}),
-                   oldName, newName);
-    batch.Commit();
-  }
-  for (size_t first = 0; first < cardFiles.size(); first += kFilesPerBatch) {
-    platform::FileBatch batch;
+    if (first == 0) {
+      platform::TextReader in("card.ttl");
+      platform::TextWriter& out = batch.Open(
+          "cardn.ttl", {.temporaryName = "cardn.ttl", .kind = platform::FileKind::kOwn, .modeOf = "card.ttl", .flush = false});
+      WriteTitleFile(in, out, oldName, newName);
+      out.Complete();
+      unflushed.emplace_back("cardn.ttl");
+    }
     for (size_t i = first; i < std::min(cardFiles.size(), first + kFilesPerBatch); ++i) {
       const CardFilePair& file = cardFiles[i];
       platform::TextReader in(file.current);
-      platform::TextWriter& out =
-          batch.Open(file.fresh, {.kind = platform::FileKind::kOwn, .modeOf = file.current});
+      platform::TextWriter& out = batch.Open(file.fresh, {.temporaryName = file.fresh,
+                                                          .kind = platform::FileKind::kOwn,
+                                                          .modeOf = file.current,
+                                                          .flush = false});
       if (file.family == kResults)
         ReplaceTitleInResults(in, out, oldName, newName);
       else
         ReplaceTitleInTitleLists(in, out, oldName, newName);
+      out.Complete();
+      unflushed.push_back(file.fresh);
     }
     batch.Commit();
   }
+  platform::FlushFiles(unflushed);
 }
 
 // Whatever stands under the new files' names goes before they are written: new files left
@@ -234,10 +243,10 @@ SwapPlan RenamingPlan(const std::vector<CardFilePair>& cardFiles) {
     for (char family : {kResults, kTitleLists})
       plan.oldBackups.push_back(FamilyPattern(family, CardFileCopy::kBackup));
   }
-  plan.steps.push_back({false, {{platform::SpellingOnDisk("card.ttl"), "cardo.ttl"}}});
-  plan.steps.push_back({true, {{"cardn.ttl", "card.ttl"}}});
-  if (cardFiles.empty()) return plan;
-  SwapStep toBackups{false, {}}, intoPlace{true, {}};
+  // Two steps, each flushed: the title file and every rebuilt card file become backups,
+  // then their new versions take the current names.
+  SwapStep toBackups{false, {{platform::SpellingOnDisk("card.ttl"), "cardo.ttl"}}};
+  SwapStep intoPlace{true, {{"cardn.ttl", "card.ttl"}}};
   for (const CardFilePair& file : cardFiles) {
     const std::string current = platform::SpellingOnDisk(file.current);
     toBackups.renames.push_back({current, file.backup});
@@ -359,10 +368,11 @@ void RenameTitle() {
   // Every file the renaming replaces must be writable, as for every other editor.
   platform::RefuseReadOnly("card.ttl");
   for (const CardFilePair& file : cardFiles) platform::RefuseReadOnly(file.current);
-  BeginSwap(RenamingBuild());
+  std::vector<std::string> unflushed;
+  BeginSwap(RenamingBuild(), &unflushed);
   try {
     ClearNewFileNames();
-    BuildNewFiles(cardFiles, oldName, newName);
+    BuildNewFiles(cardFiles, oldName, newName, std::move(unflushed));
   } catch (const platform::FileError&) {
     // Nothing current was touched; what was built so far goes, the error report follows.
     DeleteNewFiles(cardFiles);

@@ -174,12 +174,16 @@ void StartWriteback(int fd) {
 #endif
 }
 
-void SyncTemporary(int fd, const std::string& modeSource, const std::string& dosName) {
+void GiveMode(int fd, const std::string& modeSource, const std::string& dosName) {
   struct stat old;
   if (!modeSource.empty() && ::stat(modeSource.c_str(), &old) == 0) {
     if (::fchmod(fd, old.st_mode & 07777) != 0) ThrowFileError(errno, dosName);
     if (::geteuid() == 0) (void)!::fchown(fd, old.st_uid, old.st_gid);
   }
+}
+
+void SyncTemporary(int fd, const std::string& modeSource, const std::string& dosName) {
+  GiveMode(fd, modeSource, dosName);
   if (::fsync(fd) != 0) ThrowFileError(errno, dosName);
 }
 

@@ -47,6 +47,8 @@ void StartWriteback(int fd);
 // The mode (and owner, when allowed) of `modeSource` for the temporary, then fsync; an
 // empty or missing `modeSource` leaves the temporary's own mode.
 void SyncTemporary(int fd, const std::string& modeSource, const std::string& dosName);
+// The mode (and owner) alone, without the flush.
+void GiveMode(int fd, const std::string& modeSource, const std::string& dosName);
 // The current file at `targetPath` (if any) becomes `backupName` in the same folder; an
 // earlier backup of that name is deleted first.
 void KeepAsBackup(const std::string& targetPath, std::string_view backupName,

@@ -8,7 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <stdexcept>
 
 #include "platform/change_record.h"
@@ -241,6 +246,7 @@ TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options,
   ReplaceTarget target = FindReplaceTarget(dosName, options.kind, listings);
   targetPath_ = std::move(target.path);
   modeSource_ = std::move(target.modeSource);
+  flush_ = options.flush;
   if (!options.modeOf.empty()) {
     std::string source = listings != nullptr ? ResolveDosPath(options.modeOf, *listings).string()
                                              : ResolveDosPath(options.modeOf).string();
@@ -269,7 +275,7 @@ TextWriter::~TextWriter() {
 }
 
 void TextWriter::Write(std::string_view bytes) {
-  if (fd_ < 0) throw std::logic_error("write to a closed file: " + name_);
+  if (fd_ < 0 || !buffer_) throw std::logic_error("write to a closed file: " + name_);
   if (bytes.size() > kWriteBuffer - used_) {
     Drain();
     if (bytes.size() >= kWriteBuffer) {
@@ -287,6 +293,7 @@ void TextWriter::WriteLine(std::string_view line) {
 }
 
 void TextWriter::Drain() {
+  if (!buffer_) return;
   size_t pending = used_;
   used_ = 0;
   WriteOut(buffer_.get(), pending);
@@ -302,8 +309,14 @@ void TextWriter::WriteOut(const char* bytes, size_t count) {
   }
 }
 
+void TextWriter::Complete() {
+  StartFlush();
+  buffer_.reset();
+}
+
 void TextWriter::StartFlush() {
   if (fd_ < 0) throw std::logic_error("file already closed: " + name_);
+  if (!buffer_) return;  // completed: handed over and started already
   Drain();
   StartWriteback(fd_);
 }
@@ -311,7 +324,10 @@ void TextWriter::StartFlush() {
 void TextWriter::FinishFile() {
   if (fd_ < 0) throw std::logic_error("file already closed: " + name_);
   Drain();
-  SyncTemporary(fd_, modeSource_, name_);
+  if (flush_)
+    SyncTemporary(fd_, modeSource_, name_);
+  else
+    GiveMode(fd_, modeSource_, name_);
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) ThrowFileError(errno, name_);
@@ -405,6 +421,59 @@ void ScratchWriter::WriteOut(std::string_view bytes) {
 
 // ---- Several files as one step --------------------------------------------------------
 
+namespace {
+
+// Runs job(0) ... job(count - 1) on a few threads at once, for flushes: the file system then
+// writes many files out in one commit of its journal, where one after the other each would
+// wait for its own. The first error is thrown once every thread has ended.
+void OnFewThreads(size_t count, const std::function<void(size_t)>& job) {
+  constexpr size_t kThreads = 8;
+  if (count < 2) {
+    for (size_t i = 0; i < count; ++i) job(i);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  std::exception_ptr error;
+  std::mutex errorLock;
+  auto work = [&] {
+    for (size_t i; (i = next++) < count;) {
+      try {
+        job(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(errorLock);
+        if (!error) error = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < std::min(kThreads, count); ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+void FileBatch::FinishAll(std::vector<std::unique_ptr<TextWriter>>& writers) {
+  OnFewThreads(writers.size(), [&](size_t i) { writers[i]->FinishFile(); });
+}
+
+void FlushFiles(const std::vector<std::string>& dosNames) {
+  std::vector<std::string> paths(dosNames.size());
+  for (size_t i = 0; i < dosNames.size(); ++i) paths[i] = ResolveDosPath(dosNames[i]).string();
+  OnFewThreads(paths.size(), [&](size_t i) {
+    int fd = ::open(paths[i].c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) ThrowFileError(errno, dosNames[i]);
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0) ThrowFileError(error, dosNames[i]);
+  });
+  std::set<std::string> folders;
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (folders.insert(FolderOfPath(paths[i])).second) SyncFolderOf(paths[i], dosNames[i]);
+}
+
 struct FileBatch::Impl {
   std::vector<std::unique_ptr<TextWriter>> writers;
   FolderListings listings;  // the folders read once for all files of the batch
@@ -425,12 +494,12 @@ void FileBatch::Commit() {
   if (impl_->committed) throw std::logic_error("file batch already committed");
   impl_->committed = true;
   for (auto& writer : impl_->writers) writer->StartFlush();
-  for (auto& writer : impl_->writers) writer->FinishFile();
+  FinishAll(impl_->writers);
   FlushChangeRecord();
   for (auto& writer : impl_->writers) writer->Install();
   std::set<std::string> folders;
   for (auto& writer : impl_->writers) {
-    if (folders.insert(FolderOfPath(writer->targetPath_)).second)
+    if (writer->flush_ && folders.insert(FolderOfPath(writer->targetPath_)).second)
       SyncFolderOf(writer->targetPath_, writer->name_);
   }
 }

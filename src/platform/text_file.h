@@ -83,7 +83,9 @@ std::vector<std::string> ReadTextLines(std::string_view dosName);
 // How a new version of a file takes the old one's place.
 struct ReplaceOptions {
   // The new version is written under this name beside the target ("circdb.new"), an
-  // earlier file of that name replaced; empty: under a hidden name of its own.
+  // earlier file of that name replaced; empty: under a hidden name of its own. The target's
+  // own name writes it in place: for a new file of the program's own that nothing reads
+  // before the change it belongs to has it complete (cardsan.001).
   std::string_view temporaryName = {};
   // The old version is kept under this name beside the target ("circdb.old"): an earlier
   // backup is deleted, the current file renamed to it, then the new one put in place. A
@@ -96,7 +98,16 @@ struct ReplaceOptions {
   // new version built under a name of its own ("cardsan.001") that will take the place of
   // the file named here ("cardsa.001").
   std::string_view modeOf = {};
+  // False: Commit() puts the file in place without waiting for it to reach the disk; the
+  // caller flushes it with FlushFiles before anything relies on it (new files of a change
+  // that are flushed together once they are all written).
+  bool flush = true;
 };
+
+// Flushes the named files to disk, several at once on a few threads (the file system then
+// writes many of them out in one commit of its journal), then the folders that hold them.
+// Errors are FileError naming the file; the first is thrown once every flush has ended.
+void FlushFiles(const std::vector<std::string>& dosNames);
 
 // Writes a new version of a file by safe replace: the text goes to a temporary file in the
 // same folder, and Commit() flushes it to disk (fsync), copies the old file's mode, renames
@@ -116,6 +127,10 @@ class TextWriter {
 
   void WriteLine(std::string_view line);  // line + CR LF
   void Write(std::string_view bytes);     // raw bytes
+  // The text is complete: it is handed to the system, its writing out starts, and the write
+  // buffer is given back, so that many files of one batch cost no memory while they wait
+  // for its Commit(). Nothing more can be written.
+  void Complete();
   void Commit();
 
  private:
@@ -131,6 +146,7 @@ class TextWriter {
   std::string modeSource_;  // the file whose mode the new version takes; empty: none
   std::string tempPath_;
   std::string backupName_;
+  bool flush_ = true;
   int fd_ = -1;  // the temporary, until FinishFile()
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
@@ -170,7 +186,7 @@ void WriteTextLines(std::string_view dosName, const std::vector<std::string>& li
                     FileKind kind = FileKind::kData);
 
 // Several files written as one step: each is written under a temporary name; Commit()
-// flushes them all together, then puts them in place in the order they were opened (each
+// flushes them all together (several at once, on a few threads), then puts them in place in the order they were opened (each
 // with its backup, where its options name one), and flushes each folder once. Destroyed
 // without Commit(), every temporary is removed and every target is unchanged.
 class FileBatch {
@@ -181,6 +197,7 @@ class FileBatch {
   void Commit();
 
  private:
+  static void FinishAll(std::vector<std::unique_ptr<TextWriter>>& writers);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -78,43 +78,47 @@ class CardSwapTest : public testing::ToolkitTest {
 };
 
 TEST_F(CardSwapTest, ACutAfterAnyOperationIsFinishedAndEveryFileIsAsAfterTheWholeSwap) {
-  // Before and after a whole swap, and how many operations it makes.
-  Generate(61);
-  DeleteCardTwo();
-  const Snapshot before = Take();
-  BuildDeletion();
-  const SwapPlan plan = CardDeletionSwap();
-  // The plan written, the building marker removed, each old backup deleted, the stage
-  // marked, each rename, the marker removed.
-  int operations = 4;
-  for (const std::string& pattern : plan.oldBackups) operations += int(platform::EntriesMatching(pattern).size());
-  for (const SwapStep& step : plan.steps) operations += int(step.renames.size());
-  RunSwap(plan);
-  const Snapshot after = Take();
-  ASSERT_NE(Current(after), Current(before));
-  for (const std::string& name : FolderNames()) EXPECT_EQ(name.find("ringswap"), std::string::npos) << name;
-
-  for (int cut = 0; cut <= operations; ++cut) {
-    SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(operations) + " operations");
+  for (bool earlierBackups : {true, false}) {
+    SCOPED_TRACE(earlierBackups ? "previous backups there" : "no previous backups");
+    // Before and after a whole swap, and how many operations it makes.
     Clear();
     Generate(61);
-    DeleteCardTwo();
+    if (earlierBackups) DeleteCardTwo();
+    const Snapshot before = Take();
     BuildDeletion();
-    RunSwapCutOff(CardDeletionSwap(), cut);
-    const SwapRecovery recovery = RecoverInterruptedSwap();
-    if (cut == 0) {
-      // Only the new files were there: they go, and the circuit is as before.
-      EXPECT_EQ(recovery.outcome, Outcome::kRolledBack);
-      EXPECT_EQ(Take(), before);
-    } else if (cut < operations) {
-      EXPECT_EQ(recovery.outcome, Outcome::kCompleted) << recovery.message;
-      EXPECT_EQ(Take(), after);
-    } else {
-      EXPECT_EQ(recovery.outcome, Outcome::kNothing);
-      EXPECT_EQ(Take(), after);
+    const SwapPlan plan = CardDeletionSwap();
+    // The plan written, the building marker removed, each old backup deleted, the stage
+    // marked, each rename, the marker removed.
+    int operations = earlierBackups ? 4 : 3;
+    for (const std::string& pattern : plan.oldBackups) operations += int(platform::EntriesMatching(pattern).size());
+    for (const SwapStep& step : plan.steps) operations += int(step.renames.size());
+    RunSwap(plan);
+    const Snapshot after = Take();
+    ASSERT_NE(Current(after), Current(before));
+    for (const std::string& name : FolderNames()) EXPECT_EQ(name.find("ringswap"), std::string::npos) << name;
+
+    for (int cut = 0; cut <= operations; ++cut) {
+      SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(operations) + " operations");
+      Clear();
+      Generate(61);
+      if (earlierBackups) DeleteCardTwo();
+      BuildDeletion();
+      RunSwapCutOff(CardDeletionSwap(), cut);
+      const SwapRecovery recovery = RecoverInterruptedSwap();
+      if (cut == 0) {
+        // Only the new files were there: they go, and the circuit is as before.
+        EXPECT_EQ(recovery.outcome, Outcome::kRolledBack);
+        EXPECT_EQ(Take(), before);
+      } else if (cut < operations) {
+        EXPECT_EQ(recovery.outcome, Outcome::kCompleted) << recovery.message;
+        EXPECT_EQ(Take(), after);
+      } else {
+        EXPECT_EQ(recovery.outcome, Outcome::kNothing);
+        EXPECT_EQ(Take(), after);
+      }
+      // Told once: a second start finds nothing.
+      EXPECT_EQ(RecoverInterruptedSwap().outcome, Outcome::kNothing);
     }
-    // Told once: a second start finds nothing.
-    EXPECT_EQ(RecoverInterruptedSwap().outcome, Outcome::kNothing);
   }
 }
 
@@ -133,6 +137,17 @@ TEST_F(CardSwapTest, ACutWhileTheNewFilesAreBuiltIsUndone) {
   Snapshot now = Take();
   now.erase(".cardran.001.tmp-1-1");  // removed by the next write in the folder
   EXPECT_EQ(now, before);
+}
+
+TEST_F(CardSwapTest, ACutWhileItsFirstRecordIsWrittenIsUndoneToo) {
+  Generate(31);
+  const Snapshot before = Take();
+  for (const char* record : {"", "Booktune card-file swap\r\ncard del"}) {
+    WriteFile("ringswap.0", record);
+    WriteFile("cardsan.001", "half\r\n");
+    EXPECT_EQ(RecoverInterruptedSwap().outcome, Outcome::kRolledBack);
+    EXPECT_EQ(Take(), before);
+  }
 }
 
 TEST_F(CardSwapTest, NewFilesWithoutAMarkerAreNotTouched) {

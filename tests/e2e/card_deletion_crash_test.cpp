@@ -59,8 +59,8 @@ bool AnyNamed(const fs::path& folder, const std::vector<std::string>& names) {
 // What one run of the program did, in events of its circuit folder.
 struct Events {
   int total = 0;
-  int building = -1;  // the event at which ringswap.0 appeared
-  int swapStart = -1;  // ringswap.1 appeared
+  int building = -1;   // the event at which ringswap.0 appeared
+  int swapStart = -1;  // the plan appeared (ringswap.1, or ringswap.2 with no backups to go)
   int swapEnd = -1;    // ringswap.2 went
   int status = -1;     // as a shell shows it
 };
@@ -91,8 +91,10 @@ Events RunCounted(const fs::path& folder, const std::string& script, int signalA
       for (ssize_t at = 0; at < got;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
         const std::string name = event->len > 0 ? event->name : "";
-        if (name == "ringswap.0" && (event->mask & IN_MOVED_TO) && events.building < 0) events.building = events.total;
-        if (name == "ringswap.1" && (event->mask & IN_MOVED_TO)) events.swapStart = events.total;
+        if (name == "ringswap.0" && (event->mask & (IN_CREATE | IN_MOVED_TO)) && events.building < 0)
+          events.building = events.total;
+        if ((name == "ringswap.1" || name == "ringswap.2") && (event->mask & IN_MOVED_TO) && events.swapStart < 0)
+          events.swapStart = events.total;
         if (name == "ringswap.2" && (event->mask & IN_DELETE)) events.swapEnd = events.total;
         ++events.total;
         if (!sent && events.total == signalAt) {
@@ -287,7 +289,8 @@ TEST_F(CrashTest, InATerminalAHeldHangUpGivesTheTerminalBackAfterTheSwap) {
     ssize_t got = ::read(watch, buffer, sizeof buffer);
     for (ssize_t at = 0; at < got && !planned;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      planned = event->len > 0 && std::string(event->name) == "ringswap.1";
+      planned = event->len > 0 && std::string(event->name).rfind("ringswap.", 0) == 0 &&
+                std::string(event->name) != "ringswap.0";
       at += ssize_t(sizeof(inotify_event) + event->len);
     }
   }
