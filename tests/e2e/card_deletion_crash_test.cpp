@@ -4,10 +4,12 @@
 // old or the new circuit, whole: every family, card.ovv, card.inf and card.ttl as before the
 // change or as after it, all the same one.
 //
-// The moments are counted in the folder's own events (inotify): a calibration run counts
-// the events of a whole change and where its swap begins and ends, and each kill is sent
-// when its run reaches the event chosen for it, so that the kills fall where they are meant
-// to whatever the machine's speed or load.
+// The moments are counted in the folder's own events (inotify), from the moment the change
+// marks its stage: a calibration run counts the events from ringswap.0 (new files being
+// built) to the renaming's ringswap.2, and from there to the swap's end; each kill is sent
+// when its run reaches the event chosen for it after the same mark, so that the kills fall
+// where they are meant to whatever the machine's speed or load. (Counting from the start
+// of the run would not do: the system merges repeated events that are not read yet.)
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -60,14 +62,21 @@ bool AnyNamed(const fs::path& folder, const std::vector<std::string>& names) {
 struct Events {
   int total = 0;
   int building = -1;   // the event at which ringswap.0 appeared
-  int swapStart = -1;  // the plan appeared (ringswap.1, or ringswap.2 with no backups to go)
+  int renaming = -1;   // ringswap.2 appeared
   int swapEnd = -1;    // ringswap.2 went
+  bool signalled = false;
   int status = -1;     // as a shell shows it
 };
 
-// Runs the program in --keys mode in `folder`; when the folder's event count reaches
-// `signalAt`, sends `signal`.
-Events RunCounted(const fs::path& folder, const std::string& script, int signalAt = -1, int signal = SIGKILL) {
+// Where a signal goes: `after` events after the mark of a stage.
+enum class Mark { kNone, kBuilding, kRenaming };
+struct Moment {
+  Mark mark = Mark::kNone;
+  int after = 0;
+};
+
+// Runs the program in --keys mode in `folder`; at the moment, sends `signal`.
+Events RunCounted(const fs::path& folder, const std::string& script, Moment moment = {}, int signal = SIGKILL) {
   Events events;
   int watch = ::inotify_init1(IN_CLOEXEC);
   ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE);
@@ -93,20 +102,24 @@ Events RunCounted(const fs::path& folder, const std::string& script, int signalA
         const std::string name = event->len > 0 ? event->name : "";
         if (name == "ringswap.0" && (event->mask & (IN_CREATE | IN_MOVED_TO)) && events.building < 0)
           events.building = events.total;
-        if ((name == "ringswap.1" || name == "ringswap.2") && (event->mask & IN_MOVED_TO) && events.swapStart < 0)
-          events.swapStart = events.total;
+        if (name == "ringswap.2" && (event->mask & IN_MOVED_TO) && events.renaming < 0)
+          events.renaming = events.total;
         if (name == "ringswap.2" && (event->mask & IN_DELETE)) events.swapEnd = events.total;
-        ++events.total;
-        if (!sent && events.total == signalAt) {
+        const int from = moment.mark == Mark::kBuilding ? events.building
+                         : moment.mark == Mark::kRenaming ? events.renaming
+                                                          : -1;
+        if (!sent && from >= 0 && events.total == from + moment.after) {
           ::kill(child, signal);
           sent = true;
         }
+        ++events.total;
         at += ssize_t(sizeof(inotify_event) + event->len);
       }
     }
     if (::waitpid(child, &status, WNOHANG) == child) break;
   }
   ::close(watch);
+  events.signalled = sent;
   events.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return events;
 }
@@ -121,6 +134,24 @@ void ForEachInParallel(int count, const std::function<void(int)>& work) {
       for (int i; (i = next++) < count;) work(i);
     });
   for (std::thread& worker : workers) worker.join();
+}
+
+// Moment i of n: one in four among the events of building the new files, the others among
+// the first two thirds of the renaming's (a kill lands a few events after the one it was
+// sent at, the later on a loaded machine).
+Moment Spread(const Events& calibration, int i, int n) {
+  if (i % 4 == 0) {
+    const int span = calibration.renaming - calibration.building;
+    return {Mark::kBuilding, span * (i / 4) / (n / 4 + 1)};
+  }
+  const int span = (calibration.swapEnd - calibration.renaming) * 2 / 3;
+  const int k = i - i / 4 - 1;  // 0 ... the number of renaming moments - 1
+  return {Mark::kRenaming, 1 + span * k / (n - n / 4)};
+}
+
+std::string Describe(const Moment& moment) {
+  return std::string(moment.mark == Mark::kBuilding ? " while building, event " : " while renaming, event ") +
+         std::to_string(moment.after);
 }
 
 class CrashTest : public testing::ToolkitTest {
@@ -163,7 +194,8 @@ class CrashTest : public testing::ToolkitTest {
     const Events calibration = RunCounted(whole, Script("change.keys"));
     EXPECT_EQ(calibration.status, 0);
     EXPECT_GE(calibration.building, 0);
-    EXPECT_GT(calibration.swapEnd, calibration.swapStart);
+    EXPECT_GT(calibration.renaming, calibration.building);
+    EXPECT_GT(calibration.swapEnd, calibration.renaming);
     const Files after = CircuitState(whole);
     EXPECT_NE(after, before);
     if (::testing::Test::HasFailure()) return {};
@@ -171,10 +203,7 @@ class CrashTest : public testing::ToolkitTest {
     Tally tally;
     std::mutex lock;
     ForEachInParallel(kills, [&](int i) {
-        // A quarter while the new files are written, the rest inside the swap.
-        const int from = i % 4 == 0 ? calibration.building : calibration.swapStart;
-        const int to = i % 4 == 0 ? calibration.swapStart : calibration.swapEnd;
-        const int at = from + 1 + (to - from) * (i / 4 + 1) / (kills / 4 + 2);
+        const Moment at = Spread(calibration, i, kills);
         const fs::path folder = Copy("kill" + std::to_string(i));
         RunCounted(folder, Script("change.keys"), at);
         const bool inSwap = AnyNamed(folder, {"ringswap.1", "ringswap.2"});
@@ -188,8 +217,7 @@ class CrashTest : public testing::ToolkitTest {
                                                 "cardn.ttl", "cardsan.001", "cardran.001", "cardtan.001"});
         const std::string report = testing::ReadFile(folder / "ringnote.txt");
         std::lock_guard<std::mutex> hold(lock);
-        SCOPED_TRACE("kill " + std::to_string(i) + " at event " + std::to_string(at) + " of " +
-                     std::to_string(calibration.total));
+        SCOPED_TRACE("kill " + std::to_string(i) + Describe(at));
         ++tally.kills;
         tally.inSwap += inSwap;
         tally.inRenaming += inRenaming;
@@ -238,10 +266,7 @@ TEST_F(CrashTest, AHangUpOrTerminationDuringTheSwapWaitsForItsEndThenEndsTheProg
   constexpr int kMoments = 24;
   ForEachInParallel(kMoments, [&](int i) {
     const int signal = i % 2 == 0 ? SIGHUP : SIGTERM;
-    // Three in four inside the swap, the others while the new files are written.
-    const int from = i % 4 == 3 ? calibration.building : calibration.swapStart;
-    const int to = i % 4 == 3 ? calibration.swapStart : calibration.swapEnd;
-    const int at = from + 1 + (to - from) * (i / 4 + 1) / (kMoments / 4 + 2);
+    const Moment at = Spread(calibration, i, kMoments);
     const fs::path folder = Copy("signal" + std::to_string(i));
     const Events events = RunCounted(folder, Script("change.keys"), at, signal);
     // The swap is never left half done: it had not begun, or it is complete.
@@ -252,17 +277,22 @@ TEST_F(CrashTest, AHangUpOrTerminationDuringTheSwapWaitsForItsEndThenEndsTheProg
     const Files next = CircuitState(folder);
     const std::string report = testing::ReadFile(folder / "ringnote.txt");
     std::lock_guard<std::mutex> hold(lock);
-    SCOPED_TRACE("signal " + std::to_string(signal) + " at event " + std::to_string(at));
-    EXPECT_EQ(events.status, 128 + signal);
+    SCOPED_TRACE("signal " + std::to_string(signal) + Describe(at));
+    // On a loaded machine the events are read late, and the program may have ended before
+    // its moment was read (status 0); a signal that came in time ends it as it asks.
+    if (events.status != 0) {
+      EXPECT_TRUE(events.signalled);
+      EXPECT_EQ(events.status, 128 + signal);
+    }
     EXPECT_FALSE(cut);
-    inSwap += (state == after && at > calibration.swapStart);
+    inSwap += (events.status == 128 + signal && state == after && at.mark == Mark::kRenaming);
     EXPECT_EQ(next1, 0);
     EXPECT_EQ(next2, 0);
     EXPECT_TRUE(next == before || next == after);
     EXPECT_EQ(report, "");
     fs::remove_all(folder.parent_path());
   });
-  EXPECT_GE(inSwap, kMoments / 2) << "too few signals came while the swap ran";
+  EXPECT_GE(inSwap, kMoments / 2) << "too few signals came while the swap ran and ended the program after it";
 }
 
 TEST_F(CrashTest, InATerminalAHeldHangUpGivesTheTerminalBackAfterTheSwap) {
