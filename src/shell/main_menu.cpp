@@ -25,7 +25,7 @@ void DrawBanner() {
   std::string banner = BannerText();
   int start = platform::Nearest(ui::kCentreColumn - banner.size() / 2.0);
   ui::Locate(ui::kBannerRow, 1);
-  ui::SetColours(ui::kWhite, ui::kRed);
+  ui::SetColours(ui::kWindowForeground, ui::kWindowBackground);
   ui::Print(std::string(start - 1, ' '));
   ui::Print(banner);
   ui::Print(std::string(ui::kScreenColumns - (start - 1 + banner.size()), ' '));
