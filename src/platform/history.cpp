@@ -155,10 +155,6 @@ void MakeEntry(OpenChange& change) {
     if (change.undoFrom > 0)
       head += "undo\t" + std::to_string(change.undoFrom) + "\t" + std::to_string(change.undoTo) + "\r\n";
     WriteAll(manifestFd, head, dosName);
-    SyncDescriptor(manifestFd, dosName);
-    SyncDescriptor(folderFd, dosName);
-    SyncPath(kHistory, kHistory);
-    if (madeHistory) SyncPath(".", kHistory);
   } catch (...) {
     if (manifestFd >= 0) ::close(manifestFd);
     if (folderFd >= 0) ::close(folderFd);
@@ -170,6 +166,11 @@ void MakeEntry(OpenChange& change) {
   change.number = number;
   change.folderFd = folderFd;
   change.manifestFd = manifestFd;
+  // The entry's folder (and the history's) reach the disk with the first flush, which comes
+  // before any file is replaced.
+  change.entryPending = true;
+  change.historyMade = madeHistory;
+  change.linesPending = true;
 }
 
 // A manifest line goes to the system at once, so that a kill right after the file's
@@ -179,8 +180,19 @@ void Note(OpenChange& change, const std::string& line) {
   change.linesPending = true;
 }
 
+// The path without "." and ".." steps where it has any: the same file always gets the
+// same name in the manifest.
+std::string Normal(const std::string& path) {
+  std::string_view rest = path;
+  while (rest.size() > 2 && rest.substr(0, 2) == "./") rest.remove_prefix(2);
+  if (rest.find("/.") == std::string_view::npos && rest.find("//") == std::string_view::npos &&
+      !rest.empty() && rest[0] != '.' && rest.back() != '/')
+    return std::string(rest);
+  return std::filesystem::path(path).lexically_normal().string();
+}
+
 void KeepOne(OpenChange& change, const std::string& path) {
-  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  std::string normal = Normal(path);
   // The circuit folder's own files are named relative to it, wherever it is.
   if (!change.circuitFolder.empty() && normal.size() > change.circuitFolder.size() &&
       normal.compare(0, change.circuitFolder.size(), change.circuitFolder) == 0)
@@ -228,17 +240,22 @@ void KeepOne(OpenChange& change, const std::string& path) {
                    TimeOf(info) + "\t" + std::to_string(bytes) + "\t" + field + "\r\n");
 }
 
+// Names the change makes need not be on disk before they are made: a crash can only leave
+// such a file behind, never lose one. Kept versions and the entry itself must.
 void Flush(OpenChange& change) {
-  if (change.number == 0) return;
+  if (change.number == 0 || (!change.linksPending && !change.entryPending)) return;
   const std::string dosName = ManifestDosName(change.number);
+  if (change.entryPending) {
+    SyncPath(kHistory, kHistory);
+    if (change.historyMade) SyncPath(".", kHistory);
+    change.entryPending = false;
+  }
   if (change.linesPending) {
     change.linesPending = false;
     if (::fdatasync(change.manifestFd) != 0 && errno != EINVAL) ThrowFileError(errno, dosName);
   }
-  if (change.linksPending) {
-    SyncDescriptor(change.folderFd, DosFolderName(change.number));
-    change.linksPending = false;
-  }
+  SyncDescriptor(change.folderFd, DosFolderName(change.number));
+  change.linksPending = false;
 }
 
 // ---- The bound ----------------------------------------------------------------------

@@ -65,6 +65,8 @@ struct OpenChange {
   int manifestFd = -1;
   int folderFd = -1;
   bool linesPending = false;  // manifest lines not yet flushed to disk
+  bool entryPending = false;  // the entry's folder not yet flushed into the history's
+  bool historyMade = false;   // the history folder made for this entry
   bool linksPending = false;
   int nextKept = 1;
   long long keptBytes = 0;
