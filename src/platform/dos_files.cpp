@@ -13,10 +13,11 @@
 
 #include "platform/change_record.h"
 #include "platform/dos_names.h"
-#include "platform/history.h"
 #include "platform/file_error.h"
 #include "platform/file_open.h"
+#include "platform/history.h"
 #include "platform/safe_replace.h"
+#include "platform/signal_cleanup.h"
 #include "platform/text_rules.h"
 
 namespace booktune::platform {

@@ -223,11 +223,4 @@ void SyncFolder(const std::string& folder, const std::string& dosName) {
     ThrowFileError(error, dosName);
 }
 
-void IgnoreFileSizeSignal() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  ::signal(SIGXFSZ, SIG_IGN);
-}
-
 }  // namespace booktune::platform

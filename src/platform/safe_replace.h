@@ -60,7 +60,5 @@ void SyncFolderOf(const std::string& path, const std::string& dosName);
 void SyncFolder(const std::string& folder, const std::string& dosName);
 std::string FolderOfPath(const std::string& path);
 
-// A file-size limit then gives EFBIG on write instead of ending the process.
-void IgnoreFileSizeSignal();
 
 }  // namespace booktune::platform

@@ -49,6 +49,13 @@ void RemoveFilesOnSignalEnd() {
     if (slot.used) ::unlink(slot.path);
 }
 
+void IgnoreFileSizeSignal() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
 void AddEndingSignals(sigset_t& set) {
   for (int signal : kEndingSignals) sigaddset(&set, signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);

@@ -21,6 +21,10 @@ void ForgetRemovalOnSignal(int slot);
 // Removes every noted file. Async-signal-safe: called by the handlers of ending signals.
 void RemoveFilesOnSignalEnd();
 
+// A file-size limit then gives EFBIG on write (FileError 61, which the report can name)
+// instead of ending the process. Every writer of the platform calls it first.
+void IgnoreFileSizeSignal();
+
 // Adds every signal that ends the program (all whose default action ends the process,
 // apart from the crash signals SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL) to `set`.
 void AddEndingSignals(sigset_t& set);

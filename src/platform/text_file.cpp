@@ -22,6 +22,7 @@
 #include "platform/file_error.h"
 #include "platform/file_open.h"
 #include "platform/safe_replace.h"
+#include "platform/signal_cleanup.h"
 
 namespace booktune::platform {
 namespace {

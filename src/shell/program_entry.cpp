@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
+#include "platform/signal_cleanup.h"
 #include "platform/terminal_console.h"
 #include "platform/user_files.h"
 #include "shell/command_line.h"
@@ -140,8 +140,7 @@ int ProgramEntry(int argc, char** argv) {
     std::printf("%s\n", BannerText().c_str());
     return 0;
   }
-  // A file-size limit must give an error the report can name, not kill the program.
-  std::signal(SIGXFSZ, SIG_IGN);
+  platform::IgnoreFileSizeSignal();
 
   if (options.history) {
     std::fputs(HistoryListing().c_str(), stdout);
