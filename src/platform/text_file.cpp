@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -436,7 +437,13 @@ void OnFewThreads(size_t count, const std::function<void(size_t)>& job) {
   std::atomic<size_t> next{0};
   std::exception_ptr error;
   std::mutex errorLock;
-  auto work = [&] {
+  auto work = [&](bool helper) {
+    if (helper) {
+      // Signals are the main thread's: its handlers and its holds must see every one.
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    }
     for (size_t i; (i = next++) < count;) {
       try {
         job(i);
@@ -447,8 +454,8 @@ void OnFewThreads(size_t count, const std::function<void(size_t)>& job) {
     }
   };
   std::vector<std::thread> threads;
-  for (size_t t = 1; t < std::min(kThreads, count); ++t) threads.emplace_back(work);
-  work();
+  for (size_t t = 1; t < std::min(kThreads, count); ++t) threads.emplace_back(work, true);
+  work(false);
   for (std::thread& thread : threads) thread.join();
   if (error) std::rethrow_exception(error);
 }
