@@ -6,6 +6,7 @@
 
 #include "circuit/circuit_test_files.h"
 #include "platform/file_error.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::circuit {
@@ -36,20 +37,17 @@ TEST_F(LoadCardListTest, ReadsTheCountAndTheNames) {
 }
 
 TEST_F(LoadCardListTest, CountsAsTheNumberLinesRead) {
-  struct Case {
-    std::string info;
-    int count;
-  } cases[] = {{" 0\r\n", 0}, {"\r\n", 0}, {"  2  \r\n", 2}, {"2 cards\r\n", 2},
-               {"-4\r\n", 0}, {"2\n", 2}};
-  for (const auto& c : cases) {
-    WriteFile("card.inf", c.info);
+  const std::vector<testing::TestCase<std::string, int>> cases = {
+      {" 0\r\n", 0}, {"\r\n", 0}, {"  2  \r\n", 2}, {"2 cards\r\n", 2}, {"-4\r\n", 0}, {"2\n", 2}};
+  testing::ForEachCase(cases, [&](const std::string& info, int count) {
+    WriteFile("card.inf", info);
     WriteFile("card.ovv", CrLf({"one", "two"}));
     LoadCardList();
-    EXPECT_EQ(Circuit().CardCount, c.count) << c.info;
-    ASSERT_EQ(Circuit().CardList.size(), size_t(c.count) + 2) << c.info;
-    EXPECT_EQ(Circuit().CardList[c.count + 1], kCancel) << c.info;
-    EXPECT_EQ(Circuit().CardDatabaseCorrupt, 0) << c.info;
-  }
+    EXPECT_EQ(Circuit().CardCount, count);
+    ASSERT_EQ(Circuit().CardList.size(), size_t(count) + 2);
+    EXPECT_EQ(Circuit().CardList[count + 1], kCancel);
+    EXPECT_EQ(Circuit().CardDatabaseCorrupt, 0);
+  });
 }
 
 TEST_F(LoadCardListTest, AShortOverviewLeavesEmptyNamesAndMarksTheDatabaseCorrupt) {

@@ -7,6 +7,7 @@
 #include "circuit/wrestler_editor_fixture.h"
 #include "platform/scripted_console.h"
 #include "platform/text_rules.h"
+#include "support/table_case.h"
 #include "ui/dialog.h"
 
 namespace booktune::circuit {
@@ -15,14 +16,14 @@ namespace {
 using testing::ReadFile;
 
 TEST(ContractStatusTextTest, NamedCodesFirstThenTheRanges) {
-  struct Case {
-    int code;
-    const char* text;
-  } cases[] = {{100, "(available)"},     {200, "(expired)"},       {999, "(quit)"},
-               {300, "(last match)"},    {-5, "(blocked 5 cards)"}, {-1, "(blocked 1 cards)"},
-               {0, "(0 cards)"},         {150, "(150 cards)"},     {12, "(12 cards)"},
-               {INT_MIN, "(blocked 2147483648 cards)"}};
-  for (const Case& c : cases) EXPECT_EQ(ContractStatusText(c.code), c.text) << c.code;
+  const std::vector<testing::TestCase<int, std::string_view>> cases = {
+      {100, "(available)"},     {200, "(expired)"},         {999, "(quit)"},
+      {300, "(last match)"},    {-5, "(blocked 5 cards)"},  {-1, "(blocked 1 cards)"},
+      {0, "(0 cards)"},         {150, "(150 cards)"},       {12, "(12 cards)"},
+      {INT_MIN, "(blocked 2147483648 cards)"}};
+  testing::ForEachCase(cases, [&](int code, std::string_view text) {
+    EXPECT_EQ(ContractStatusText(code), text);
+  });
 }
 
 TEST(ContractLayoutTest, Parses) {

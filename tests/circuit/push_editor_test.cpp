@@ -7,6 +7,7 @@
 #include "circuit/wrestler_editor_fixture.h"
 #include "platform/file_error.h"
 #include "platform/scripted_console.h"
+#include "support/table_case.h"
 
 namespace booktune::circuit {
 namespace {
@@ -47,16 +48,14 @@ TEST_F(PushEditorTest, APushOutOfRangeBringsThePromptBackWithTheOldValue) {
 }
 
 TEST_F(PushEditorTest, TheRangeEndsAreAccepted) {
-  struct Case {
-    const char* typed;
-    const char* line2;
-  } cases[] = {{"1", "1"}, {"100", "100"}, {"7.5", "8"}, {" 42", "42"}};
-  for (const Case& c : cases) {
+  const std::vector<testing::TestCase<std::string_view, std::string_view>> cases = {
+      {"1", "1"}, {"100", "100"}, {"7.5", "8"}, {" 42", "42"}};
+  testing::ForEachCase(cases, [&](std::string_view typed, std::string_view line2) {
     Fresh();
-    Run("n" + Pick(2) + "{Ctrl+Backspace}" + c.typed + "{Enter}");
-    EXPECT_EQ(RecordLine(4, 2), c.line2) << c.typed;
-    EXPECT_EQ(RecordLine(4, 3), "12") << c.typed;
-  }
+    Run("n" + Pick(2) + "{Ctrl+Backspace}" + std::string(typed) + "{Enter}");
+    EXPECT_EQ(RecordLine(4, 2), line2);
+    EXPECT_EQ(RecordLine(4, 3), "12");
+  });
 }
 
 TEST_F(PushEditorTest, NothingIsWrittenWithoutAChange) {

@@ -184,16 +184,14 @@ TEST_F(DialogTest, AHotKeyOfAControlAndAButtonSelectsTheControl) {
 
 TEST_F(DialogTest, ClickRangesOfCheckBoxes) {
   // Box 1 of the comments dialog: row 7 from column 24; 31 label characters with "&", + 2.
-  struct Case {
-    int column;
-    const char* value;
-  } cases[] = {{24, "1"}, {40, "1"}, {57, "1"}, {23, "0"}, {58, "0"}};
-  for (const Case& c : cases) {
+  const std::vector<testing::TestCase<int, std::string_view>> cases = {
+      {24, "1"}, {40, "1"}, {57, "1"}, {23, "0"}, {58, "0"}};
+  testing::ForEachCase(cases, [&](int column, std::string_view value) {
     SetValues({"0", "0", "0"});
-    Keys("{Click 7 " + std::to_string(c.column) + "}o");
+    Keys("{Click 7 " + std::to_string(column) + "}o");
     RunDialog(kCommentsLayout, 0);
-    EXPECT_EQ(DialogValues()[1], c.value) << c.column;
-  }
+    EXPECT_EQ(DialogValues()[1], value);
+  });
 }
 
 TEST_F(DialogTest, ClickOnAButtonCloses) {
