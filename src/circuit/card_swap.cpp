@@ -108,8 +108,8 @@ void Run(const SwapPlan& plan, int cutAfter) {
 
 // ---- Recovery ---------------------------------------------------------------------------
 
-// The regular files of the circuit folder by their names in lower case, as the recovery
-// works through a plan: each action it plans changes this picture, not the disk.
+// The entries of the circuit folder but its folders, by their names in lower case, as the
+// recovery works through a plan: each action it plans changes this picture, not the disk.
 class FolderPicture {
  public:
   FolderPicture() {

@@ -11,6 +11,7 @@
 #include "../../tools/circuit_generation.h"
 #include "circuit/card_deletion.h"
 #include "circuit/circuit_data.h"
+#include "circuit/renaming.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "support/toolkit_test.h"
@@ -259,6 +260,33 @@ TEST_F(CardSwapTest, ReadOnlyFilesAreRefusedBeforeAnythingIsWrittenAndModesAreKe
   Keys("{Home}{Enter}ny{Enter}");
   EXPECT_THROW(DeleteCard(), ui::RestartProgram);
   for (const char* name : {"card.inf", "card.ovv", "cardsa.001", "cardta.002", "cardsao.001"}) {
+    struct stat info;
+    ASSERT_EQ(::stat(name, &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << name;
+  }
+}
+
+TEST_F(CardSwapTest, TitleRenamingRefusesReadOnlyFilesAndKeepsModes) {
+  // The first title renamed on all cards: the pick list, the new name, Yes.
+  const std::string keys = "{Home}{Enter}{Ctrl+Backspace}Iron Belt{Enter}{Enter}";
+  for (const char* name : {"card.ttl", "cardra.001", "cardta.002"}) {
+    SCOPED_TRACE(name);
+    Clear();
+    Generate(45);
+    const Snapshot before = Take();
+    ::chmod(name, 0444);
+    Keys(keys);
+    EXPECT_EQ(testing::FileErrorNumberOf([] { RenameTitle(); }), platform::kPermissionDenied);
+    EXPECT_EQ(Take(), before);
+  }
+
+  Clear();
+  Generate(45);
+  for (const char* name : {"card.ttl", "cardra.001", "cardta.002"}) ::chmod(name, 0640);
+  Keys(keys + "{Enter}");
+  RenameTitle();
+  EXPECT_NE(ReadFile("card.ttl").find("Iron Belt"), std::string::npos);
+  for (const char* name : {"card.ttl", "cardra.001", "cardta.002", "cardo.ttl", "cardrao.001"}) {
     struct stat info;
     ASSERT_EQ(::stat(name, &info), 0) << name;
     EXPECT_EQ(info.st_mode & 0777, 0640u) << name;
