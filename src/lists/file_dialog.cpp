@@ -611,8 +611,6 @@ std::string FileDialog(std::string_view mask, std::string_view start) {
   return dialog.result;
 }
 
-int DriveExists(char) { return 0; }
-
 int BuildEntryList(std::string_view directory, std::string_view pattern, EntryKind kind,
                    std::string_view dataFile, std::string_view indexFile) {
   std::vector<std::string> names =

@@ -7,8 +7,8 @@
 // deleted when the dialog ends, however it ends.
 //
 // Folders are full names as the file system spells them (platform/folder_names.h), and
-// keep their letter case. This file system has no drive letters: no drive is listed, and a
-// name that begins with one is not found.
+// keep their letter case. Where the file system has no drive letters (platform::DriveExists)
+// no drive is listed, and a name that begins with one is not found.
 #pragma once
 
 #include <string>
@@ -21,9 +21,6 @@ namespace booktune::lists {
 // stands for the program's current folder, and a start that names no folder that can be
 // listed opens the current folder. Ctrl+C throws ui::ProgramEndRequested.
 std::string FileDialog(std::string_view mask, std::string_view start);
-
-// 1 when the drive letter can be made the current drive: never on this file system.
-int DriveExists(char letter);
 
 enum class EntryKind { kFiles, kDirectories };
 

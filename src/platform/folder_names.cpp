@@ -13,6 +13,8 @@ bool BeginsWithDrive(std::string_view name) {
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
+int DriveExists(char) { return 0; }
+
 std::vector<std::string_view> NameParts(std::string_view name) {
   std::vector<std::string_view> parts;
   size_t start = 0;

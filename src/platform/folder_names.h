@@ -14,6 +14,9 @@ namespace booktune::platform {
 bool IsNameSeparator(char c);
 // A drive letter and ":" at the start ("C:", "d:\zab").
 bool BeginsWithDrive(std::string_view name);
+// 1 when the drive letter names a drive that can be made the current one: never on a file
+// system without drive letters, as this one is.
+int DriveExists(char letter);
 
 // The parts of a name between its separators, leaving out empty parts and ".".
 std::vector<std::string_view> NameParts(std::string_view name);

@@ -468,9 +468,5 @@ TEST_F(FileDialogTest, NamesToStore) {
   testing::ForEachCase(cases, [&](const std::string& chosen, const std::string& stored) { EXPECT_EQ(NameToStore(chosen), stored); });
 }
 
-TEST(FileDialogNames, NoDriveExists) {
-  for (char letter = 'C'; letter <= 'T'; ++letter) EXPECT_EQ(DriveExists(letter), 0);
-}
-
 }  // namespace
 }  // namespace booktune::lists

@@ -74,6 +74,7 @@ TEST(FolderNamesTest, DriveLetters) {
   EXPECT_TRUE(BeginsWithDrive("d:\\zab"));
   EXPECT_FALSE(BeginsWithDrive("1:"));
   EXPECT_FALSE(BeginsWithDrive("C"));
+  for (char letter = 'C'; letter <= 'T'; ++letter) EXPECT_EQ(DriveExists(letter), 0);
 }
 
 }  // namespace
