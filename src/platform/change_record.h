@@ -20,6 +20,15 @@ void KeepBeforeChange(const std::string& path);
 // that records them all before it touches the first.
 void KeepBeforeChange(const std::vector<std::string>& paths);
 
+// The same for a rename of `from` to `to`: the target is kept as KeepBeforeChange keeps it;
+// the source's version is noted as moved to the target instead of linked, as it lives on
+// there.
+void KeepBeforeRename(const std::string& from, const std::string& to);
+
+// The rename of `from` to `to` failed after KeepBeforeRename: the source, still there, is
+// kept by a link after all.
+void RenameFailed(const std::string& from, const std::string& to);
+
 // Makes what was kept so far durable: the entry's manifest and its folder are flushed.
 // Called before a new version is renamed over a file and before a folder of the circuit is
 // flushed, so that no rename or deletion outlasts a crash without the version it replaced.

@@ -218,18 +218,27 @@ void RenameFile(std::string_view from, std::string_view to) {
   // The target must not exist in any letter case, unless it is the source itself (a change
   // of letter case only).
   std::string existing = FindCaseBlind(folder, target.name);
-  KeepBeforeChange(source);
-  KeepBeforeChange(destination);
   if (!existing.empty()) {
     struct stat existingInfo;
     bool same = ::lstat(JoinPath(folder, existing).c_str(), &existingInfo) == 0 &&
                 SameFile(existingInfo, sourceInfo);
     if (!same) throw FileError(kFileAlreadyExists, std::strerror(EEXIST), toName);
     if (destination == source) return;
-    if (::rename(source.c_str(), destination.c_str()) != 0) ThrowFileError(errno, toName);
+    KeepBeforeRename(source, destination);
+    if (::rename(source.c_str(), destination.c_str()) != 0) {
+      int error = errno;
+      RenameFailed(source, destination);
+      ThrowFileError(error, toName);
+    }
     return;
   }
-  RenameWithoutReplace(source, destination, toName);
+  KeepBeforeRename(source, destination);
+  try {
+    RenameWithoutReplace(source, destination, toName);
+  } catch (...) {
+    RenameFailed(source, destination);
+    throw;
+  }
 }
 
 std::vector<PlannedRename> PlanRenameMatching(std::string_view sourcePattern,
@@ -269,12 +278,16 @@ void RenamePlanned(const std::vector<PlannedRename>& renames) {
     std::string from = ResolveDosPath(SplitPath(rename.from).directory).string();
     std::string to = JoinPath(from, SplitPath(rename.to).name);
     from = JoinPath(from, SplitPath(rename.from).name);
-    KeepBeforeChange(from);
-    KeepBeforeChange(to);
-    if (EqualsCaseBlind(SplitPath(rename.from).name, SplitPath(rename.to).name)) {
-      if (::rename(from.c_str(), to.c_str()) != 0) ThrowFileError(errno, rename.from);
-    } else {
-      RenameWithoutReplace(from, to, rename.to);
+    KeepBeforeRename(from, to);
+    try {
+      if (EqualsCaseBlind(SplitPath(rename.from).name, SplitPath(rename.to).name)) {
+        if (::rename(from.c_str(), to.c_str()) != 0) ThrowFileError(errno, rename.from);
+      } else {
+        RenameWithoutReplace(from, to, rename.to);
+      }
+    } catch (...) {
+      RenameFailed(from, to);
+      throw;
     }
   }
 }
@@ -284,12 +297,11 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
   if (plan.empty() && FilesMatching(sourcePattern).empty())
     throw FileError(kFileNotFound, "no file matches", std::string(sourcePattern));
   // Every file the renames touch is kept before the first of them.
-  std::vector<std::string> paths;
   for (const PlannedRename& rename : plan) {
-    for (const std::string* name : {&rename.from, &rename.to})
-      paths.push_back(JoinPath(ResolveDosPath(SplitPath(*name).directory).string(), SplitPath(*name).name));
+    const std::string folder = ResolveDosPath(SplitPath(rename.from).directory).string();
+    KeepBeforeRename(JoinPath(folder, SplitPath(rename.from).name), JoinPath(folder, SplitPath(rename.to).name));
   }
-  KeepBeforeChange(paths);
+  FlushChangeRecord();
   RenamePlanned(plan);
   if (!plan.empty()) SyncFolder(ExistingFolder(sourcePattern), std::string(sourcePattern));
   return int(plan.size());

@@ -191,53 +191,121 @@ std::string Normal(const std::string& path) {
   return std::filesystem::path(path).lexically_normal().string();
 }
 
-void KeepOne(OpenChange& change, const std::string& path) {
+// The name a path is kept under: relative to the circuit folder where it lies in it, without
+// "." steps; empty for a name the history never keeps (its own files).
+std::string KeptName(const OpenChange& change, const std::string& path) {
   std::string normal = Normal(path);
   // The circuit folder's own files are named relative to it, wherever it is.
   if (!change.circuitFolder.empty() && normal.size() > change.circuitFolder.size() &&
       normal.compare(0, change.circuitFolder.size(), change.circuitFolder) == 0)
     normal.erase(0, change.circuitFolder.size());
-  if (normal.empty() || normal.back() == '/' || InsideHistory(normal)) return;
-  const std::string key = FileKey(normal, change.folderKeys);
-  if (!change.seen.insert(key).second) return;
-  struct stat info;
-  bool present = ::lstat(normal.c_str(), &info) == 0;
-  if (!present && errno != ENOENT && errno != ENOTDIR) {
-    int error = errno;
-    change.seen.erase(key);
-    ThrowFileError(error, normal);
+  if (normal.empty() || normal.back() == '/' || InsideHistory(normal)) return "";
+  return normal;
+}
+
+// What stands under the name: false for nothing; a folder, FIFO or device is never
+// replaced by the program and counts as nothing to keep (`keep` false).
+bool Look(const std::string& normal, struct stat& info, bool& keep) {
+  keep = false;
+  if (::lstat(normal.c_str(), &info) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) ThrowFileError(errno, normal);
+    return false;
   }
-  // A folder, FIFO or device is never replaced by the program; nothing to keep.
-  if (present && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return;
-  try {
-    if (change.number == 0) MakeEntry(change);
-  } catch (...) {
-    change.seen.erase(key);
-    throw;
-  }
-  const std::string field = EscapeField(normal);
-  if (!present) {
-    Note(change, "made\t" + field + "\r\n");
-    return;
-  }
+  keep = S_ISREG(info.st_mode) || S_ISLNK(info.st_mode);
+  return true;
+}
+
+// The file at `normal` linked (or copied) into the entry as the version of `owner`.
+void LinkVersion(OpenChange& change, const std::string& normal, const struct stat& info,
+                 const std::string& owner) {
   const int kept = change.nextKept++;
   const std::string name = std::to_string(kept) + ".old";
   const std::string dosName = DosFolderName(change.number) + "\\" + name;
-  try {
-    if (::linkat(AT_FDCWD, normal.c_str(), change.folderFd, name.c_str(), 0) != 0) {
-      if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != ENOTSUP && errno != EOPNOTSUPP)
-        ThrowFileError(errno, dosName);
-      CopyIntoEntry(normal, info, change.folderFd, name, dosName);
-    }
-  } catch (...) {
-    change.seen.erase(key);
-    throw;
+  if (::linkat(AT_FDCWD, normal.c_str(), change.folderFd, name.c_str(), 0) != 0) {
+    if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != ENOTSUP && errno != EOPNOTSUPP)
+      ThrowFileError(errno, dosName);
+    CopyIntoEntry(normal, info, change.folderFd, name, dosName);
   }
   const long long bytes = static_cast<long long>(info.st_blocks) * 512;
   change.keptBytes += bytes;
   change.linksPending = true;
   Note(change, "kept\t" + std::to_string(kept) + "\t" + std::to_string(info.st_size) + "\t" +
-                   TimeOf(info) + "\t" + std::to_string(bytes) + "\t" + field + "\r\n");
+                   TimeOf(info) + "\t" + std::to_string(bytes) + "\t" + EscapeField(owner) + "\r\n");
+}
+
+// A file this change renamed another's version to is about to change again: that version
+// is linked now, before it goes.
+void SettleMove(OpenChange& change, const std::string& key, const std::string& normal) {
+  auto moved = change.movedTo.find(key);
+  if (moved == change.movedTo.end()) return;
+  const std::string owner = moved->second;
+  change.movedTo.erase(moved);
+  struct stat info;
+  bool keep = false;
+  if (Look(normal, info, keep) && keep) LinkVersion(change, normal, info, owner);
+}
+
+void KeepOne(OpenChange& change, const std::string& path) {
+  const std::string normal = KeptName(change, path);
+  if (normal.empty()) return;
+  const std::string key = FileKey(normal, change.folderKeys);
+  if (!change.seen.insert(key).second) {
+    if (!change.movedTo.empty()) SettleMove(change, key, normal);
+    return;
+  }
+  try {
+    struct stat info;
+    bool keep = false;
+    const bool present = Look(normal, info, keep);
+    if (present && !keep) return;
+    if (change.number == 0) MakeEntry(change);
+    if (!present) {
+      Note(change, "made\t" + EscapeField(normal) + "\r\n");
+      return;
+    }
+    LinkVersion(change, normal, info, normal);
+  } catch (...) {
+    change.seen.erase(key);
+    throw;
+  }
+}
+
+// A rename keeps nothing by a link: the version under the old name lives on under the new
+// one, and the manifest says where ("moved"); an undo finds it there, or in the entry of a
+// later change that kept the new name. Only when this change touches the new name again is
+// the version linked after all (SettleMove).
+void KeepRename(OpenChange& change, const std::string& from, const std::string& to) {
+  const std::string source = KeptName(change, from);
+  const std::string target = KeptName(change, to);
+  if (source.empty() || target.empty()) {
+    KeepOne(change, from);
+    KeepOne(change, to);
+    return;
+  }
+  // This very rename noted already (a batch of renames notes them all first).
+  auto noted = change.movedTo.find(FileKey(target, change.folderKeys));
+  if (noted != change.movedTo.end() && noted->second == source) return;
+  KeepOne(change, to);
+  const std::string key = FileKey(source, change.folderKeys);
+  if (change.seen.count(key)) {
+    // A version this change moved here moves on: it is linked before it goes.
+    if (!change.movedTo.empty()) SettleMove(change, key, source);
+    return;
+  }
+  struct stat info;
+  bool keep = false;
+  if (!Look(source, info, keep) || !keep) return;  // the rename itself reports it
+  change.seen.insert(key);
+  try {
+    if (change.number == 0) MakeEntry(change);
+    Note(change, "moved\t" + std::to_string(info.st_size) + "\t" + TimeOf(info) + "\t" +
+                     EscapeField(source) + "\t" + EscapeField(target) + "\r\n");
+  } catch (...) {
+    change.seen.erase(key);
+    throw;
+  }
+  change.linksPending = true;
+  change.movedTo[FileKey(target, change.folderKeys)] = source;
 }
 
 // Names the change makes need not be on disk before they are made: a crash can only leave
@@ -366,10 +434,12 @@ bool ParseManifest(std::string_view text, Manifest& manifest) {
     } else if (fields[0] == "undo" && fields.size() == 3) {
       manifest.undoFrom = std::atoi(std::string(fields[1]).c_str());
       manifest.undoTo = std::atoi(std::string(fields[2]).c_str());
-    } else if ((fields[0] == "made" || fields[0] == "kept") && fields.back().empty()) {
+    } else if ((fields[0] == "made" || fields[0] == "kept" || fields[0] == "moved") && fields.back().empty()) {
       return false;  // a record names a file
     } else if (fields[0] == "made" && fields.size() == 2) {
-      manifest.records.push_back({false, 0, 0, "", 0, UnescapeField(fields[1])});
+      ManifestRecord record;
+      record.path = UnescapeField(fields[1]);
+      manifest.records.push_back(std::move(record));
     } else if (fields[0] == "kept" && fields.size() == 6) {
       ManifestRecord record;
       record.kept = true;
@@ -380,6 +450,14 @@ bool ParseManifest(std::string_view text, Manifest& manifest) {
       if (record.number < 1) return false;
       record.path = UnescapeField(fields[5]);
       manifest.keptBytes += record.bytes;
+      manifest.records.push_back(std::move(record));
+    } else if (fields[0] == "moved" && fields.size() == 5 && !fields[3].empty()) {
+      ManifestRecord record;
+      record.moved = true;
+      record.size = std::atoll(std::string(fields[1]).c_str());
+      record.time = std::string(fields[2]);
+      record.path = UnescapeField(fields[3]);
+      record.to = UnescapeField(fields[4]);
       manifest.records.push_back(std::move(record));
     } else if (fields[0] == "end") {
       manifest.ended = true;
@@ -472,10 +550,15 @@ void ReopenEntry(int number, const Manifest& manifest) {
   if (::ftruncate(change->manifestFd, off_t(manifest.completeLength)) != 0) ThrowFileError(errno, dosName);
   change->number = number;
   for (const ManifestRecord& record : manifest.records) {
-    change->seen.insert(FileKey(record.path, change->folderKeys));
+    const std::string key = FileKey(record.path, change->folderKeys);
+    change->seen.insert(key);
+    if (record.moved) change->movedTo[FileKey(record.to, change->folderKeys)] = record.path;
     if (record.kept) {
       change->nextKept = std::max(change->nextKept, record.number + 1);
       change->keptBytes += record.bytes;
+      // A moved version linked since: nothing left to settle for it.
+      for (auto it = change->movedTo.begin(); it != change->movedTo.end();)
+        it = it->second == record.path ? change->movedTo.erase(it) : std::next(it);
     }
   }
   // Versions kept after the manifest's last whole line have no line: their numbers are
@@ -552,6 +635,27 @@ void KeepBeforeChange(const std::vector<std::string>& paths) {
   if (change == nullptr) return;
   for (const std::string& path : paths) KeepOne(*change, path);
   Flush(*change);
+}
+
+void KeepBeforeRename(const std::string& from, const std::string& to) {
+  OpenChange* change = CurrentChange();
+  if (change == nullptr) return;
+  KeepRename(*change, from, to);
+}
+
+void RenameFailed(const std::string& from, const std::string& to) {
+  OpenChange* change = CurrentChange();
+  if (change == nullptr) return;
+  const std::string source = KeptName(*change, from);
+  const std::string target = KeptName(*change, to);
+  if (source.empty() || target.empty()) return;
+  auto noted = change->movedTo.find(FileKey(target, change->folderKeys));
+  if (noted == change->movedTo.end() || noted->second != source) return;
+  change->movedTo.erase(noted);
+  // The version stayed where it was: it is linked there, which outweighs the move noted.
+  struct stat info;
+  bool keep = false;
+  if (Look(source, info, keep) && keep) LinkVersion(*change, source, info, source);
 }
 
 void FlushChangeRecord() {

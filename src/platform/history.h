@@ -4,8 +4,10 @@
 // it is open, every file the platform replaces, deletes or renames has its current version
 // kept first in the change's entry (change_record.h): a hard link where the file system
 // allows (every write replaces a file by a new one, so the link keeps the old bytes at no
-// copying cost), a copy elsewhere. Names the change makes are noted, so that undoing it
-// removes them. Nothing is kept outside a change, and a change that writes nothing leaves
+// copying cost), a copy elsewhere. A file the change only renames keeps its version under
+// the new name: the manifest notes where it went, and an undo finds it there or in the
+// entry of the later change that kept that name. Names the change makes are noted, so that
+// undoing it removes them. Nothing is kept outside a change, and a change that writes nothing leaves
 // no entry.
 //
 // On disk, in the circuit folder:
@@ -13,7 +15,8 @@
 //   ringhist\<n>\          entry n; numbers only grow
 //   ringhist\<n>\manifest.txt
 //                          what (the menu entry's words), when, and one line per file: the
-//                          kept version ("kept", its number, size and time, the path) or a
+//                          kept version ("kept", its number, size and time, the path), a
+//                          version renamed ("moved", size and time, old and new path) or a
 //                          name the change made ("made", the path); "end" once it closed
 //   ringhist\<n>\<k>.old   the kept versions
 // The history keeps the last 20 entries and at most 100 MB of disk that only it still

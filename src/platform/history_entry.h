@@ -16,11 +16,13 @@ namespace booktune::platform {
 // One line of a manifest: a kept version or a name the change made.
 struct ManifestRecord {
   bool kept = false;
+  bool moved = false;     // the version was renamed to `to` by the change
   int number = 0;         // kept: the version's file <number>.old in the entry
   long long size = 0;     // kept: its size and modification time when it was kept
   std::string time;
   long long bytes = 0;    // kept: the disk it took
   std::string path;
+  std::string to;
 };
 
 struct Manifest {
@@ -72,6 +74,8 @@ struct OpenChange {
   long long keptBytes = 0;
   std::unordered_set<std::string> seen;
   std::unordered_map<std::string, std::string> folderKeys;
+  // Files this change renamed a version to (by key), and whose version each holds.
+  std::unordered_map<std::string, std::string> movedTo;
   OpenChange();
   OpenChange(const OpenChange&) = delete;
   OpenChange& operator=(const OpenChange&) = delete;

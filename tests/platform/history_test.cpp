@@ -100,6 +100,19 @@ TEST_F(HistoryTest, EveryWayAFileChangesIsUndoneWhole) {
        }},
       {"planned renames", [] {},
        [] { RenamePlanned({{"cardsa.001", "cardsan.001"}, {"cardra.001", "cardran.001"}}); }},
+      {"a renamed file written again, renamed twice", [] {},
+       [] {
+         RenameFile("card.inf", "cardx.inf");
+         WriteTextLines("cardx.inf", {"new"});
+         RenameFile("card.ovv", "a.ovv");
+         RenameFile("a.ovv", "b.ovv");
+       }},
+      {"a rename that fails", [] {},
+       [] {
+         EXPECT_EQ(FileErrorNumberOf([] { RenamePlanned({{"card.inf", "card.ovv"}}); }), kFileAlreadyExists);
+         WriteTextLines("card.ovv", {"new"});
+         DeleteFile("card.inf");
+       }},
       {"scratch files", [] {},
        [] {
          WriteScratchFile("tpcopy.3", "screen");
@@ -272,26 +285,30 @@ TEST_F(HistoryTest, AnUndoCutOffIsCarriedOutToItsEndAtTheNextStart) {
 
 TEST_F(HistoryTest, TheBoundCountsOnlyTheDiskTheHistoryAloneHolds) {
   const size_t big = 40u * 1000 * 1000;
-  auto change = [&](char fill) {
-    ChangeScope scope(std::string(1, fill));
-    WriteFileBytes("big.dat", std::string(big, fill));
+  auto change = [&](const std::function<void()>& work) {
+    ChangeScope scope("change");
+    work();
     scope.Close();
   };
+  auto write = [&](char fill) { return [=] { WriteFileBytes("big.dat", std::string(big, fill)); }; };
   WriteFile("big.dat", std::string(big, '0'));
-  change('1');  // entry 1 alone holds version 0
-  change('2');  // entry 2 version 1: 80 MB
-  // Entry 3 keeps version 2 by the name it still has: no disk of the history's alone.
-  {
-    ChangeScope scope("rename");
-    RenameFile("big.dat", "big.bak");
-    scope.Close();
-  }
-  EXPECT_EQ(testing::FolderNames(kHistoryFolder), (std::vector<std::string>{"1", "2", "3"}));
-  change('4');  // entry 4 keeps nothing but a made name: still 80 MB
+  change(write('1'));  // entry 1 alone holds version 0
+  change(write('2'));  // entry 2 version 1: 80 MB
+  // A rename keeps no disk: version 2 lives on under the new name.
+  change([] { RenameFile("big.dat", "big.bak"); });
+  change(write('4'));  // entry 4 only makes a name
   EXPECT_EQ(testing::FolderNames(kHistoryFolder), (std::vector<std::string>{"1", "2", "3", "4"}));
-  fs::remove("big.bak");  // version 2 now lives in entry 3 alone: 120 MB
-  change('5');            // and version 4 in entry 5: the two oldest go
-  EXPECT_EQ(testing::FolderNames(kHistoryFolder), (std::vector<std::string>{"3", "4", "5"}));
+  // Version 2 deleted: entry 5 alone holds it, 120 MB, and the oldest entry goes.
+  change([] { DeleteFile("big.bak"); });
+  EXPECT_EQ(testing::FolderNames(kHistoryFolder), (std::vector<std::string>{"2", "3", "4", "5"}));
+  change(write('6'));  // version 4 kept: the next oldest goes
+  EXPECT_EQ(testing::FolderNames(kHistoryFolder), (std::vector<std::string>{"3", "4", "5", "6"}));
+
+  // Before entry 3: the version renamed there is found in entry 5, which kept it when it
+  // was deleted; the name the rename made goes.
+  Undo(3);
+  EXPECT_EQ(ReadFile("big.dat"), std::string(big, '2'));
+  EXPECT_FALSE(fs::exists("big.bak"));
 }
 
 TEST_F(HistoryTest, TheHistoryFolderIsHiddenFromListingsOfTheCircuitFolder) {
