@@ -23,7 +23,9 @@ void KeepBeforeChange(const std::vector<std::string>& paths);
 // The same for a rename of `from` to `to`: the target is kept as KeepBeforeChange keeps it;
 // the source's version is noted as moved to the target instead of linked, as it lives on
 // there.
-void KeepBeforeRename(const std::string& from, const std::string& to);
+// With `targetFree` the rename never replaces a file (it fails where one stands): the target
+// is noted as made without looking.
+void KeepBeforeRename(const std::string& from, const std::string& to, bool targetFree = false);
 
 // The rename of `from` to `to` failed after KeepBeforeRename: the source, still there, is
 // kept by a link after all.

@@ -232,7 +232,7 @@ void RenameFile(std::string_view from, std::string_view to) {
     }
     return;
   }
-  KeepBeforeRename(source, destination);
+  KeepBeforeRename(source, destination, true);
   try {
     RenameWithoutReplace(source, destination, toName);
   } catch (...) {
@@ -278,9 +278,10 @@ void RenamePlanned(const std::vector<PlannedRename>& renames) {
     std::string from = ResolveDosPath(SplitPath(rename.from).directory).string();
     std::string to = JoinPath(from, SplitPath(rename.to).name);
     from = JoinPath(from, SplitPath(rename.from).name);
-    KeepBeforeRename(from, to);
+    const bool caseOnly = EqualsCaseBlind(SplitPath(rename.from).name, SplitPath(rename.to).name);
+    KeepBeforeRename(from, to, !caseOnly);
     try {
-      if (EqualsCaseBlind(SplitPath(rename.from).name, SplitPath(rename.to).name)) {
+      if (caseOnly) {
         if (::rename(from.c_str(), to.c_str()) != 0) ThrowFileError(errno, rename.from);
       } else {
         RenameWithoutReplace(from, to, rename.to);
@@ -299,7 +300,8 @@ int RenameMatching(std::string_view sourcePattern, std::string_view templateName
   // Every file the renames touch is kept before the first of them.
   for (const PlannedRename& rename : plan) {
     const std::string folder = ResolveDosPath(SplitPath(rename.from).directory).string();
-    KeepBeforeRename(JoinPath(folder, SplitPath(rename.from).name), JoinPath(folder, SplitPath(rename.to).name));
+    KeepBeforeRename(JoinPath(folder, SplitPath(rename.from).name), JoinPath(folder, SplitPath(rename.to).name),
+                     !EqualsCaseBlind(SplitPath(rename.from).name, SplitPath(rename.to).name));
   }
   FlushChangeRecord();
   RenamePlanned(plan);

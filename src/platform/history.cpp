@@ -3,6 +3,7 @@
 #include "platform/history.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +167,7 @@ void MakeEntry(OpenChange& change) {
   change.number = number;
   change.folderFd = folderFd;
   change.manifestFd = manifestFd;
+  change.used = ::lseek(manifestFd, 0, SEEK_END);
   // The entry's folder (and the history's) reach the disk with the first flush, which comes
   // before any file is replaced.
   change.entryPending = true;
@@ -175,9 +177,60 @@ void MakeEntry(OpenChange& change) {
 
 // A manifest line goes to the system at once, so that a kill right after the file's
 // rename or deletion finds it there; flushing it to disk waits for Flush().
+//
+// Where the file system can reserve the space, the manifest is written through a shared
+// mapping, which puts a line in the system's hands without a call per line: a change of
+// thousands of files would otherwise pay one write for each. The space is reserved before
+// it is used, so that a full disk is an error here, never a fault in the middle of a copy.
+constexpr size_t kManifestStep = 256 * 1024;
+
+void UnmapManifest(OpenChange& change) {
+  if (change.map != nullptr) ::munmap(change.map, change.mapSize);
+  change.map = nullptr;
+  change.mapSize = 0;
+}
+
+// Room in the mapping for `more` bytes after `used`; false where the file system cannot
+// reserve space, which leaves the manifest to plain writes.
+bool MapManifest(OpenChange& change, size_t more) {
+  const size_t size = ((change.used + more) / kManifestStep + 1) * kManifestStep;
+  if (int error = ::posix_fallocate(change.manifestFd, 0, off_t(size)); error != 0) {
+    if (error == EOPNOTSUPP || error == EINVAL) return false;
+    ThrowFileError(error, ManifestDosName(change.number));
+  }
+  UnmapManifest(change);
+  void* map = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, change.manifestFd, 0);
+  if (map == MAP_FAILED) {
+    // The reserved tail is cut again, so that plain writes follow the last line.
+    if (::ftruncate(change.manifestFd, off_t(change.used)) != 0) ThrowFileError(errno, ManifestDosName(change.number));
+    return false;
+  }
+  change.map = static_cast<char*>(map);
+  change.mapSize = size;
+  return true;
+}
+
 void Note(OpenChange& change, const std::string& line) {
+  if (change.mappable) {
+    if ((change.map != nullptr && change.used + line.size() <= change.mapSize) ||
+        MapManifest(change, line.size())) {
+      std::memcpy(change.map + change.used, line.data(), line.size());
+      change.used += line.size();
+      change.linesPending = true;
+      return;
+    }
+    change.mappable = false;
+  }
   WriteAll(change.manifestFd, line, ManifestDosName(change.number));
+  change.used += line.size();
   change.linesPending = true;
+}
+
+// The manifest as long as its lines, the mapping given up (the end of a change).
+void CloseManifest(OpenChange& change) {
+  if (change.map == nullptr) return;
+  UnmapManifest(change);
+  if (::ftruncate(change.manifestFd, off_t(change.used)) != 0) ThrowFileError(errno, ManifestDosName(change.number));
 }
 
 // The path without "." and ".." steps where it has any: the same file always gets the
@@ -274,7 +327,25 @@ void KeepOne(OpenChange& change, const std::string& path) {
 // one, and the manifest says where ("moved"); an undo finds it there, or in the entry of a
 // later change that kept the new name. Only when this change touches the new name again is
 // the version linked after all (SettleMove).
-void KeepRename(OpenChange& change, const std::string& from, const std::string& to) {
+// A name a rename that never replaces will take: noted as made without a look (the rename
+// fails where something stands there, and RenameFailed then keeps that).
+void NoteFreeTarget(OpenChange& change, const std::string& target) {
+  const std::string key = FileKey(target, change.folderKeys);
+  if (!change.seen.insert(key).second) {
+    if (!change.movedTo.empty()) SettleMove(change, key, target);
+    return;
+  }
+  try {
+    if (change.number == 0) MakeEntry(change);
+    Note(change, "made\t" + EscapeField(target) + "\r\n");
+  } catch (...) {
+    change.seen.erase(key);
+    throw;
+  }
+  change.assumedFree.insert(key);
+}
+
+void KeepRename(OpenChange& change, const std::string& from, const std::string& to, bool targetFree) {
   const std::string source = KeptName(change, from);
   const std::string target = KeptName(change, to);
   if (source.empty() || target.empty()) {
@@ -285,7 +356,10 @@ void KeepRename(OpenChange& change, const std::string& from, const std::string& 
   // This very rename noted already (a batch of renames notes them all first).
   auto noted = change.movedTo.find(FileKey(target, change.folderKeys));
   if (noted != change.movedTo.end() && noted->second == source) return;
-  KeepOne(change, to);
+  if (targetFree)
+    NoteFreeTarget(change, target);
+  else
+    KeepOne(change, to);
   const std::string key = FileKey(source, change.folderKeys);
   if (change.seen.count(key)) {
     // A version this change moved here moves on: it is linked before it goes.
@@ -304,14 +378,15 @@ void KeepRename(OpenChange& change, const std::string& from, const std::string& 
     change.seen.erase(key);
     throw;
   }
-  change.linksPending = true;
+  change.movesPending = true;
   change.movedTo[FileKey(target, change.folderKeys)] = source;
 }
 
 // Names the change makes need not be on disk before they are made: a crash can only leave
 // such a file behind, never lose one. Kept versions and the entry itself must.
+// A move is only a line: the entry's folder is flushed for new links alone.
 void Flush(OpenChange& change) {
-  if (change.number == 0 || (!change.linksPending && !change.entryPending)) return;
+  if (change.number == 0 || (!change.linksPending && !change.movesPending && !change.entryPending)) return;
   const std::string dosName = ManifestDosName(change.number);
   if (change.entryPending) {
     SyncPath(kHistory, kHistory);
@@ -322,6 +397,8 @@ void Flush(OpenChange& change) {
     change.linesPending = false;
     if (::fdatasync(change.manifestFd) != 0 && errno != EINVAL) ThrowFileError(errno, dosName);
   }
+  change.movesPending = false;
+  if (!change.linksPending) return;
   SyncDescriptor(change.folderFd, DosFolderName(change.number));
   change.linksPending = false;
 }
@@ -413,6 +490,8 @@ bool ReadManifest(int number, Manifest& manifest) {
 
 bool ParseManifest(std::string_view text, Manifest& manifest) {
   manifest = Manifest();
+  // A manifest cut off while written through its mapping ends in reserved zero bytes.
+  text = text.substr(0, text.find('\0'));
   size_t start = 0;
   int line = 0;
   for (size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2, ++line) {
@@ -514,6 +593,8 @@ OpenChange::OpenChange() {
 }
 
 OpenChange::~OpenChange() {
+  // Cut off with the mapping in place: the reserved tail reads as the end of the lines.
+  if (map != nullptr) ::munmap(map, mapSize);
   if (manifestFd >= 0) ::close(manifestFd);
   if (folderFd >= 0) ::close(folderFd);
 }
@@ -531,7 +612,8 @@ void FinishChange() {
   if (!change || change->number == 0) return;
   Flush(*change);
   const std::string dosName = ManifestDosName(change->number);
-  WriteAll(change->manifestFd, "end\t" + std::to_string(change->keptBytes) + "\r\n", dosName);
+  Note(*change, "end\t" + std::to_string(change->keptBytes) + "\r\n");
+  CloseManifest(*change);
   if (::fdatasync(change->manifestFd) != 0 && errno != EINVAL) ThrowFileError(errno, dosName);
   KeepHistoryBound();
 }
@@ -548,6 +630,7 @@ void ReopenEntry(int number, const Manifest& manifest) {
   if (change->manifestFd < 0) ThrowFileError(errno, dosName);
   // A line the cut left half written goes.
   if (::ftruncate(change->manifestFd, off_t(manifest.completeLength)) != 0) ThrowFileError(errno, dosName);
+  change->used = manifest.completeLength;
   change->number = number;
   for (const ManifestRecord& record : manifest.records) {
     const std::string key = FileKey(record.path, change->folderKeys);
@@ -637,10 +720,10 @@ void KeepBeforeChange(const std::vector<std::string>& paths) {
   Flush(*change);
 }
 
-void KeepBeforeRename(const std::string& from, const std::string& to) {
+void KeepBeforeRename(const std::string& from, const std::string& to, bool targetFree) {
   OpenChange* change = CurrentChange();
   if (change == nullptr) return;
-  KeepRename(*change, from, to);
+  KeepRename(*change, from, to, targetFree);
 }
 
 void RenameFailed(const std::string& from, const std::string& to) {
@@ -649,12 +732,16 @@ void RenameFailed(const std::string& from, const std::string& to) {
   const std::string source = KeptName(*change, from);
   const std::string target = KeptName(*change, to);
   if (source.empty() || target.empty()) return;
-  auto noted = change->movedTo.find(FileKey(target, change->folderKeys));
+  const std::string targetKey = FileKey(target, change->folderKeys);
+  struct stat info;
+  bool keep = false;
+  // A name noted as free that was not: what stands there is kept, which outweighs "made".
+  if (change->assumedFree.erase(targetKey) != 0 && Look(target, info, keep) && keep)
+    LinkVersion(*change, target, info, target);
+  auto noted = change->movedTo.find(targetKey);
   if (noted == change->movedTo.end() || noted->second != source) return;
   change->movedTo.erase(noted);
   // The version stayed where it was: it is linked there, which outweighs the move noted.
-  struct stat info;
-  bool keep = false;
   if (Look(source, info, keep) && keep) LinkVersion(*change, source, info, source);
 }
 

@@ -66,16 +66,23 @@ struct OpenChange {
   int number = 0;  // 0 until the entry is made
   int manifestFd = -1;
   int folderFd = -1;
+  size_t used = 0;            // the manifest's length so far
+  char* map = nullptr;        // the manifest mapped, mapSize bytes of it reserved
+  size_t mapSize = 0;
+  bool mappable = true;       // false: the file system reserves no space; plain writes
   bool linesPending = false;  // manifest lines not yet flushed to disk
   bool entryPending = false;  // the entry's folder not yet flushed into the history's
   bool historyMade = false;   // the history folder made for this entry
-  bool linksPending = false;
+  bool linksPending = false;  // versions linked into the entry's folder, not yet flushed
+  bool movesPending = false;  // moves noted, not yet flushed
   int nextKept = 1;
   long long keptBytes = 0;
   std::unordered_set<std::string> seen;
   std::unordered_map<std::string, std::string> folderKeys;
   // Files this change renamed a version to (by key), and whose version each holds.
   std::unordered_map<std::string, std::string> movedTo;
+  // Rename targets noted as made without a look, until their rename is done.
+  std::unordered_set<std::string> assumedFree;
   OpenChange();
   OpenChange(const OpenChange&) = delete;
   OpenChange& operator=(const OpenChange&) = delete;

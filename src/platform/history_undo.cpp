@@ -56,7 +56,9 @@ std::vector<EntryRecords> ReadEntriesFrom(int from, std::unordered_map<std::stri
   for (EntryRecords& entry : entries) {
     for (const ManifestRecord& record : entry.manifest.records) {
       auto [it, added] = entry.byFile.emplace(FileKey(record.path, folders), &record);
-      if (!added && it->second->moved && record.kept) it->second = &record;
+      // A version linked later in the same change outweighs a move or a name noted as made
+      // (a rename that failed).
+      if (!added && record.kept && !it->second->kept) it->second = &record;
     }
   }
   return entries;

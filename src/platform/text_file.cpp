@@ -263,8 +263,10 @@ TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options,
     std::string spelling = FindCaseBlind(folder, backupName_);
     KeepBeforeChange(JoinPath(folder, spelling.empty() ? backupName_ : spelling));
   }
-  if (!options.temporaryName.empty())
-    KeepBeforeChange(JoinPath(FolderOfPath(targetPath_), options.temporaryName));
+  if (!options.temporaryName.empty()) {
+    std::string temporary = JoinPath(FolderOfPath(targetPath_), options.temporaryName);
+    if (temporary != targetPath_ && temporary != "./" + targetPath_) KeepBeforeChange(temporary);
+  }
   int fd = options.temporaryName.empty()
                ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
                : CreateNamedTemporary(targetPath_, options.temporaryName, tempPath_, name_);
