@@ -239,9 +239,9 @@ class CrashTest : public testing::ToolkitTest {
 };
 
 TEST_F(CrashTest, EveryKilledDeletionOrRenamingLeavesTheOldOrTheNewCircuit) {
-  // Card 7 deleted; then the first title renamed on all cards.
-  const Tally deletion = KillAtManyMoments("d{Home}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}ny{Enter}o", 52);
-  const Tally renaming = KillAtManyMoments("r{Home}{Enter}{Ctrl+Backspace}Iron Belt{Enter}{Enter}{Enter}o", 52);
+  // Card 7 deleted; then, with more kills, the first title renamed on all cards.
+  const Tally deletion = KillAtManyMoments("d{Home}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}ny{Enter}o", 44);
+  const Tally renaming = KillAtManyMoments("r{Home}{Enter}{Ctrl+Backspace}Iron Belt{Enter}{Enter}{Enter}o", 60);
   const int kills = deletion.kills + renaming.kills;
   const int inRenaming = deletion.inRenaming + renaming.inRenaming;
   std::printf("%d kills: %d inside the swap, %d inside its renames\n", kills,
