@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <filesystem>
 #include <map>
@@ -80,20 +81,30 @@ Events RunCounted(const fs::path& folder, const std::string& script, Moment mome
   Events events;
   int watch = ::inotify_init1(IN_CLOEXEC);
   ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE);
+  // Everything the child needs is made before the fork: other threads of this test may hold
+  // the allocator's lock at that moment, and the child must not allocate.
+  const std::string program = ProgramPath();
+  const std::string directory = folder.string();
   pid_t child = ::fork();
   if (child == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    if (::chdir(directory.c_str()) != 0) ::_exit(127);
     int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    std::string program = ProgramPath();
     ::execl(program.c_str(), program.c_str(), "--keys", script.c_str(), "zab7", "save", "1", (char*)nullptr);
     ::_exit(127);
   }
   int status = 0;
   bool sent = false;
   alignas(inotify_event) char buffer[64 * 1024];
+  // A run that never ends is a failure of its own, not a test that hangs.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (;;) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the program did not end in " << directory;
+      ::kill(child, SIGKILL);
+      deadline = std::chrono::steady_clock::time_point::max();
+    }
     pollfd ready{watch, POLLIN, 0};
     if (::poll(&ready, 1, 5) > 0) {
       ssize_t got = ::read(watch, buffer, sizeof buffer);
