@@ -128,6 +128,11 @@ void CopyIntoEntry(const std::string& path, const struct stat& info, int folderF
 // A failure leaves nothing behind.
 void MakeEntry(OpenChange& change) {
   bool madeHistory = false;
+  // The history's name is the program's own: a symbolic link there is replaced by a folder,
+  // never followed.
+  struct stat info;
+  if (::lstat(kHistory.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::unlink(kHistory.c_str()) != 0)
+    ThrowFileError(errno, kHistory);
   if (::mkdir(kHistory.c_str(), 0777) == 0) {
     madeHistory = true;
   } else if (errno != EEXIST) {
@@ -437,6 +442,8 @@ std::string ManifestDosName(int number) { return DosFolderName(number) + "\\" + 
 std::vector<int> EntryNumbers() {
   std::vector<FolderEntry> entries;
   std::vector<int> numbers;
+  struct stat info;
+  if (::lstat(kHistory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return numbers;  // links too
   if (!ListFolder(kHistory, entries)) return numbers;
   for (const FolderEntry& entry : entries)
     if (entry.directory && AllDigits(entry.name)) numbers.push_back(std::stoi(entry.name));

@@ -346,5 +346,65 @@ TEST_F(HistoryRunTest, AKilledDeletionIsCompletedAtTheNextStartAndUndoneWhole) {
   EXPECT_GT(cut, kKills / 2) << "the kills came after the deletion had ended";
 }
 
+// An undo killed at many moments: the next start carries it out to its end, and the circuit
+// opens as it was before the deletion.
+TEST_F(HistoryRunTest, AKilledUndoIsFinishedAtTheNextStart) {
+  fs::remove_all(circuit_);
+  circuit_ = GenerateTestCircuit(MainFolder(), 900, 30).circuitFolder;
+  ASSERT_EQ(Keys("o").status, 0);
+  const Snapshot original = Now();
+  auto undo = [&] {
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(circuit_.c_str()) != 0) _exit(127);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string program = ProgramPath();
+      execl(program.c_str(), program.c_str(), "--undo", nullptr);
+      _exit(127);
+    }
+    return pid;
+  };
+  ASSERT_EQ(Keys("d{Home}{Enter}ny{Enter}o").status, 0);
+  const auto begin = std::chrono::steady_clock::now();
+  int status = 0;
+  waitpid(undo(), &status, 0);
+  const auto whole = std::chrono::steady_clock::now() - begin;
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(Now() == original) << Differences(original, Now());
+
+  // Each kill leaves the circuit whole: as it was before the deletion where the undo had
+  // begun (the start finishes it), as after the deletion where it had not.
+  int inside = 0;
+  constexpr int kKills = 12;
+  for (int k = 1; k <= kKills; ++k) {
+    SCOPED_TRACE(k);
+    fs::remove_all(circuit_ / "ringhist");
+    ASSERT_EQ(Keys("d{Home}{Enter}ny{Enter}o").status, 0);
+    const Snapshot deleted = WithoutScreenSaves(Now());
+    pid_t pid = undo();
+    std::this_thread::sleep_for(whole * (k + kKills / 2) / (kKills * 3 / 2 + 1));
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    Finished opened = Keys("o");
+    ASSERT_EQ(opened.status, 0) << opened.errors;
+    Finished listed = Program({"--history"});
+    EXPECT_EQ(listed.output.find("cut off"), std::string::npos) << listed.output;
+    const bool begun = listed.output.find("Undo of entry 1") != std::string::npos;
+    const Snapshot now = WithoutScreenSaves(Now());
+    if (begun && WIFSIGNALED(status)) ++inside;
+    const Snapshot& expected = begun ? WithoutScreenSaves(original) : deleted;
+    EXPECT_TRUE(now == expected) << (begun ? "undo begun" : "undo not begun") << ":"
+                                 << Differences(expected, now).substr(0, 400) << "\n" << listed.output;
+    // The next round starts from the circuit before the deletion again.
+    if (!begun) {
+      ASSERT_EQ(Program({"--undo"}).status, 0);
+    }
+  }
+  EXPECT_GE(inside, 3) << "too few kills landed inside the undo";
+}
+
 }  // namespace
 }  // namespace booktune::e2e

@@ -311,6 +311,25 @@ TEST_F(HistoryTest, TheBoundCountsOnlyTheDiskTheHistoryAloneHolds) {
   EXPECT_FALSE(fs::exists("big.bak"));
 }
 
+TEST_F(HistoryTest, ALinkUnderTheHistorysNameIsNeitherReadNorWrittenThrough) {
+  // Someone else's history behind a link: never listed, never undone, never written to.
+  fs::create_directories("../elsewhere/1");
+  WriteFile("../elsewhere/1/manifest.txt",
+            "Booktune history entry\r\nwhat\tDelete Card\r\nwhen\tx\r\nmade\tcard.inf\r\nend\t0\r\n");
+  fs::create_directory_symlink("../elsewhere", kHistoryFolder);
+  EXPECT_TRUE(ReadHistory().empty());
+  EXPECT_THROW(PlanUndo(), HistoryError);
+  {
+    ChangeScope change("Wrestler Heat");
+    WriteTextLines("card.wht", {"new"});
+    change.Close();
+  }
+  EXPECT_FALSE(fs::is_symlink(kHistoryFolder));
+  EXPECT_EQ(testing::FolderNames("../elsewhere"), std::vector<std::string>{"1"});
+  EXPECT_EQ(ReadHistory().size(), 1u);
+  EXPECT_TRUE(fs::exists("card.inf"));
+}
+
 TEST_F(HistoryTest, TheHistoryFolderIsHiddenFromListingsOfTheCircuitFolder) {
   {
     ChangeScope change("Ratings");
