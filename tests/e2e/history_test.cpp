@@ -35,6 +35,13 @@ struct Finished {
 // The program in `folder`, its input not a terminal, its outputs caught.
 Finished RunIn(const fs::path& folder, const std::vector<std::string>& arguments) {
   const fs::path out = folder / ".." / ".out", err = folder / ".." / ".err";
+  // Everything the child needs is made before the fork: a child of a process with threads
+  // allocates nothing.
+  std::vector<std::string> args = {ProgramPath()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
@@ -44,11 +51,6 @@ Finished RunIn(const fs::path& folder, const std::vector<std::string>& arguments
     dup2(in, 0);
     dup2(o, 1);
     dup2(e, 2);
-    std::vector<std::string> args = {ProgramPath()};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -295,6 +297,7 @@ TEST_F(HistoryRunTest, AKilledDeletionIsCompletedAtTheNextStartAndUndoneWhole) {
   ASSERT_EQ(Keys("o").status, 0);
   testing::WriteFile(MainFolder() / "delete.keys", "d{Home}{Enter}ny{Enter}o");
   const Snapshot original = Now();
+  const std::string program = ProgramPath(), keys = (MainFolder() / "delete.keys").string();
   auto start = [&] {
     pid_t pid = fork();
     if (pid == 0) {
@@ -303,7 +306,6 @@ TEST_F(HistoryRunTest, AKilledDeletionIsCompletedAtTheNextStartAndUndoneWhole) {
       dup2(null, 0);
       dup2(null, 1);
       dup2(null, 2);
-      std::string program = ProgramPath(), keys = (MainFolder() / "delete.keys").string();
       execl(program.c_str(), program.c_str(), "--keys", keys.c_str(), "zab7", "save", "1", nullptr);
       _exit(127);
     }
@@ -353,6 +355,7 @@ TEST_F(HistoryRunTest, AKilledUndoIsFinishedAtTheNextStart) {
   circuit_ = GenerateTestCircuit(MainFolder(), 900, 30).circuitFolder;
   ASSERT_EQ(Keys("o").status, 0);
   const Snapshot original = Now();
+  const std::string program = ProgramPath();
   auto undo = [&] {
     pid_t pid = fork();
     if (pid == 0) {
@@ -361,7 +364,6 @@ TEST_F(HistoryRunTest, AKilledUndoIsFinishedAtTheNextStart) {
       dup2(null, 0);
       dup2(null, 1);
       dup2(null, 2);
-      std::string program = ProgramPath();
       execl(program.c_str(), program.c_str(), "--undo", nullptr);
       _exit(127);
     }
