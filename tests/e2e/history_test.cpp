@@ -378,16 +378,18 @@ TEST_F(HistoryRunTest, AKilledUndoIsFinishedAtTheNextStart) {
   ASSERT_TRUE(Now() == original) << Differences(original, Now());
 
   // Each kill leaves the circuit whole: as it was before the deletion where the undo had
-  // begun (the start finishes it), as after the deletion where it had not.
+  // begun (the start finishes it), as after the deletion where it had not. The moment of
+  // the kill moves later after a kill before the undo began and earlier after one that came
+  // when it had ended, so that a loaded machine still puts kills inside it.
   int inside = 0;
-  constexpr int kKills = 12;
-  for (int k = 1; k <= kKills; ++k) {
+  auto delay = whole / 2;
+  for (int k = 1; k <= 30 && inside < 5; ++k) {
     SCOPED_TRACE(k);
     fs::remove_all(circuit_ / "ringhist");
     ASSERT_EQ(Keys("d{Home}{Enter}ny{Enter}o").status, 0);
     const Snapshot deleted = WithoutScreenSaves(Now());
     pid_t pid = undo();
-    std::this_thread::sleep_for(whole * (k + kKills / 2) / (kKills * 3 / 2 + 1));
+    std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     Finished opened = Keys("o");
@@ -396,13 +398,18 @@ TEST_F(HistoryRunTest, AKilledUndoIsFinishedAtTheNextStart) {
     EXPECT_EQ(listed.output.find("cut off"), std::string::npos) << listed.output;
     const bool begun = listed.output.find("Undo of entry 1") != std::string::npos;
     const Snapshot now = WithoutScreenSaves(Now());
-    if (begun && WIFSIGNALED(status)) ++inside;
     const Snapshot& expected = begun ? WithoutScreenSaves(original) : deleted;
     EXPECT_TRUE(now == expected) << (begun ? "undo begun" : "undo not begun") << ":"
                                  << Differences(expected, now).substr(0, 400) << "\n" << listed.output;
-    // The next round starts from the circuit before the deletion again.
     if (!begun) {
+      delay = delay * 13 / 10;
+      // The next round starts from the circuit before the deletion again.
       ASSERT_EQ(Program({"--undo"}).status, 0);
+    } else if (!WIFSIGNALED(status)) {
+      delay = delay * 7 / 10;
+    } else {
+      ++inside;
+      delay = delay * (k % 2 ? 11 : 9) / 10;
     }
   }
   EXPECT_GE(inside, 3) << "too few kills landed inside the undo";
