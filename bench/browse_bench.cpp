@@ -15,8 +15,8 @@
 
 #include "bench_support.h"
 #include "lists/text_browser.h"
-#include "platform/console.h"
-#include "platform/scripted_console.h"
+#include "terminal/console.h"
+#include "terminal/scripted_console.h"
 
 namespace fs = std::filesystem;
 using booktune::bench::Median;
@@ -42,8 +42,8 @@ void WriteText(const fs::path& path, long long bytes) {
 }
 
 int Browse(const std::string& file) {
-  booktune::platform::ScriptedConsole console("{End}q", false);
-  booktune::platform::SetActiveConsole(&console);
+  booktune::terminal::ScriptedConsole console("{End}q", false);
+  booktune::terminal::SetActiveConsole(&console);
   std::string key = booktune::lists::BrowseText(file, 1, 24, "q");
   return key == "q" ? 0 : 1;
 }

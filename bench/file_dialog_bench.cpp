@@ -14,14 +14,14 @@
 #include "bench_support.h"
 #include "lists/file_dialog.h"
 #include "lists/lists_state.h"
-#include "platform/console.h"
-#include "platform/scripted_console.h"
+#include "terminal/console.h"
+#include "terminal/scripted_console.h"
 #include "ui/ui_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using booktune::platform::ScriptedConsole;
+using booktune::terminal::ScriptedConsole;
 
 constexpr double kLimit = 2.0;
 
@@ -39,13 +39,13 @@ double TimeRuns(const std::string& folder, int runs) {
   booktune::ui::ResetUiState();
   booktune::lists::ResetListsState();
   ScriptedConsole console(script, false);
-  booktune::platform::SetActiveConsole(&console);
+  booktune::terminal::SetActiveConsole(&console);
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < runs; ++i) {
     if (!booktune::lists::FileDialog("*.*", folder).empty()) std::abort();
   }
   auto end = std::chrono::steady_clock::now();
-  booktune::platform::SetActiveConsole(nullptr);
+  booktune::terminal::SetActiveConsole(nullptr);
   return std::chrono::duration<double>(end - start).count();
 }
 

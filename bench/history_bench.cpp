@@ -19,7 +19,7 @@
 #include "circuit/card_deletion.h"
 #include "circuit/circuit_data.h"
 #include "platform/history.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "shell/program_state.h"
 #include "ui/program_flow.h"
 
@@ -38,8 +38,8 @@ namespace {
 // tables loaded first; the seconds of the deletion alone.
 double DeleteFirstCard(bool recorded) {
   booktune::shell::ResetProgramState();
-  booktune::platform::ScriptedConsole console("{Home}{Enter}ny{Enter}", false);
-  booktune::platform::SetActiveConsole(&console);
+  booktune::terminal::ScriptedConsole console("{Home}{Enter}ny{Enter}", false);
+  booktune::terminal::SetActiveConsole(&console);
   booktune::circuit::LoadCardList();
   booktune::circuit::Circuit().CardDatabaseCorrupt = 0;
   double seconds = booktune::bench::Seconds([&] {
@@ -58,7 +58,7 @@ double DeleteFirstCard(bool recorded) {
     } catch (const booktune::ui::RestartProgram&) {
     }
   });
-  booktune::platform::SetActiveConsole(nullptr);
+  booktune::terminal::SetActiveConsole(nullptr);
   std::ifstream info("card.inf");
   std::string count;
   std::getline(info, count);

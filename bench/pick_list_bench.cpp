@@ -14,13 +14,13 @@
 #include "bench_support.h"
 #include "lists/lists_state.h"
 #include "lists/pick_list.h"
-#include "platform/console.h"
-#include "platform/scripted_console.h"
+#include "terminal/console.h"
+#include "terminal/scripted_console.h"
 #include "ui/ui_state.h"
 
 namespace {
 
-using booktune::platform::ScriptedConsole;
+using booktune::terminal::ScriptedConsole;
 
 constexpr double kLimit = 1.5;
 
@@ -54,11 +54,11 @@ double TimeOneRun(std::vector<std::string>& items, int n, const std::string& scr
   booktune::ui::ResetUiState();
   booktune::lists::ResetListsState();
   ScriptedConsole console(script, false);
-  booktune::platform::SetActiveConsole(&console);
+  booktune::terminal::SetActiveConsole(&console);
   auto start = std::chrono::steady_clock::now();
   int chosen = booktune::lists::PickList(items, n + 1, {.title = "Benchmark"});
   auto end = std::chrono::steady_clock::now();
-  booktune::platform::SetActiveConsole(nullptr);
+  booktune::terminal::SetActiveConsole(nullptr);
   if (chosen < 1) std::abort();
   return std::chrono::duration<double>(end - start).count();
 }

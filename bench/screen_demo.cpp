@@ -1,12 +1,12 @@
 // The screen the terminal benchmark measures: a list of 21 entries in a framed window over
 // the shaded desktop, filling the whole screen. Keys: "x" moves the highlight one row down
 // (an attribute change of 54 cells), "q" ends.
+#include <memory>
 #include <string>
 
-#include "platform/terminal_console.h"
+#include "terminal/terminal_console.h"
 
-using booktune::platform::TerminalConsole;
-using booktune::platform::TextScreen;
+using booktune::terminal::TextScreen;
 
 namespace {
 
@@ -51,18 +51,18 @@ void Highlight(TextScreen& screen, int entry, std::uint8_t attr) {
 }  // namespace
 
 int main() {
-  TerminalConsole console;
-  TextScreen& screen = console.Screen();
+  std::unique_ptr<booktune::terminal::Console> console = booktune::terminal::OpenTerminalConsole();
+  TextScreen& screen = console->Screen();
   DrawList(screen);
   int entry = 1;
   for (;;) {
-    std::string key = console.PollKey();
+    std::string key = console->PollKey();
     if (key == "q") break;
     if (key == "x" && entry < kRows) {
       // Only the new row changes: the old one stays marked, as a multi-selection would.
       Highlight(screen, ++entry, kHighlightAttr);
     }
   }
-  console.Shutdown();
+  console->Shutdown();
   return 0;
 }

@@ -5,17 +5,17 @@
 
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/file_error.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "ui/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace booktune;
-  static platform::ScriptedConsole console("");
+  static terminal::ScriptedConsole console("");
   fuzzing::Parts parts = fuzzing::SplitInput(data, size, 1);
   fuzzing::FreshCircuitFolder();
-  platform::SetActiveConsole(&console);
+  terminal::SetActiveConsole(&console);
   fuzzing::PutFile("../zab.ccn", parts.texts[0]);
   try {
     ui::LoadColourFile("..\\zab.ccn");

@@ -15,7 +15,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "ui/help.h"
 #include "ui/window.h"
 
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::PutFile("ringnote.hlp", parts.texts[0]);
   ui::Help().currentHelpFile = "ringnote.hlp";
 
-  platform::ScriptedConsole console("xy", false);
-  platform::SetActiveConsole(&console);
+  terminal::ScriptedConsole console("xy", false);
+  terminal::SetActiveConsole(&console);
   const std::string before = console.ScreenText();
   std::string entry;
   const bool has = PlainEntry(parts.texts[0], context, entry);
@@ -85,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(fatal);
     FUZZ_CHECK(console.RowText(1).rfind("Cannot handle window.", 0) == 0);
   }
-  platform::SetActiveConsole(nullptr);
+  terminal::SetActiveConsole(nullptr);
   return 0;
 }

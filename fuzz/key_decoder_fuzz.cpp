@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/key_decoder.h"
-#include "platform/keys.h"
+#include "terminal/internal/key_decoder.h"
+#include "terminal/keys.h"
 
 namespace {
 
-using booktune::platform::DecodedInput;
-using booktune::platform::KeyDecoder;
-using booktune::platform::KeyDecoderOptions;
+using booktune::terminal::DecodedInput;
+using booktune::terminal::KeyDecoder;
+using booktune::terminal::KeyDecoderOptions;
 
 std::vector<std::string> Decode(std::string_view bytes, const KeyDecoderOptions& options, bool byteByByte) {
   KeyDecoder decoder(options);
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.utf8 = (data[0] & 2) != 0;
   if (data[0] & 4) {
     // A terminal's own sequences, some of them shadowing built-in forms.
-    namespace keys = booktune::platform::keys;
+    namespace keys = booktune::terminal::keys;
     options.extraSequences = {{"\x1b[57q", keys::kCtrlLeft}, {"\x1bOw", keys::kHome},
                               {"\x1b\x7f", keys::kCtrlDelete}, {"\x1b[A", keys::kDown},
                               {"\x0b", keys::kUp},           {"\x1b[?5t", keys::kTab}};

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/key_script.h"
-#include "platform/text_screen.h"
+#include "terminal/key_script.h"
+#include "terminal/text_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace booktune::platform;
+  using namespace booktune::terminal;
   std::string_view script(reinterpret_cast<const char*>(data), size);
   try {
     for (const ScriptEvent& event : ParseKeyScript(script)) {

@@ -10,7 +10,7 @@
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "platform/file_error.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -41,16 +41,16 @@ void CheckCopy(Copy copy, const std::string& input, const std::string& oldName,
 // Runs an editor on a script; an editor still waiting when the script ends stops there.
 template <typename Editor>
 bool RunScripted(Editor editor, const char* script) {
-  platform::ScriptedConsole console(script, false);
-  platform::SetActiveConsole(&console);
+  terminal::ScriptedConsole console(script, false);
+  terminal::SetActiveConsole(&console);
   bool finished = false;
   try {
     editor();
     finished = true;
-  } catch (const platform::ScriptExhausted&) {
+  } catch (const terminal::ScriptExhausted&) {
   } catch (const platform::FileError&) {
   }
-  platform::SetActiveConsole(nullptr);
+  terminal::SetActiveConsole(nullptr);
   return finished;
 }
 

@@ -26,7 +26,7 @@
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "lists/text_browser.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "platform/text_rules.h"
 #include "shell/card_check.h"
 #include "ui/program_flow.h"
@@ -94,7 +94,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 // A scripted console that stops the run as soon as its script is used up, instead of after
 // the idle polls that a test allows.
 struct ScriptDone {};
-class ShortConsole : public platform::ScriptedConsole {
+class ShortConsole : public terminal::ScriptedConsole {
  public:
   using ScriptedConsole::ScriptedConsole;
   std::string PollKey() override {
@@ -129,14 +129,14 @@ void CheckBrowser(const std::string& text, const std::string& leftIndex) {
   script += "{End}";
 
   ShortConsole console(script, false);
-  platform::SetActiveConsole(&console);
+  terminal::SetActiveConsole(&console);
   bool waiting = false;
   try {
     lists::BrowseText("notes.txt", 1, 24, "q");
   } catch (const ScriptDone&) {
     waiting = true;
   }
-  platform::SetActiveConsole(nullptr);
+  terminal::SetActiveConsole(nullptr);
   FUZZ_CHECK(waiting);
   FUZZ_CHECK(!fuzzing::HasFile("browse.ixf"));
   std::string expected = std::to_string(largestTop);
@@ -176,15 +176,15 @@ void CheckDeletion(const std::string& results, const std::string& cardInfo) {
   for (const char* family : kFamilies) before.push_back(Contents(std::string(family) + ".001"));
 
   // Refused: the message, the report until q. Accepted: card 1, its preview until q, Yes.
-  platform::ScriptedConsole console(refused ? "{Enter}q" : "{Home}{Enter}yqy{Enter}", false);
-  platform::SetActiveConsole(&console);
+  terminal::ScriptedConsole console(refused ? "{Enter}q" : "{Home}{Enter}yqy{Enter}", false);
+  terminal::SetActiveConsole(&console);
   bool restarted = false;
   try {
     circuit::DeleteCard();
   } catch (const ui::RestartProgram&) {
     restarted = true;
   }
-  platform::SetActiveConsole(nullptr);
+  terminal::SetActiveConsole(nullptr);
   FUZZ_CHECK(restarted == !refused);
   if (refused) {
     for (size_t f = 0; f < std::size(kFamilies); ++f)

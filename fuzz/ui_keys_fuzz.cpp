@@ -17,12 +17,12 @@
 #include "fuzz_folder.h"
 #include "lists/file_dialog.h"
 #include "lists/pick_list.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/file_error.h"
-#include "platform/key_decoder.h"
-#include "platform/key_script.h"
-#include "platform/scripted_console.h"
-#include "platform/text_screen.h"
+#include "terminal/internal/key_decoder.h"
+#include "terminal/key_script.h"
+#include "terminal/scripted_console.h"
+#include "terminal/text_screen.h"
 #include "ui/dialog.h"
 #include "ui/field_edit.h"
 #include "ui/program_flow.h"
@@ -30,8 +30,8 @@
 namespace {
 
 using namespace booktune;
-using platform::DecodedInput;
-using platform::MouseReport;
+using terminal::DecodedInput;
+using terminal::MouseReport;
 
 // Two input fields, a group of two check boxes, a third check box, two buttons and a label.
 constexpr std::string_view kLayout =
@@ -46,15 +46,15 @@ constexpr std::string_view kLayout =
     "12,14,\"A label\",-3,\"\",-1\n";
 
 std::string Cell(int row, int column) {
-  return std::to_string(std::clamp(row, 1, platform::TextScreen::kRows)) + " " +
-         std::to_string(std::clamp(column, 1, platform::TextScreen::kColumns));
+  return std::to_string(std::clamp(row, 1, terminal::TextScreen::kRows)) + " " +
+         std::to_string(std::clamp(column, 1, terminal::TextScreen::kColumns));
 }
 
 // The decoder's keys and mouse reports as a key script, queued as the terminal console
 // queues them (the middle button only moves the pointer; a release that names no button
 // releases those held).
-std::string ScriptOf(std::string_view bytes, const platform::KeyDecoderOptions& options) {
-  platform::KeyDecoder decoder(options);
+std::string ScriptOf(std::string_view bytes, const terminal::KeyDecoderOptions& options) {
+  terminal::KeyDecoder decoder(options);
   decoder.Feed(bytes);
   decoder.Timeout();
   std::string script;
@@ -171,15 +171,15 @@ void CheckFileDialogScratchGone() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t options = data[0];
-  platform::KeyDecoderOptions decoding;
+  terminal::KeyDecoderOptions decoding;
   decoding.eraseCharacter = (options & 0x10) ? 8 : 127;
   decoding.utf8 = (options & 0x20) == 0;
   const std::string script =
       ScriptOf(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), decoding);
 
   fuzzing::FreshCircuitFolder();
-  platform::ScriptedConsole console(script, (options & 0x40) == 0);
-  platform::SetActiveConsole(&console);
+  terminal::ScriptedConsole console(script, (options & 0x40) == 0);
+  terminal::SetActiveConsole(&console);
   try {
     switch (options % 6) {
       case 0: CheckDialog(); break;
@@ -189,15 +189,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 4: CheckPickList(true); break;
       case 5: CheckFileDialog(); break;
     }
-  } catch (const platform::ScriptExhausted&) {
+  } catch (const terminal::ScriptExhausted&) {
     // The part was still waiting when the input ended: it stopped there, as a run does.
   } catch (const platform::FileError&) {
     // A file the part needs is missing (help mode looks for the help file).
-  } catch (const platform::KeyScriptError&) {
+  } catch (const terminal::KeyScriptError&) {
     // A key while a mouse button is held, where a part waits for the release: a terminal
     // can send that, a key script cannot say it, and the scripted console stops there.
   }
-  platform::SetActiveConsole(nullptr);
+  terminal::SetActiveConsole(nullptr);
   if (options % 6 == 5) CheckFileDialogScratchGone();
   return 0;
 }

@@ -3,6 +3,7 @@
 // names, each from a small menu, so a person can try them by keyboard and mouse.
 //
 //   toolkit_tour [--wrestlers N]
+#include <memory>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 
 #include "circuit_generation.h"
 #include "lists/pick_list.h"
-#include "platform/terminal_console.h"
+#include "terminal/terminal_console.h"
 #include "settings/comments.h"
 #include "shell/error_report.h"
 #include "shell/main_menu.h"
@@ -110,8 +111,8 @@ int main(int argc, char** argv) {
   int wrestlers = 300;
   if (argc == 3 && std::strcmp(argv[1], "--wrestlers") == 0) wrestlers = std::max(1, std::atoi(argv[2]));
   try {
-    platform::TerminalConsole console;
-    platform::SetActiveConsole(&console);
+    std::unique_ptr<terminal::Console> console = terminal::OpenTerminalConsole();
+    terminal::SetActiveConsole(console.get());
     shell::ResetProgramState();
     ui::InitScreen();
     ui::SetColours(ui::kYellow, ui::kBlue);
@@ -119,10 +120,10 @@ int main(int argc, char** argv) {
     Tour(wrestlers);
     ui::SetColours(ui::kLightGrey, ui::kBlack);
     ui::ClearScreen();
-    platform::SetActiveConsole(nullptr);
+    terminal::SetActiveConsole(nullptr);
   } catch (...) {
     // The console is gone by now: the terminal is given back before the report.
-    platform::SetActiveConsole(nullptr);
+    terminal::SetActiveConsole(nullptr);
     shell::ProgramEnding ending = shell::EndingFor(std::current_exception());
     std::fprintf(stderr, "toolkit_tour: %s\n", ending.report.c_str());
     return ending.status;

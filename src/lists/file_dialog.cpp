@@ -7,10 +7,10 @@
 
 #include "lists/line_index.h"
 #include "lists/scroll_bar.h"
-#include "platform/cp437.h"
+#include "terminal/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/folder_names.h"
-#include "platform/keys.h"
+#include "terminal/keys.h"
 #include "platform/text_file.h"
 #include "platform/text_rules.h"
 #include "ui/buttons.h"
@@ -22,7 +22,7 @@
 namespace booktune::lists {
 namespace {
 
-namespace scan = platform::scan;
+namespace scan = terminal::scan;
 
 constexpr int kMaxEntries = 1000;
 constexpr int kVisibleRows = 10;
@@ -165,7 +165,7 @@ int WriteEntryList(const std::vector<std::string>& entries, std::string_view dat
 }
 
 // A name as the dialog shows it, in code page 437.
-std::string Shown(std::string_view name) { return platform::FileNameToCp437(name); }
+std::string Shown(std::string_view name) { return terminal::FileNameToCp437(name); }
 
 // The folder's last characters when it is longer than its place, the cut marked at the start.
 std::string ShownDirectory(std::string_view directory) {
@@ -186,7 +186,7 @@ void FolderMessage(std::string_view folder) {
 // --- drawing -------------------------------------------------------------------------------
 
 void PrintCells(int row, int column, std::string_view text, int cells, std::uint8_t attribute) {
-  platform::TextScreen& screen = ui::Scr();
+  terminal::TextScreen& screen = ui::Scr();
   for (int k = 0; k < cells; ++k) {
     char c = k < int(text.size()) ? text[size_t(k)] : ' ';
     screen.SetCell(row, column + k, std::uint8_t(c), attribute);
@@ -324,16 +324,16 @@ Command CommandForKey(const std::string& key) {
     case 'c': return Command::kCancel;
     case 'f': return Command::kEditName;
     case 'o': return Command::kOk;
-    case platform::keys::kCtrlCCode: return Command::kEndProgram;
-    case platform::keys::kCtrlEnterCode: return Command::kPageDown;
-    case platform::keys::kEnterCode: return Command::kOpen;
-    case platform::keys::kTabCode: return Command::kSwitch;
+    case terminal::keys::kCtrlCCode: return Command::kEndProgram;
+    case terminal::keys::kCtrlEnterCode: return Command::kPageDown;
+    case terminal::keys::kEnterCode: return Command::kOpen;
+    case terminal::keys::kTabCode: return Command::kSwitch;
     default: return Command::kNone;  // Left, Right, "q", Backspace, Esc and the rest
   }
 }
 
 // The list whose box (frame and scroll bar included) holds the cell; 0 for none.
-int ListAt(const FileDialogState& dialog, platform::CellPosition cell) {
+int ListAt(const FileDialogState& dialog, terminal::CellPosition cell) {
   for (int p = 1; p <= 2; ++p) {
     const Pane& pane = dialog.panes[p];
     if (PointInRect(cell.row, cell.column, kFirstEntryRow - 1, kLastEntryRow + 1,
@@ -388,8 +388,8 @@ Command MouseStep(FileDialogState& dialog) {
   bool left = ui::LeftButtonDown();
   bool right = !left && ui::RightButtonDown();
   if (left || right) {
-    platform::ButtonPress press =
-        ui::LastPress(left ? platform::MouseButton::kLeft : platform::MouseButton::kRight);
+    terminal::ButtonPress press =
+        ui::LastPress(left ? terminal::MouseButton::kLeft : terminal::MouseButton::kRight);
     if (press.row >= kFirstEntryRow && press.row <= kLastEntryRow) {
       for (int p = 1; p <= 2; ++p) {
         const Pane& pane = dialog.panes[p];
@@ -486,7 +486,7 @@ void TestName(FileDialogState& dialog, const std::string& name) {
 // names in UTF-8.
 std::string TypedNameOnDisk(const std::string& directory, const std::string& typed) {
   std::string name = BeginsWithDrive(typed) ? typed : JoinFolderName(directory, typed);
-  const std::string utf8 = platform::TypedNameToUtf8(typed);
+  const std::string utf8 = terminal::TypedNameToUtf8(typed);
   if (utf8 == typed || BeginsWithDrive(typed)) return name;
   const std::string other = JoinFolderName(directory, utf8);
   const bool wildcards = platform::HasWildcards(typed);

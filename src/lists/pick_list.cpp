@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "lists/scroll_bar.h"
-#include "platform/keys.h"
+#include "terminal/keys.h"
 #include "platform/text_rules.h"
-#include "platform/text_screen.h"
+#include "terminal/text_screen.h"
 #include "ui/buttons.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr char kSeparatorChar = '\xC4';
 constexpr char kMarked = '\x01';
 constexpr char kUnmarked = '\x00';
-namespace scan = platform::scan;
+namespace scan = terminal::scan;
 
 constexpr std::uint8_t kHighlight = ui::Attribute(ui::kWhite, ui::kCyan);
 constexpr std::uint8_t kMarkedHighlight = ui::Attribute(ui::kYellow, ui::kCyan);
@@ -55,7 +55,7 @@ struct List {
 // --- drawing ---------------------------------------------------------------------------
 
 void DrawEntryRow(const List& list, int i) {
-  platform::TextScreen& scr = ui::Scr();
+  terminal::TextScreen& scr = ui::Scr();
   int e = list.top + i - 1;
   int r = list.windowTop + i;
   std::uint8_t windowAttr = ui::Attribute(list.foreground, list.background);
@@ -213,8 +213,8 @@ std::string MouseStep(List& list) {
   bool right = !left && ui::RightButtonDown();
   if (!left && !right) return "";
 
-  platform::ButtonPress press =
-      ui::LastPress(left ? platform::MouseButton::kLeft : platform::MouseButton::kRight);
+  terminal::ButtonPress press =
+      ui::LastPress(left ? terminal::MouseButton::kLeft : terminal::MouseButton::kRight);
   if (PointInRect(press.row, press.column, list.windowTop + 1, list.windowTop + list.rows, list.windowLeft + 4,
                   list.windowLeft + list.windowWidth - 3) == 0) {
     return "";
@@ -335,7 +335,7 @@ int PickList(std::vector<std::string>& items, int last, const PickListOptions& o
 
   Open(list, std::clamp(options.start, 1, last), options.title);
   while (true) {
-    std::string key = platform::keys::ScanCodeAlone(WaitForKey(list));
+    std::string key = terminal::keys::ScanCodeAlone(WaitForKey(list));
     if (ActOnKey(list, key)) break;
   }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/text_screen.h"
+#include "terminal/text_screen.h"
 #include "ui/screen.h"
 
 namespace booktune::lists {
@@ -21,7 +21,7 @@ bool ValidSlot(int slot) {
 // Writes one cell at k rows below the bar's top cell; cells off the buffer are dropped.
 void PutCell(const ScrollBarSlot& bar, int k, std::uint8_t ch, int attr) {
   int offset = bar.cellOffset + k * 160;
-  if (offset < 0 || offset + 1 >= platform::TextScreen::kBytes) return;
+  if (offset < 0 || offset + 1 >= terminal::TextScreen::kBytes) return;
   std::uint8_t* bytes = ui::Scr().Bytes();
   bytes[offset] = ch;
   bytes[offset + 1] = std::uint8_t(attr);
@@ -89,7 +89,7 @@ int ScrollBarCreate(int row, int column, int length, int maximum, int minimum, i
     bar.minimum = minimum;
     bar.colourA = colourA;
     bar.colourB = colourB;
-    bar.cellOffset = platform::TextScreen::Offset(row, column);
+    bar.cellOffset = terminal::TextScreen::Offset(row, column);
     bar.trackAttribute = ui::Attribute(colourA, colourB);
     bar.arrowAttribute = ui::Attribute(ui::kBlack, colourA);
     bar.thumbAttribute = ui::Attribute(ui::kBlack, thumbColour);
@@ -126,7 +126,7 @@ int ScrollBarClick(int slot) {
   if (!RepeatIntervalPassed(now)) return 0;
 
   if (!ui::LeftButtonDown()) return 0;
-  platform::ButtonPress press = ui::Con().Mouse().PeekPress(platform::MouseButton::kLeft);
+  terminal::ButtonPress press = ui::Con().Mouse().PeekPress(terminal::MouseButton::kLeft);
   if (press.column != bar.column || press.row < bar.row || press.row > bar.bottomRow) return 0;
 
   ScrollBars().lastAction = now;

@@ -11,7 +11,7 @@
 #include "lists/line_index.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
-#include "platform/keys.h"
+#include "terminal/keys.h"
 #include "platform/line_starts.h"
 #include "platform/scratch_file.h"
 #include "platform/text_file.h"
@@ -89,12 +89,12 @@ bool SeekLine(Page& page, long long k) {
 // --- drawing -----------------------------------------------------------------------------
 
 void FillRow(int row, int attribute) {
-  platform::TextScreen& scr = ui::Scr();
+  terminal::TextScreen& scr = ui::Scr();
   for (int c = 1; c <= kColumns; ++c) scr.SetCell(row, c, ' ', std::uint8_t(attribute));
 }
 
 void PutText(int row, int column, std::string_view text, int attribute) {
-  platform::TextScreen& scr = ui::Scr();
+  terminal::TextScreen& scr = ui::Scr();
   for (size_t i = 0; i < text.size() && column + int(i) <= kColumns; ++i)
     scr.SetCell(row, column + int(i), std::uint8_t(text[i]), std::uint8_t(attribute));
 }
@@ -237,18 +237,18 @@ std::string WaitForKey(Page& page) {
 
 void ActOnKey(Page& page, const std::string& key) {
   const std::string reduced = key.size() == 2 && key[0] == '\0'
-                                  ? platform::keys::ScanCodeAlone(key)
+                                  ? terminal::keys::ScanCodeAlone(key)
                                   : platform::AsciiLower(key);
   const long long old = page.top;
   if (reduced.size() == 1) {
     switch (static_cast<unsigned char>(reduced[0])) {
-      case platform::scan::kUp: page.top = Back(page, 1); break;
-      case platform::scan::kDown: page.top = Forward(page, 1); break;
-      case platform::scan::kPgUp: page.top = Back(page, page.textRows); break;
-      case platform::scan::kPgDn:
+      case terminal::scan::kUp: page.top = Back(page, 1); break;
+      case terminal::scan::kDown: page.top = Forward(page, 1); break;
+      case terminal::scan::kPgUp: page.top = Back(page, page.textRows); break;
+      case terminal::scan::kPgDn:
       case 'm': page.top = Forward(page, page.textRows); break;
-      case platform::scan::kHome: page.top = 1; break;
-      case platform::scan::kEnd: page.top = page.largestTop; break;
+      case terminal::scan::kHome: page.top = 1; break;
+      case terminal::scan::kEnd: page.top = page.largestTop; break;
       case 's':
       case '/': AskAndSearch(page); return;
       case 'n': Search(page); return;

@@ -1,4 +1,4 @@
-#include "platform/line_scan.h"
+#include "platform/internal/line_scan.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

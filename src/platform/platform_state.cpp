@@ -8,10 +8,6 @@ PlatformState g_platform;
 
 PlatformState& Platform() { return g_platform; }
 
-void ResetPlatformState() {
-  Console* installed = g_platform.console;
-  g_platform = PlatformState();
-  g_platform.console = installed;
-}
+void ResetPlatformState() { g_platform = PlatformState(); }
 
 }  // namespace booktune::platform

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
-#include "platform/dos_names.h"
+#include "platform/internal/dos_names.h"
 #include "platform/text_rules.h"
 
 namespace booktune::platform {

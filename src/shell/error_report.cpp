@@ -1,8 +1,8 @@
 #include "shell/error_report.h"
 
-#include "platform/key_script.h"
-#include "platform/scripted_console.h"
-#include "platform/terminal_console.h"
+#include "terminal/key_script.h"
+#include "terminal/scripted_console.h"
+#include "terminal/terminal_console.h"
 #include "platform/user_files.h"
 #include "ui/program_flow.h"
 #include "ui/window.h"
@@ -21,13 +21,13 @@ ProgramEnding EndingFor(const std::exception_ptr& error) {
     return {1, FileErrorReport(e)};
   } catch (const ui::FatalWindowError& e) {
     return {1, stopped + e.message};
-  } catch (const platform::TerminalInterrupted& e) {
+  } catch (const terminal::TerminalInterrupted& e) {
     return {130, stopped + e.what()};
-  } catch (const platform::TerminalUnavailable& e) {
+  } catch (const terminal::TerminalUnavailable& e) {
     return {1, std::string("Booktune needs a terminal: ") + e.what()};
-  } catch (const platform::ScriptExhausted& e) {
+  } catch (const terminal::ScriptExhausted& e) {
     return {2, stopped + e.what()};
-  } catch (const platform::KeyScriptError& e) {
+  } catch (const terminal::KeyScriptError& e) {
     return {2, stopped + e.what()};
   } catch (const platform::UserFileError& e) {
     return {1, stopped + e.what()};

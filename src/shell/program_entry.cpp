@@ -1,18 +1,16 @@
 #include "shell/program_entry.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/scripted_console.h"
+#include "terminal/console.h"
+#include "terminal/cp437.h"
+#include "terminal/scripted_console.h"
 #include "platform/signal_cleanup.h"
-#include "platform/terminal_console.h"
+#include "terminal/terminal_console.h"
 #include "platform/user_files.h"
 #include "shell/command_line.h"
 #include "shell/error_report.h"
@@ -99,14 +97,14 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-std::unique_ptr<platform::Console> MakeConsole(const Options& options) {
-  if (options.keysFile.empty()) return std::make_unique<platform::TerminalConsole>();
-  return std::make_unique<platform::ScriptedConsole>(platform::ReadUserFile(options.keysFile, "the key script"));
+std::unique_ptr<terminal::Console> MakeConsole(const Options& options) {
+  if (options.keysFile.empty()) return terminal::OpenTerminalConsole();
+  return std::make_unique<terminal::ScriptedConsole>(platform::ReadUserFile(options.keysFile, "the key script"));
 }
 
-std::string ScreenRows(const platform::TextScreen& screen) {
+std::string ScreenRows(const terminal::TextScreen& screen) {
   std::string rows;
-  for (int row = 1; row <= platform::TextScreen::kRows; ++row) rows += platform::Cp437ToUtf8(screen.RowChars(row)) + '\n';
+  for (int row = 1; row <= terminal::TextScreen::kRows; ++row) rows += terminal::Cp437ToUtf8(screen.RowChars(row)) + '\n';
   return rows;
 }
 
@@ -148,28 +146,28 @@ int ProgramEntry(int argc, char** argv) {
   }
 
   ProgramEnding ending;
-  std::unique_ptr<platform::Console> console;
+  std::unique_ptr<terminal::Console> console;
   UndoOutcome undone;
   try {
     if (options.undo) {
       undone = UndoCommand(options.undoEntry, [&](const std::string& question) {
         if (options.yes) return UndoAnswer::kYes;
-        if (options.keysFile.empty() && !(::isatty(0) && ::isatty(1))) return UndoAnswer::kCannotAsk;
+        if (options.keysFile.empty() && !terminal::StandardStreamsAreTerminal()) return UndoAnswer::kCannotAsk;
         console = MakeConsole(options);
-        platform::SetActiveConsole(console.get());
+        terminal::SetActiveConsole(console.get());
         return AskInProgramBox(question) ? UndoAnswer::kYes : UndoAnswer::kNo;
       });
       ending.status = undone.status;
     } else {
       console = MakeConsole(options);
-      platform::SetActiveConsole(console.get());
+      terminal::SetActiveConsole(console.get());
       RunProgram(options.hostText);
     }
   } catch (...) {
     ending = EndingFor(std::current_exception());
   }
   std::string lastScreen = console ? ScreenRows(console->Screen()) : "";
-  platform::SetActiveConsole(nullptr);
+  terminal::SetActiveConsole(nullptr);
   console.reset();  // gives the terminal back before the report is printed
   if (!ending.report.empty()) std::fprintf(stderr, "%s\n", ending.report.c_str());
   if (!undone.output.empty()) std::fputs(undone.output.c_str(), undone.status == 0 ? stdout : stderr);

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 #include "platform/text_rules.h"
 #include "ui/field_edit.h"
 #include "ui/help.h"
@@ -15,7 +15,7 @@ namespace booktune::ui {
 
 namespace {
 
-namespace keys = platform::keys;
+namespace keys = terminal::keys;
 
 constexpr int kFocusBackground = kLightGrey;
 constexpr int kLastButtonRow = kLastWindowRow;
@@ -37,7 +37,7 @@ bool HasFocusedButton() {
 // foreground of every cell, the hot-key colour among them, is kept.
 void SetButtonBackground(int i, int background) {
   const Button& button = Buttons().table[i];
-  platform::TextScreen& screen = Scr();
+  terminal::TextScreen& screen = Scr();
   for (int c = button.startColumn; c <= button.endColumn; ++c) {
     screen.SetAttr(button.row, c, KeepingForeground(screen.AttrAt(button.row, c), background));
   }
@@ -67,7 +67,7 @@ void MoveFocus(const std::string& key) {
 // The first button whose text holds the cell of the last left-button press.
 int ButtonAtPress() {
   const ButtonState& state = Buttons();
-  platform::ButtonPress press = LastPress();
+  terminal::ButtonPress press = LastPress();
   for (int i = 1; i <= state.count; ++i) {
     const Button& button = state.table[i];
     if (button.row == press.row && button.startColumn <= press.column &&
@@ -246,7 +246,7 @@ void DrawButtonAt(int row, int column, std::string_view label, int entry) {
   const ScreenState& colours = Screen();
   const int background =
       entry != 0 && entry == Buttons().focused ? kFocusBackground : colours.buttonBackground;
-  platform::TextScreen& screen = Scr();
+  terminal::TextScreen& screen = Scr();
   screen.SetColours(colours.buttonForeground, background);
   screen.Locate(row, column + 1);
   screen.Print(" " + cleaned + " ");

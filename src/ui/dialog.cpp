@@ -125,7 +125,7 @@ std::string OwnButtonInput(const std::string& k) {
 // button; both wait for the release so that one click switches once.
 bool HelpMarkerClicked(const DialogLayout& layout) {
   if (LeftButtonDown()) {
-    platform::ButtonPress press = Con().Mouse().PeekPress(platform::MouseButton::kLeft);
+    terminal::ButtonPress press = Con().Mouse().PeekPress(terminal::MouseButton::kLeft);
     if (press.row == MarkerRow(layout) && press.column == layout.left + 1) {
       WaitForMouseRelease();
       return true;
@@ -150,7 +150,7 @@ int ControlWithKey(int code) {
 }
 
 int ControlAtPress() {
-  platform::ButtonPress press = LastPress(platform::MouseButton::kLeft);
+  terminal::ButtonPress press = LastPress(terminal::MouseButton::kLeft);
   for (int j = 1; j <= FocusableCount(); ++j) {
     const DialogControl& c = Control(j);
     if (c.row == 0 || c.row != press.row) continue;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 #include "platform/text_rules.h"
 #include "ui/screen.h"
 #include "ui/window.h"
@@ -12,8 +12,8 @@ namespace booktune::ui {
 
 namespace {
 
-namespace keys = platform::keys;
-namespace scan = platform::scan;
+namespace keys = terminal::keys;
+namespace scan = terminal::scan;
 
 constexpr char kBlockCursor = char(219);
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/keys.h"
+#include "terminal/keys.h"
 #include "platform/text_file.h"
 #include "platform/text_rules.h"
 
 namespace booktune::ui {
 
-platform::Console& Con() { return platform::ActiveConsole(); }
-platform::TextScreen& Scr() { return platform::ActiveConsole().Screen(); }
+terminal::Console& Con() { return terminal::ActiveConsole(); }
+terminal::TextScreen& Scr() { return terminal::ActiveConsole().Screen(); }
 
 // ---------------------------------------------------------------------------------------
 // Start-up and the colour file
@@ -73,7 +73,7 @@ int KeyCode(std::string_view key) {
   return static_cast<unsigned char>(platform::AsciiLower(key[0]));
 }
 
-int AltKeyCode(char ch) { return -platform::keys::AltScanCode(ch); }
+int AltKeyCode(char ch) { return -terminal::keys::AltScanCode(ch); }
 
 int AltKeyCode(std::string_view text) { return text.empty() ? 0 : AltKeyCode(text[0]); }
 
@@ -96,7 +96,7 @@ void WaitAnyInput() {
 int ClickedInside(int top, int left, int bottom, int right) {
   if (!LeftButtonDown()) return 0;
   // Only the cell is needed: the press count is left for the caller's own queries.
-  platform::ButtonPress press = Con().Mouse().PeekPress(platform::MouseButton::kLeft);
+  terminal::ButtonPress press = Con().Mouse().PeekPress(terminal::MouseButton::kLeft);
   if (press.row < top || press.row > bottom || press.column < left || press.column > right) {
     return 0;
   }
@@ -117,18 +117,18 @@ void HidePointer() {
   if (MousePresent()) Con().Mouse().SetVisible(false);
 }
 
-bool LeftButtonDown() { return MousePresent() && Con().Mouse().Down(platform::MouseButton::kLeft); }
+bool LeftButtonDown() { return MousePresent() && Con().Mouse().Down(terminal::MouseButton::kLeft); }
 
 bool RightButtonDown() {
-  return MousePresent() && Con().Mouse().Down(platform::MouseButton::kRight);
+  return MousePresent() && Con().Mouse().Down(terminal::MouseButton::kRight);
 }
 
-platform::ButtonPress LastPress(platform::MouseButton button) {
+terminal::ButtonPress LastPress(terminal::MouseButton button) {
   if (!MousePresent()) return {};
   return Con().Mouse().TakePress(button);
 }
 
-platform::CellPosition PointerPosition() {
+terminal::CellPosition PointerPosition() {
   if (!MousePresent()) return {};
   return Con().Mouse().Position();
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/text_screen.h"
+#include "terminal/console.h"
+#include "terminal/text_screen.h"
 
 namespace booktune::ui {
 
@@ -44,8 +44,8 @@ inline constexpr std::uint8_t kShadowAttribute = Attribute(kDarkGrey, kBlack);
 
 // The screen: rows 1 to 25, columns 1 to 80. A window's bottom frame line never stands
 // below row 24; row 25 holds the main menu's banner.
-inline constexpr int kScreenRows = platform::TextScreen::kRows;
-inline constexpr int kScreenColumns = platform::TextScreen::kColumns;
+inline constexpr int kScreenRows = terminal::TextScreen::kRows;
+inline constexpr int kScreenColumns = terminal::TextScreen::kColumns;
 inline constexpr int kLastWindowRow = kScreenRows - 1;
 inline constexpr int kBannerRow = kScreenRows;
 // A text n characters wide is centred from column Nearest(kCentreColumn - n / 2).
@@ -60,8 +60,8 @@ ScreenState& Screen();
 void ResetScreenState();
 
 // The active console and its text screen.
-platform::Console& Con();
-platform::TextScreen& Scr();
+terminal::Console& Con();
+terminal::TextScreen& Scr();
 
 // Switches to bright backgrounds (a terminal always shows them). Whether a mouse is present
 // is the console's answer, asked through MousePresent().
@@ -94,8 +94,8 @@ void ShowPointer();
 void HidePointer();
 bool LeftButtonDown();
 bool RightButtonDown();
-platform::ButtonPress LastPress(platform::MouseButton button = platform::MouseButton::kLeft);
-platform::CellPosition PointerPosition();
+terminal::ButtonPress LastPress(terminal::MouseButton button = terminal::MouseButton::kLeft);
+terminal::CellPosition PointerPosition();
 // Wheel steps since the last call (down positive, up negative); 0 without a mouse.
 int TakeWheelSteps();
 // A wheel step moves a list three entries (or a text three lines), as three presses of Up

@@ -8,7 +8,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/text_rules.h"
-#include "platform/text_screen.h"
+#include "terminal/text_screen.h"
 #include "ui/screen.h"
 
 namespace booktune::ui {
@@ -87,7 +87,7 @@ void DrawWindow(const WindowFrame& frame, std::string_view text, const WindowSty
   }
 
   if (style.shadow == Shadow::kCast && left >= 3 && bottom <= kLastWindowRow) {
-    platform::TextScreen& screen = Scr();
+    terminal::TextScreen& screen = Scr();
     for (int row = top + 1; row <= bottom + 1; ++row) {
       screen.SetAttr(row, left - 2, kShadowAttribute);
       screen.SetAttr(row, left - 1, kShadowAttribute);
@@ -330,14 +330,14 @@ void SaveScreen(SaveSlot slot) {
   const std::uint8_t* bytes = Scr().Bytes();
   platform::WriteScratchFile(
       SaveFileName(slot),
-      std::string_view(reinterpret_cast<const char*>(bytes), platform::TextScreen::kBytes));
+      std::string_view(reinterpret_cast<const char*>(bytes), terminal::TextScreen::kBytes));
 }
 
 void RestoreScreen(SaveSlot slot) {
   std::string name = SaveFileName(slot);
   if (!platform::FileExists(name)) return;
   std::string bytes = platform::ReadFileBytes(name);
-  if (int(bytes.size()) != platform::TextScreen::kBytes) return;
+  if (int(bytes.size()) != terminal::TextScreen::kBytes) return;
   std::copy(bytes.begin(), bytes.end(), Scr().Bytes());
 }
 

@@ -149,7 +149,7 @@ TEST_F(CardDeletionTest, ThePreviewShowsTheResultsAndBecomesABackupWithTheCards)
   Generate(40);
   ExtractCardRecord("cardra", 33, "expected.out");
   Keys(ChooseCard(33) + "y");
-  EXPECT_THROW(DeleteCard(), platform::ScriptExhausted);
+  EXPECT_THROW(DeleteCard(), terminal::ScriptExhausted);
   std::string expected = ReadFile("expected.out");
   std::string firstLine = expected.substr(0, expected.find("\r\n"));
   EXPECT_EQ(Row(2).substr(0, firstLine.size()), firstLine);  // the browser shows it
@@ -172,7 +172,7 @@ TEST_F(CardDeletionTest, DecliningOrCancellingChangesNothing) {
     EXPECT_EQ(after, before) << script;
   }
   Keys("{Home}{Enter}");
-  EXPECT_THROW(DeleteCard(), platform::ScriptExhausted);
+  EXPECT_THROW(DeleteCard(), terminal::ScriptExhausted);
   EXPECT_NE(Console().ScreenText().find("Would you like to see a preview of the card just to be sure ?"), std::string::npos);
 }
 
@@ -199,10 +199,10 @@ TEST_F(CardDeletionTest, ACorruptCardDatabaseIsReportedAndNothingIsTouched) {
   WriteFile("ringnote.txt", "cardsa.002: 0 records instead of 1.\r\n");
   std::map<std::string, std::string> before = Snapshot();
   Keys("");
-  EXPECT_THROW(DeleteCard(), platform::ScriptExhausted);
+  EXPECT_THROW(DeleteCard(), terminal::ScriptExhausted);
   EXPECT_NE(Console().ScreenText().find("card deleting option has been"), std::string::npos);
   Keys("{Enter}");
-  EXPECT_THROW(DeleteCard(), platform::ScriptExhausted);
+  EXPECT_THROW(DeleteCard(), terminal::ScriptExhausted);
   EXPECT_EQ(Row(2).substr(0, 35), "cardsa.002: 0 records instead of 1.");
   Keys("{Enter}Qq");
   DeleteCard();

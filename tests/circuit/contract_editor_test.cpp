@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "circuit/wrestler_editor_fixture.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "platform/text_rules.h"
 #include "support/table_case.h"
 #include "ui/dialog.h"
@@ -186,7 +186,7 @@ TEST_F(ContractEditorTest, ANumberOutsideZeroToHundredIsEditedAgainAtOnce) {
 TEST_F(ContractEditorTest, TheRejectedNumberKeepsTheButtonsAway) {
   // O while the field is edited again is typed into it, not taken as OK.
   Keys("n" + Pick(2) + "f{Ctrl+Backspace}150{Enter}{Wait 20}o{Enter}");
-  EXPECT_THROW(ContractEditor(), platform::ScriptExhausted);
+  EXPECT_THROW(ContractEditor(), terminal::ScriptExhausted);
   EXPECT_EQ(Console().BeepCount(), 2);
   EXPECT_TRUE(DatabaseUnchanged());
 }

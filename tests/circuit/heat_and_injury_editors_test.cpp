@@ -5,7 +5,7 @@
 #include "circuit/heat_editor.h"
 #include "circuit/injury_editor.h"
 #include "circuit/wrestler_editor_fixture.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 
 namespace booktune::circuit {
 namespace {

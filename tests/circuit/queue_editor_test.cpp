@@ -6,7 +6,7 @@
 
 #include "circuit/wrestler_editor_fixture.h"
 #include "platform/file_error.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "support/table_case.h"
 #include "ui/dialog.h"
 

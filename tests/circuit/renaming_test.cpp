@@ -8,9 +8,9 @@
 
 #include "circuit/circuit_data.h"
 #include "circuit/circuit_test_files.h"
-#include "platform/cp437.h"
+#include "terminal/cp437.h"
 #include "platform/file_error.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::circuit {
@@ -339,13 +339,13 @@ TEST_F(RenameTitleTest, CancelAnEmptyOrTheSameNameWriteNothing) {
 
 TEST_F(RenameTitleTest, TheBoxesSayWhatIsAsked) {
   Keys("{Home}{Down}{Down}{Enter}");
-  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_THROW(RenameTitle(), terminal::ScriptExhausted);
   EXPECT_NE(Row(10).find(" Change Title's Name "), std::string::npos) << Row(10);
   EXPECT_NE(Row(11).find("What shall its new name be ?"), std::string::npos) << Row(11);
   EXPECT_NE(Row(13).find("Television Title"), std::string::npos) << Row(13);
 
   Keys("{Home}{Enter}{Ctrl+Backspace}TV Title{Enter}");
-  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_THROW(RenameTitle(), terminal::ScriptExhausted);
   EXPECT_NE(Row(11).find("Would you like the title to be renamed on all cards ?"),
             std::string::npos)
       << Row(11);
@@ -401,7 +401,7 @@ TEST_F(RenameTitleTest, ADamagedCardDatabaseIsReportedAndOnlyTheTitleFileChanges
   before.erase("cardo.ttl");
   // The refusal comes where the question would.
   Keys(kChooseFirstAndName);
-  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_THROW(RenameTitle(), terminal::ScriptExhausted);
   EXPECT_NE(Console().ScreenText().find("This circuit's card database seems to be"),
             std::string::npos)
       << Console().ScreenText();
@@ -409,7 +409,7 @@ TEST_F(RenameTitleTest, ADamagedCardDatabaseIsReportedAndOnlyTheTitleFileChanges
   EXPECT_EQ(Console().ScreenText().find("renamed on all cards ?"), std::string::npos);
   // Then the report.
   Keys(std::string(kChooseFirstAndName) + "{Enter}");
-  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_THROW(RenameTitle(), terminal::ScriptExhausted);
   EXPECT_EQ(Row(2).substr(0, 35), "cardra.002: 3 records instead of 1.");
   EXPECT_EQ(ReadFile("card.ttl"), titles_);
 
@@ -496,7 +496,7 @@ TEST_F(RenameTitleTest, ALongNameIsCopiedWholeAndCannotBeRenamed) {
   WriteFile("card.ttl", titles_);
   const auto before = Files();
   Keys("{Home}{Down}{Enter}");
-  EXPECT_THROW(RenameTitle(), platform::ScriptExhausted);
+  EXPECT_THROW(RenameTitle(), terminal::ScriptExhausted);
   EXPECT_NE(Console().ScreenText().find("too long to be renamed."), std::string::npos)
       << Console().ScreenText();
   Run("{Home}{Down}{Enter}{Enter}");
@@ -546,7 +546,7 @@ TEST_F(RenameCircuitTest, AnEmptyNameKeepsTheOldOne) {
   for (const char* script : {"{Ctrl+Backspace}", "{Ctrl+Backspace}    "}) {
     WriteFile("../card.lgs", file);
     Keys(std::string(script) + "{Enter}");
-    EXPECT_THROW(RenameCircuit(), platform::ScriptExhausted);
+    EXPECT_THROW(RenameCircuit(), terminal::ScriptExhausted);
     EXPECT_NE(Console().ScreenText().find("name cannot be empty"), std::string::npos)
         << Console().ScreenText();
     Run(std::string(script) + "{Enter}{Enter}");
@@ -566,7 +566,7 @@ TEST_F(RenameCircuitTest, WhatStandsAfterACtrlZIsCarriedAlong) {
   // A folder listed only after the Ctrl+Z is not found.
   WriteFile("../card.lgs", CrLf(Circuits(1, 0, "")) + "\x1A" + CrLf(Circuits(1, 1, "Ours")));
   Keys("");
-  EXPECT_THROW(RenameCircuit(), platform::ScriptExhausted);
+  EXPECT_THROW(RenameCircuit(), terminal::ScriptExhausted);
   EXPECT_NE(Row(10).find("Circuit not found."), std::string::npos) << Row(10);
 }
 
@@ -599,7 +599,7 @@ TEST_F(RenameCircuitTest, AFolderTheListDoesNotHoldIsNotFound) {
     const std::string file = CrLf({"Name", folder, " 1"});
     WriteFile("../card.lgs", file);
     Keys("");
-    EXPECT_THROW(RenameCircuit(), platform::ScriptExhausted) << folder;
+    EXPECT_THROW(RenameCircuit(), terminal::ScriptExhausted) << folder;
     EXPECT_NE(Row(10).find("Circuit not found."), std::string::npos) << folder << Row(10);
     Run("{Enter}");
     EXPECT_EQ(ReadFile("../card.lgs"), file) << folder;
@@ -609,7 +609,7 @@ TEST_F(RenameCircuitTest, AFolderTheListDoesNotHoldIsNotFound) {
 TEST_F(RenameCircuitTest, TheBoxAsksForTheNewName) {
   WriteFile("../card.lgs", CrLf(Circuits(2, 2, "Northern Grappling Federation")));
   Keys("");
-  EXPECT_THROW(RenameCircuit(), platform::ScriptExhausted);
+  EXPECT_THROW(RenameCircuit(), terminal::ScriptExhausted);
   EXPECT_NE(Row(10).find(" Change Circuit's Name "), std::string::npos) << Row(10);
   EXPECT_NE(Row(11).find("What shall the circuit's new name be ?"), std::string::npos) << Row(11);
   EXPECT_NE(Row(13).find("Northern Grappling Federation"), std::string::npos) << Row(13);

@@ -9,7 +9,7 @@
 
 #include "circuit/circuit_data.h"
 #include "circuit/circuit_test_files.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "shell/program_state.h"
 #include "support/toolkit_test.h"
 
@@ -70,7 +70,7 @@ class WrestlerEditorTest : public ToolkitTest {
   // Plays the script until it is used up while the editor still waits for a key.
   void RunUntilIdle(Editor editor, const std::string& script) {
     Keys(script);
-    EXPECT_THROW(editor(), platform::ScriptExhausted);
+    EXPECT_THROW(editor(), terminal::ScriptExhausted);
   }
 
   // circdb.dat as SetUp wrote it, and neither a backup nor a new database beside it.

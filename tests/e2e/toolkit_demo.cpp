@@ -5,12 +5,13 @@
 //   toolkit_demo --echo     shows the key code of every key on row 20; "q" ends it
 //   toolkit_demo --help-pointer   as the first, with the pointer shape "?" shown
 //   toolkit_demo --fail     a key raises an error, reported after the console is gone (status 1)
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include "platform/terminal_console.h"
+#include "terminal/terminal_console.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 
@@ -51,15 +52,15 @@ int EchoKeys() {
 }
 
 int Run(const std::string& mode) {
-  platform::TerminalConsole console;
-  platform::SetActiveConsole(&console);
+  std::unique_ptr<terminal::Console> console = terminal::OpenTerminalConsole();
+  terminal::SetActiveConsole(console.get());
   ui::InitScreen();
   DrawDemo(mode == "--echo" ? "Type keys; q ends." : "Press any key.");
   if (mode == "--help-pointer") ui::SetPointerShape('?');
   int status = mode == "--echo" ? EchoKeys() : WaitForKeyOrClick();
   if (mode == "--fail") throw std::runtime_error("Demo error 61: disk full");
-  platform::SetActiveConsole(nullptr);
-  console.Shutdown();
+  terminal::SetActiveConsole(nullptr);
+  console->Shutdown();
   return status;
 }
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "terminal/cp437.h"
 
 namespace booktune::e2e {
 
@@ -260,7 +260,7 @@ std::string TerminalRun::CellText(int row, int column) const {
   std::string out;
   if (row < 1 || row > rows_ || column < 1 || column > columns_) return out;
   VTermScreenCell cell = impl_->Cell(row, column);
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) platform::AppendUtf8(out, cell.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) terminal::AppendUtf8(out, cell.chars[i]);
   return out.empty() ? " " : out;
 }
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "lists/scroll_bar.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "support/table_case.h"
 #include "support/toolkit_test.h"
 #include "ui/program_flow.h"
@@ -43,7 +43,7 @@ class FileDialogTest : public testing::ToolkitTest {
   }
   // Stops while the dialog still waits for input, to look at the screen.
   void RunUntilIdle(std::string_view script, std::string_view start, std::string_view mask = "") {
-    EXPECT_THROW(Run(script, start, mask), platform::ScriptExhausted);
+    EXPECT_THROW(Run(script, start, mask), terminal::ScriptExhausted);
   }
   // The text of list row i (1 to 10), trimmed.
   std::string ListRow(int column, int i) {
@@ -249,7 +249,7 @@ TEST_F(FileDialogTest, AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays
       Keys(script);
       try {
         FileDialog("*.*", "tpl");
-      } catch (const platform::ScriptExhausted&) {
+      } catch (const terminal::ScriptExhausted&) {
         stays = true;
       } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -1,8 +1,8 @@
 #include "lists/pick_list.h"
 
 #include "lists/scroll_bar.h"
-#include "platform/cp437.h"
-#include "platform/scripted_console.h"
+#include "terminal/cp437.h"
+#include "terminal/scripted_console.h"
 #include "platform/text_rules.h"
 #include "support/table_case.h"
 #include "support/toolkit_test.h"
@@ -41,7 +41,7 @@ class PickListTest : public testing::ToolkitTest {
   // Runs the list and stops while it still waits for input, to look at the screen.
   void StandardUntilIdle(std::vector<std::string>& items, int n, std::string_view script,
                          Selection selection = Selection::kSingle) {
-    EXPECT_THROW(Standard(items, n, script, selection), platform::ScriptExhausted);
+    EXPECT_THROW(Standard(items, n, script, selection), terminal::ScriptExhausted);
   }
   bool HasScrollBar() { return Console().Screen().CharAt(2, 69) == 24; }
 };
@@ -74,7 +74,7 @@ TEST_F(PickListTest, OpensOnTheCancelEntryAtTheBottomOfTheLastPage) {
   // Rows 2 to 21 show entries 12 to 31; the cancel entry is highlighted on row 21.
   EXPECT_EQ(Cells(2, 12, 20), "  Entry 1");
   EXPECT_EQ(Cells(2, 14, 22), "Entry 12 ");
-  EXPECT_EQ(Cells(21, 14, 67), platform::Cp437ToUtf8(CancelEntry()));
+  EXPECT_EQ(Cells(21, 14, 67), terminal::Cp437ToUtf8(CancelEntry()));
   for (int c = 14; c <= 67; ++c) EXPECT_EQ(Attr(21, c), kHighlight) << c;
   EXPECT_EQ(Attr(20, 14), kWhiteOnRed);
   EXPECT_EQ(Console().Screen().CharAt(21, 69), 25);
@@ -131,7 +131,7 @@ TEST_F(PickListTest, LongEntriesAreCutAndTheBarCoversWidthMinusSix) {
   std::vector<std::string> items = Entries(3);
   items[2] = std::string(70, 'x');
   Keys("{Down}");
-  EXPECT_THROW(PickList(items, 3, {.top = 3}), platform::ScriptExhausted);
+  EXPECT_THROW(PickList(items, 3, {.top = 3}), terminal::ScriptExhausted);
   EXPECT_EQ(Cells(5, 14, 67), std::string(54, 'x'));
   EXPECT_EQ(Cells(5, 68, 68), " ");
   EXPECT_EQ(Attr(5, 13), kWhiteOnRed);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "support/table_case.h"
 #include "support/toolkit_test.h"
 
@@ -40,7 +40,7 @@ class TextBrowserTest : public testing::ToolkitTest {
   void BrowseUntilIdle(std::string_view script, std::string_view file = "notes.txt") {
     Keys(script);
     if (!keepSearchText_) ResetBrowserState();
-    EXPECT_THROW(BrowseText(file, 1, 24, "q"), platform::ScriptExhausted);
+    EXPECT_THROW(BrowseText(file, 1, 24, "q"), terminal::ScriptExhausted);
   }
   std::string Status() { return Cells(24, 60, 77); }
   // Off: every BrowseUntilIdle starts without a search text, so that "s" prompts empty.

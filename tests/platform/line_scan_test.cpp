@@ -1,4 +1,4 @@
-#include "platform/line_scan.h"
+#include "platform/internal/line_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/scripted_console.h"
+#include "terminal/console.h"
+#include "terminal/scripted_console.h"
 #include "platform/text_file.h"
 #include "support/toolkit_test.h"
 
@@ -20,11 +20,11 @@ using testing::WriteFile;
 class PlatformStateTest : public testing::ToolkitTest {};
 
 TEST_F(PlatformStateTest, ResetKeepsTheInstalledConsole) {
-  ScriptedConsole console;
-  SetActiveConsole(&console);
+  terminal::ScriptedConsole console;
+  terminal::SetActiveConsole(&console);
   ResetPlatformState();
-  ASSERT_TRUE(HasActiveConsole());
-  EXPECT_EQ(&ActiveConsole(), &console);
+  ASSERT_TRUE(terminal::HasActiveConsole());
+  EXPECT_EQ(&terminal::ActiveConsole(), &console);
 }
 
 TEST_F(PlatformStateTest, ResetStartsTheTemporaryNamesAndTheFolderScansAgain) {

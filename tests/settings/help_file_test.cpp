@@ -9,7 +9,7 @@
 
 #include "../../tools/circuit_generation.h"
 #include "../../tools/help_file.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "platform/text_rules.h"
 #include "circuit/contract_editor.h"
 #include "circuit/queue_editor.h"
@@ -170,7 +170,7 @@ TEST_F(ProgramHelpFile, EveryEntryFitsTheHelpWindow) {
     try {
       ui::ShowHelp(entry.context);
       ADD_FAILURE() << entry.context << ": the help window did not wait";
-    } catch (const platform::ScriptExhausted&) {
+    } catch (const terminal::ScriptExhausted&) {
     } catch (const ui::FatalWindowError& error) {
       ADD_FAILURE() << entry.context << ": " << error.message;
       continue;

@@ -6,7 +6,7 @@
 
 #include "circuit/circuit_test_files.h"
 #include "config/config_store.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "platform/text_file.h"
 #include "support/toolkit_test.h"
 
@@ -35,7 +35,7 @@ class KeyBrowserTest : public testing::ToolkitTest {
   // Opens the browser, plays the script and stops while it waits for more.
   void BrowseUntilIdle(std::string_view script) {
     Keys(script);
-    EXPECT_THROW(BrowseConfigKeys(), platform::ScriptExhausted);
+    EXPECT_THROW(BrowseConfigKeys(), terminal::ScriptExhausted);
   }
   void Browse(std::string_view script) {
     Keys(script);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "config/config_store.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::settings {
@@ -40,7 +40,7 @@ class SettingsTest : public testing::ToolkitTest {
   template <typename Editor>
   void RunUntilIdle(Editor editor, std::string_view script) {
     Keys(script);
-    EXPECT_THROW(editor(), platform::ScriptExhausted);
+    EXPECT_THROW(editor(), terminal::ScriptExhausted);
   }
 };
 

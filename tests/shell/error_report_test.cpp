@@ -9,7 +9,7 @@
 
 #include "config/config_store.h"
 #include "platform/file_error.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "platform/user_files.h"
 #include "shell/error_report.h"
 #include "support/toolkit_test.h"
@@ -112,7 +112,7 @@ TEST(ErrorReport, OtherEndings) {
   EXPECT_EQ(EndingOf(ui::FatalWindowError{"Cannot handle window."}).report,
             "Booktune stopped: Cannot handle window.");
   EXPECT_EQ(EndingOf(ui::FatalWindowError{"Cannot handle window."}).status, 1);
-  EXPECT_EQ(EndingOf(platform::ScriptExhausted()).status, 2);
+  EXPECT_EQ(EndingOf(terminal::ScriptExhausted()).status, 2);
   ProgramEnding config = EndingOf(config::UnstorableConfigLine("zab.cnf", "_k=1"));
   EXPECT_EQ(config.status, 1);
   EXPECT_NE(config.report.find("zab.cnf"), std::string::npos) << config.report;

@@ -11,7 +11,7 @@
 
 #include "../../tools/circuit_generation.h"
 #include "platform/file_error.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "shell/main_menu.h"
 #include "support/toolkit_test.h"
 

@@ -4,7 +4,7 @@
 
 #include "circuit/circuit_data.h"
 #include "platform/file_error.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "shell/main_menu.h"
 #include "support/toolkit_test.h"
 
@@ -32,7 +32,7 @@ class StartUpTest : public testing::ToolkitTest {
 
   // Runs the program until the key script is used up (the menu waiting for input).
   void RunUntilScriptEnds(const char* commandLine) {
-    EXPECT_THROW(RunProgram(commandLine), platform::ScriptExhausted);
+    EXPECT_THROW(RunProgram(commandLine), terminal::ScriptExhausted);
   }
 };
 

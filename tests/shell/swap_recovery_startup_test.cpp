@@ -7,7 +7,7 @@
 #include "../../tools/circuit_generation.h"
 #include "circuit/card_deletion.h"
 #include "circuit/circuit_data.h"
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 #include "shell/main_menu.h"
 #include "support/toolkit_test.h"
 
@@ -38,7 +38,7 @@ TEST_F(SwapRecoveryStartUpTest, ACutDeletionIsCompletedBeforeTheCardListIsLoaded
   ASSERT_FALSE(fs::exists("card.inf"));
 
   Keys("");
-  EXPECT_THROW(RunProgram("zab7 save 1"), platform::ScriptExhausted);
+  EXPECT_THROW(RunProgram("zab7 save 1"), terminal::ScriptExhausted);
   const std::string screen = Console().ScreenText();
   EXPECT_NE(screen.find("A card deletion was cut off before it had"), std::string::npos) << screen;
   EXPECT_NE(screen.find("finished. It has now been completed: the card is"), std::string::npos) << screen;
@@ -47,7 +47,7 @@ TEST_F(SwapRecoveryStartUpTest, ACutDeletionIsCompletedBeforeTheCardListIsLoaded
 
   // The next start goes straight to the menu, on the new files.
   Keys("");
-  EXPECT_THROW(RunProgram("zab7 save 1"), platform::ScriptExhausted);
+  EXPECT_THROW(RunProgram("zab7 save 1"), terminal::ScriptExhausted);
   EXPECT_EQ(Console().ScreenText().find("was cut off"), std::string::npos);
   EXPECT_NE(Console().ScreenText().find("Please make your choice !"), std::string::npos);
   EXPECT_EQ(circuit::Circuit().CardCount, 39);

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "terminal/console.h"
+#include "terminal/cp437.h"
 #include "platform/file_error.h"
 #include "shell/program_state.h"
 
@@ -27,30 +27,30 @@ void ToolkitTest::SetUp() {
 }
 
 void ToolkitTest::TearDown() {
-  platform::SetActiveConsole(nullptr);
+  terminal::SetActiveConsole(nullptr);
   std::filesystem::current_path(previous_);
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
 }
 
-platform::ScriptedConsole& ToolkitTest::Keys(std::string_view script, bool mousePresent) {
-  auto next = std::make_unique<platform::ScriptedConsole>(script, mousePresent);
+terminal::ScriptedConsole& ToolkitTest::Keys(std::string_view script, bool mousePresent) {
+  auto next = std::make_unique<terminal::ScriptedConsole>(script, mousePresent);
   if (console_) {
     // Keep what is on the screen: a test may draw, then script the keys.
-    std::copy(console_->Screen().Bytes(), console_->Screen().Bytes() + platform::TextScreen::kBytes,
+    std::copy(console_->Screen().Bytes(), console_->Screen().Bytes() + terminal::TextScreen::kBytes,
               next->Screen().Bytes());
     next->Screen().SetColours(console_->Screen().Foreground(), console_->Screen().Background());
     next->Screen().Locate(console_->Screen().CursorRow(), console_->Screen().CursorColumn());
   }
   console_ = std::move(next);
-  platform::SetActiveConsole(console_.get());
+  terminal::SetActiveConsole(console_.get());
   return *console_;
 }
 
 std::string ToolkitTest::Row(int r) const { return console_->RowText(r); }
 
 std::string ToolkitTest::Cells(int r, int from, int to) const {
-  return platform::Cp437ToUtf8(console_->Screen().RowChars(r).substr(from - 1, to - from + 1));
+  return terminal::Cp437ToUtf8(console_->Screen().RowChars(r).substr(from - 1, to - from + 1));
 }
 
 int ToolkitTest::Attr(int r, int c) const { return console_->Screen().AttrAt(r, c); }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_console.h"
+#include "terminal/scripted_console.h"
 
 namespace booktune::testing {
 
@@ -22,8 +22,8 @@ class ToolkitTest : public ::testing::Test {
   void TearDown() override;
 
   // Replaces the console with a new one that plays the script (key_script.h).
-  platform::ScriptedConsole& Keys(std::string_view script, bool mousePresent = true);
-  platform::ScriptedConsole& Console() { return *console_; }
+  terminal::ScriptedConsole& Keys(std::string_view script, bool mousePresent = true);
+  terminal::ScriptedConsole& Console() { return *console_; }
 
   // Screen helpers: row r as UTF-8 text; columns from..to of row r; attribute of a cell.
   std::string Row(int r) const;
@@ -38,7 +38,7 @@ class ToolkitTest : public ::testing::Test {
   std::filesystem::path root_;
   std::filesystem::path main_;
   std::filesystem::path circuit_;
-  std::unique_ptr<platform::ScriptedConsole> console_;
+  std::unique_ptr<terminal::ScriptedConsole> console_;
 };
 
 // File helpers (POSIX paths, relative to the current directory or absolute).

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/scripted_console.h"
-#include "platform/text_screen.h"
+#include "terminal/scripted_console.h"
+#include "terminal/text_screen.h"
 #include "support/toolkit_test.h"
 #include "ui/buttons.h"
 #include "ui/screen.h"
@@ -24,17 +24,17 @@ class ButtonsTest : public testing::ToolkitTest {
 
   // Runs a box until the key script is used up, so that the box is still on the screen.
   void RunUntilScriptEnds(const std::function<void()>& box) {
-    EXPECT_THROW(box(), platform::ScriptExhausted);
+    EXPECT_THROW(box(), terminal::ScriptExhausted);
   }
 
   std::string ScreenBytes() {
     const std::uint8_t* bytes = Console().Screen().Bytes();
-    return std::string(reinterpret_cast<const char*>(bytes), platform::TextScreen::kBytes);
+    return std::string(reinterpret_cast<const char*>(bytes), terminal::TextScreen::kBytes);
   }
 
   // A screen full of different characters and colours, to see that a box gives it back.
   void FillScreenWithPattern() {
-    platform::TextScreen& screen = Console().Screen();
+    terminal::TextScreen& screen = Console().Screen();
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) {
         screen.SetCell(r, c, std::uint8_t(33 + (r * 7 + c) % 90), std::uint8_t((r * 13 + c * 3) % 256));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 #include "ui/buttons_fixture.h"
 #include "ui/help.h"
 #include "ui/screen.h"
@@ -11,7 +11,7 @@
 namespace booktune::ui {
 namespace {
 
-namespace keys = platform::keys;
+namespace keys = terminal::keys;
 
 // ---- AddButton and the button table ----
 
@@ -200,7 +200,7 @@ TEST_F(ButtonsTest, TheLeftButtonIsNotedBeforeTheKeyIsRead) {
 TEST_F(ButtonsTest, WaitForButtonShowsThePointerOnlyWhileItWaits) {
   AddThreeButtons();
   Keys("");
-  EXPECT_THROW(WaitForButton(), platform::ScriptExhausted);
+  EXPECT_THROW(WaitForButton(), terminal::ScriptExhausted);
   EXPECT_TRUE(Console().Mouse().Visible());
 
   // A click: the result comes after the release, with the pointer hidden again.

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/scripted_console.h"
+#include "terminal/cp437.h"
+#include "terminal/scripted_console.h"
 #include "settings/comments.h"
 #include "support/table_case.h"
 #include "support/toolkit_test.h"
@@ -50,7 +50,7 @@ class DialogTest : public testing::ToolkitTest {
   void RunUntilIdle(std::string_view layout, std::string_view script,
                     const ChangeHandler& onChange = {}) {
     Keys(script);
-    EXPECT_THROW(RunDialog(layout, 0, onChange), platform::ScriptExhausted);
+    EXPECT_THROW(RunDialog(layout, 0, onChange), terminal::ScriptExhausted);
   }
 };
 
@@ -214,7 +214,7 @@ TEST_F(DialogTest, InputFieldsAreDrawnAndEdited) {
   EXPECT_EQ(Cells(9, 12, 24), "Town Rome    ");
   // Labels are cut to right - column - 1 = 57 characters; the rule runs to column 68.
   EXPECT_EQ(Cells(11, 12, 69), "A label, with a comma, far too long for the window it sta ");
-  EXPECT_EQ(Cells(12, 12, 69), platform::Cp437ToUtf8(std::string(57, '\xC4')) + " ");
+  EXPECT_EQ(Cells(12, 12, 69), terminal::Cp437ToUtf8(std::string(57, '\xC4')) + " ");
   EXPECT_EQ(Cells(13, 12, 24), "Caller's text");
 }
 
@@ -354,7 +354,7 @@ TEST_F(DialogHelpTest, TheMarkerAnswersToClicks) {
   RunDialog(BoxesLayout(""), 0);
   EXPECT_EQ(DialogValues()[1], "1");
   Keys("{Click 3 11}{RightClick 20 70}{Click 3 11}");
-  EXPECT_THROW(RunDialog(BoxesLayout(""), 0), platform::ScriptExhausted);
+  EXPECT_THROW(RunDialog(BoxesLayout(""), 0), terminal::ScriptExhausted);
   EXPECT_EQ(Console().Mouse().Shape(), '?');
   EXPECT_NE(Attr(3, 11), 16 * 4 + 15) << "help mode is on";
 }
@@ -530,7 +530,7 @@ TEST_F(DialogTest, WithOneButtonEnterChoosesNothing) {
   DialogValues()[1] = "1";
   DialogValues()[0] = "";
   Keys("{Enter}{Tab}{Enter}");
-  EXPECT_THROW(RunDialog(layout, 2), platform::ScriptExhausted);
+  EXPECT_THROW(RunDialog(layout, 2), terminal::ScriptExhausted);
   EXPECT_EQ(DialogValues()[0], "") << "no button has the focus";
   Keys("{Enter}o");
   EXPECT_EQ(RunDialog(layout, 2), 0);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/scripted_console.h"
-#include "platform/text_screen.h"
+#include "terminal/scripted_console.h"
+#include "terminal/text_screen.h"
 #include "ui/screen.h"
 #include "support/toolkit_test.h"
 
@@ -25,7 +25,7 @@ class FieldEditTest : public testing::ToolkitTest {
   }
 
   std::string ScreenBytes() const {
-    return std::string(reinterpret_cast<const char*>(Scr().Bytes()), platform::TextScreen::kBytes);
+    return std::string(reinterpret_cast<const char*>(Scr().Bytes()), terminal::TextScreen::kBytes);
   }
 
   // Plays the script and then stops the editor where it waits for the next key, so that
@@ -33,7 +33,7 @@ class FieldEditTest : public testing::ToolkitTest {
   void EditUntilScriptEnds(std::string_view script, int x, int r, std::string_view text, int w,
                            int mode) {
     Keys(script);
-    EXPECT_THROW(FieldEdit(x, r, text, w, mode), platform::ScriptExhausted);
+    EXPECT_THROW(FieldEdit(x, r, text, w, mode), terminal::ScriptExhausted);
   }
 };
 
@@ -100,7 +100,7 @@ TEST_F(FieldEditTest, KeysActOnTheTextAndRefusalsClick) {
 
 TEST_F(FieldEditTest, EscapeCannotLeaveTheEditor) {
   Keys("{Esc}{Esc}");
-  EXPECT_THROW(FieldEdit(10, 5, "", 10, 0), platform::ScriptExhausted);
+  EXPECT_THROW(FieldEdit(10, 5, "", 10, 0), terminal::ScriptExhausted);
 }
 
 TEST_F(FieldEditTest, TabAndShiftTabEndTheEditingOnlyInADialog) {

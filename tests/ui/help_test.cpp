@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_console.h"
-#include "platform/text_screen.h"
+#include "terminal/scripted_console.h"
+#include "terminal/text_screen.h"
 #include "ui/screen.h"
 #include "ui/window.h"
 #include "support/toolkit_test.h"
@@ -45,13 +45,13 @@ class HelpTest : public testing::ToolkitTest {
   }
 
   std::string ScreenBytes() const {
-    return std::string(reinterpret_cast<const char*>(Scr().Bytes()), platform::TextScreen::kBytes);
+    return std::string(reinterpret_cast<const char*>(Scr().Bytes()), terminal::TextScreen::kBytes);
   }
 
   // Shows the help and stops while the window waits for input.
   void ShowAndStop(long context) {
     Keys("");
-    EXPECT_THROW(ShowHelp(context), platform::ScriptExhausted);
+    EXPECT_THROW(ShowHelp(context), terminal::ScriptExhausted);
   }
 };
 
@@ -157,7 +157,7 @@ TEST_F(HelpTest, LongTextsAreWrappedWithoutTheBlankLinesAround) {
   std::string text;
   for (int i = 0; i < 20; ++i) text += "help ";  // 100 characters
   Keys("");
-  EXPECT_THROW(HelpWindow(text), platform::ScriptExhausted);
+  EXPECT_THROW(HelpWindow(text), terminal::ScriptExhausted);
   std::string expected = WrapText(text + " ", 56);
   std::string firstLine = expected.substr(0, expected.find('|'));
   EXPECT_NE(Row(2).find(firstLine), std::string::npos) << Row(2);

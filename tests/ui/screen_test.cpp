@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 #include "support/table_case.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::ui {
 namespace {
 
-namespace keys = platform::keys;
+namespace keys = terminal::keys;
 using testing::ReadFile;
 using testing::WriteFile;
 
@@ -142,7 +142,7 @@ TEST_F(ScreenTest, MouseWrappersAnswerWhatTheDriverHolds) {
   EXPECT_FALSE(LeftButtonDown());
   console.PollKey();
   EXPECT_TRUE(RightButtonDown());
-  platform::ButtonPress press = LastPress();
+  terminal::ButtonPress press = LastPress();
   EXPECT_EQ(press.row, 3);
   EXPECT_EQ(press.column, 4);
   EXPECT_EQ(press.count, 1);

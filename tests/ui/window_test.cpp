@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/text_rules.h"
-#include "platform/text_screen.h"
+#include "terminal/text_screen.h"
 #include "ui/screen.h"
 #include "support/toolkit_test.h"
 
@@ -306,8 +306,8 @@ TEST_F(WindowTest, FitWrappedWindowEndsTheProgramForATextTooLong) {
 
 TEST_F(WindowTest, SaveAndRestoreRoundTripByteForByte) {
   std::uint8_t* bytes = Scr().Bytes();
-  for (int i = 0; i < platform::TextScreen::kBytes; ++i) bytes[i] = std::uint8_t((i * 7 + i / 256) % 256);
-  std::string before(reinterpret_cast<char*>(bytes), platform::TextScreen::kBytes);
+  for (int i = 0; i < terminal::TextScreen::kBytes; ++i) bytes[i] = std::uint8_t((i * 7 + i / 256) % 256);
+  std::string before(reinterpret_cast<char*>(bytes), terminal::TextScreen::kBytes);
 
   SaveScreen(SaveSlot::kDialog);
   EXPECT_EQ(ReadFile(CircuitFolder() / "tpcopy.9").size(), 4000u);
@@ -316,7 +316,7 @@ TEST_F(WindowTest, SaveAndRestoreRoundTripByteForByte) {
   ClearScreen();
   Locate(7, 33);
   RestoreScreen(SaveSlot::kDialog);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(Scr().Bytes()), platform::TextScreen::kBytes), before);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(Scr().Bytes()), terminal::TextScreen::kBytes), before);
   EXPECT_EQ(Scr().CursorRow(), 7);
   EXPECT_EQ(Scr().CursorColumn(), 33);
   EXPECT_EQ(Scr().Foreground(), kWhite);
@@ -347,7 +347,7 @@ TEST_F(WindowTest, SaveDirectoryIsFixedAtTheFirstSave) {
 
 TEST_F(WindowTest, RestoreOfAMissingOrDamagedSlotLeavesTheScreen) {
   Scr().SetCell(3, 3, 'Z', 0x4F);
-  std::string before(reinterpret_cast<char*>(Scr().Bytes()), platform::TextScreen::kBytes);
+  std::string before(reinterpret_cast<char*>(Scr().Bytes()), terminal::TextScreen::kBytes);
   RestoreScreen(SaveSlot::kFileDialog);
   SaveScreen(SaveSlot::kHelpWindow);  // fixes the save directory
   WriteFile(CircuitFolder() / "tpcopy.8", std::string(100, 'q'));
@@ -357,7 +357,7 @@ TEST_F(WindowTest, RestoreOfAMissingOrDamagedSlotLeavesTheScreen) {
   RestoreScreen(SaveSlot::kPickList);
   RestoreScreen(SaveSlot::kTextBrowser);
   RestoreScreen(SaveSlot::kFieldEdit);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(Scr().Bytes()), platform::TextScreen::kBytes), before);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(Scr().Bytes()), terminal::TextScreen::kBytes), before);
 }
 
 }  // namespace

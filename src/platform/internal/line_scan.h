@@ -1,0 +1,29 @@
+// Finding the line ends of a read buffer a block of bytes at a time, for the line index of
+// long texts: with short lines, one search call per line costs more than the reading.
+#pragma once
+
+#ifndef BOOKTUNE_INSIDE_PLATFORM
+#error "platform/internal/line_scan.h is internal to the platform library"
+#endif
+
+#include <cstddef>
+#include <cstdint>
+
+namespace booktune::platform {
+
+enum class ScanWidth { kBest, kNarrow, kWide };
+
+// True when this processor can take the wide blocks.
+bool WideScanAvailable();
+
+// Entries beyond its count that LineEndsBeforeCtrlZ may write.
+inline constexpr size_t kLineEndSlack = 4;
+
+// The lines that end in bytes[0, n) before its first Ctrl+Z: for the "\n" at bytes[i],
+// base + i + 1 (where the next line starts) is written to out, in order; returns how many.
+// `out` has room for n + kLineEndSlack entries. `stop` becomes the position of the first
+// Ctrl+Z, or n when there is none.
+size_t LineEndsBeforeCtrlZ(const char* bytes, size_t n, std::uint32_t base, std::uint32_t* out,
+                           size_t& stop, ScanWidth width = ScanWidth::kBest);
+
+}  // namespace booktune::platform

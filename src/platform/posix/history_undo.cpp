@@ -1,0 +1,288 @@
+// Undoing entries of the history, and completing an entry that a kill cut off.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/change_record.h"
+#include "platform/file_error.h"
+#include "platform/history.h"
+#include "platform/history_entry.h"
+#include "platform/internal/safe_replace.h"
+
+namespace booktune::platform {
+namespace {
+
+std::string DosNameOf(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+std::string TimeOf(const struct stat& info) {
+  return std::to_string(static_cast<long long>(info.st_mtim.tv_sec)) + "." +
+         std::to_string(static_cast<long long>(info.st_mtim.tv_nsec));
+}
+
+bool LinkUnsupported(int error) {
+  return error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The manifests of every entry from `from` on, oldest first, with each file's record: in
+// one entry a version linked after the file was moved outweighs the move.
+struct EntryRecords {
+  int number = 0;
+  Manifest manifest;
+  std::unordered_map<std::string, const ManifestRecord*> byFile;
+};
+
+std::vector<EntryRecords> ReadEntriesFrom(int from, std::unordered_map<std::string, std::string>& folders) {
+  std::vector<EntryRecords> entries;
+  for (int number : EntryNumbers()) {
+    if (number < from) continue;
+    EntryRecords& entry = entries.emplace_back();
+    entry.number = number;
+    if (!ReadManifest(number, entry.manifest))
+      throw HistoryError("Entry " + std::to_string(number) +
+                         " of the history cannot be read: nothing was undone.");
+  }
+  for (EntryRecords& entry : entries) {
+    for (const ManifestRecord& record : entry.manifest.records) {
+      auto [it, added] = entry.byFile.emplace(FileKey(record.path, folders), &record);
+      // A version linked later in the same change outweighs a move or a name noted as made
+      // (a rename that failed).
+      if (!added && record.kept && !it->second->kept) it->second = &record;
+    }
+  }
+  return entries;
+}
+
+// Where the version that entry `index` moved to `path` is now: kept by the first later
+// entry that touched the name, or moved on by it, or still under the name.
+std::string FindMoved(const std::vector<EntryRecords>& entries, size_t index, const std::string& path,
+                      std::unordered_map<std::string, std::string>& folders, int depth = 0) {
+  const std::string key = FileKey(path, folders);
+  for (size_t later = index + 1; later < entries.size() && depth < 1000; ++later) {
+    auto found = entries[later].byFile.find(key);
+    if (found == entries[later].byFile.end()) continue;
+    const ManifestRecord& record = *found->second;
+    if (record.kept) return KeptPath(entries[later].number, record.number);
+    if (record.moved) return FindMoved(entries, later, record.to, folders, depth + 1);
+    break;  // made there: the name was free, the version gone
+  }
+  return path;
+}
+
+// Entries `from` to `to`, oldest first, and for each file the record of the oldest of them.
+UndoPlan PlanRange(int from, int to) {
+  UndoPlan plan;
+  plan.from = from;
+  plan.to = to;
+  std::unordered_map<std::string, std::string> folders;
+  const std::vector<EntryRecords> entries = ReadEntriesFrom(from, folders);
+  std::unordered_set<std::string> planned;
+  for (size_t index = 0; index < entries.size(); ++index) {
+    const EntryRecords& entry = entries[index];
+    if (entry.number > to) break;
+    plan.entries.push_back({entry.number, entry.manifest.when, entry.manifest.what, entry.manifest.ended});
+    for (const ManifestRecord& record : entry.manifest.records) {
+      const std::string key = FileKey(record.path, folders);
+      if (entry.byFile.at(key) != &record || !planned.insert(key).second) continue;
+      UndoPlan::Step step;
+      step.path = record.path;
+      if (record.kept) step.kept = KeptPath(entry.number, record.number);
+      if (record.moved) step.kept = FindMoved(entries, index, record.to, folders);
+      step.size = record.size;
+      step.time = record.time;
+      plan.steps.push_back(std::move(step));
+    }
+  }
+  return plan;
+}
+
+// The kept version linked (or copied and flushed) to a temporary beside the file, to be
+// renamed over it; empty when the version is the file there already (a rename over a link
+// of the same file would do nothing and leave the temporary).
+std::string Stage(const std::string& kept, const std::string& path) {
+  const std::string dosName = DosNameOf(path);
+  struct stat info;
+  if (::lstat(kept.c_str(), &info) != 0) ThrowFileError(errno, DosNameOf(kept));
+  struct stat current;
+  if (::lstat(path.c_str(), &current) == 0 && current.st_dev == info.st_dev && current.st_ino == info.st_ino)
+    return "";
+  std::string temp = TemporaryPathBeside(path);
+  if (::linkat(AT_FDCWD, kept.c_str(), AT_FDCWD, temp.c_str(), 0) == 0) return temp;
+  if (!LinkUnsupported(errno)) ThrowFileError(errno, dosName);
+  if (S_ISLNK(info.st_mode)) {
+    std::vector<char> target(size_t(info.st_size > 0 ? info.st_size : 4096) + 1);
+    ssize_t length = ::readlink(kept.c_str(), target.data(), target.size());
+    if (length < 0) ThrowFileError(errno, DosNameOf(kept));
+    if (::symlink(std::string(target.data(), size_t(length)).c_str(), temp.c_str()) != 0)
+      ThrowFileError(errno, dosName);
+    return temp;
+  }
+  int fd = CreateTemporaryBeside(path, temp, dosName);
+  int in = ::open(kept.c_str(), O_RDONLY | O_CLOEXEC);
+  bool ok = in >= 0;
+  std::vector<char> buffer(256 * 1024);
+  while (ok) {
+    ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < got;) {
+      ssize_t put = ::write(fd, buffer.data() + done, size_t(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      ok = put > 0;
+      if (ok) done += put;
+    }
+  }
+  int error = errno;
+  if (in >= 0) ::close(in);
+  if (ok) ok = ::fchmod(fd, info.st_mode & 07777) == 0 && ::fsync(fd) == 0;
+  if (!ok) error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    ThrowFileError(error, dosName);
+  }
+  return temp;
+}
+
+// Puts every file of the plan back, inside the open change: all current versions kept and
+// flushed first; then every version staged beside its file before any is renamed into
+// place (a version may still stand under a name that the undo gives back another), then
+// each made file removed, then every folder flushed.
+void Restore(const UndoPlan& plan) {
+  std::vector<std::string> paths;
+  for (const UndoPlan::Step& step : plan.steps) paths.push_back(step.path);
+  KeepBeforeChange(paths);
+  std::vector<std::pair<std::string, std::string>> staged;  // temporary, file
+  try {
+    for (const UndoPlan::Step& step : plan.steps) {
+      if (step.kept.empty()) continue;
+      std::string temp = Stage(step.kept, step.path);
+      if (!temp.empty()) staged.emplace_back(std::move(temp), step.path);
+    }
+  } catch (...) {
+    for (const auto& [temp, path] : staged) ::unlink(temp.c_str());
+    throw;
+  }
+  std::set<std::string> folders;
+  for (size_t i = 0; i < staged.size(); ++i) {
+    if (::rename(staged[i].first.c_str(), staged[i].second.c_str()) != 0) {
+      int error = errno;
+      for (size_t j = i; j < staged.size(); ++j) ::unlink(staged[j].first.c_str());
+      ThrowFileError(error, DosNameOf(staged[i].second));
+    }
+  }
+  for (const UndoPlan::Step& step : plan.steps) {
+    folders.insert(FolderOfPath(step.path));
+    if (!step.kept.empty()) continue;
+    struct stat info;
+    if (::lstat(step.path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+    if (::unlink(step.path.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, DosNameOf(step.path));
+  }
+  for (const std::string& folder : folders) SyncFolder(folder, DosNameOf(folder));
+}
+
+// A kept version that another program wrote in place since (a hard link shares its bytes
+// with the name it was kept from) would put back the wrong bytes.
+void RequireUnchanged(const UndoPlan& plan) {
+  for (const UndoPlan::Step& step : plan.steps) {
+    if (step.kept.empty()) continue;
+    struct stat info;
+    if (::lstat(step.kept.c_str(), &info) != 0 || info.st_size != step.size || TimeOf(info) != step.time)
+      throw HistoryError("The version of " + DosNameOf(step.path) + " kept in the history was changed after it was kept: nothing was undone.");
+  }
+}
+
+// A read-only file is refused as every write refuses it, before anything changes.
+void RefuseReadOnlyTargets(const UndoPlan& plan) {
+  for (const UndoPlan::Step& step : plan.steps) {
+    struct stat info;
+    if (::stat(step.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if ((info.st_mode & 0222) == 0)
+      throw FileError(kPermissionDenied, "the file is read-only", DosNameOf(step.path));
+  }
+}
+
+void RunAsChange(const UndoPlan& plan, OpenChange* reopened) {
+  if (reopened == nullptr) {
+    auto change = std::make_unique<OpenChange>();
+    change->what = plan.what;
+    change->undoFrom = plan.from;
+    change->undoTo = plan.to;
+    StartChange(std::move(change));
+  }
+  try {
+    Restore(plan);
+  } catch (...) {
+    try {
+      FinishChange();
+    } catch (...) {
+    }
+    throw;
+  }
+  FinishChange();
+}
+
+}  // namespace
+
+UndoPlan PlanUndo(int from) {
+  std::vector<int> numbers = EntryNumbers();
+  if (numbers.empty()) throw HistoryError("The history of this circuit is empty: there is nothing to undo.");
+  const int newest = numbers.back();
+  if (from == 0) from = newest;
+  if (std::find(numbers.begin(), numbers.end(), from) == numbers.end())
+    throw HistoryError("The history holds no entry " + std::to_string(from) + " (its entries are " +
+                       std::to_string(numbers.front()) + " to " + std::to_string(newest) + ").");
+  UndoPlan plan = PlanRange(from, newest);
+  plan.what = from == newest ? "Undo of entry " + std::to_string(from) + " (" + plan.entries.back().what + ")"
+                             : "Undo of entries " + std::to_string(from) + " to " + std::to_string(newest);
+  RequireUnchanged(plan);
+  return plan;
+}
+
+void CarryOutUndo(const UndoPlan& plan) {
+  RequireUnchanged(plan);
+  RefuseReadOnlyTargets(plan);
+  RunAsChange(plan, nullptr);
+}
+
+bool ResumeInterruptedChange() {
+  if (CurrentChange() != nullptr) return false;
+  std::vector<int> numbers = EntryNumbers();
+  if (numbers.empty()) return false;
+  const int newest = numbers.back();
+  long long bytes = 0;
+  if (ManifestEnded(newest, bytes)) return false;
+  Manifest manifest;
+  if (!ReadManifest(newest, manifest) || manifest.ended) return false;
+  if (manifest.records.empty()) {
+    // Cut off before it kept anything: no file of the circuit was touched.
+    std::error_code ignored;
+    std::filesystem::remove_all(EntryFolder(newest), ignored);
+    return false;
+  }
+  ReopenEntry(newest, manifest);
+  if (manifest.undoFrom > 0) {
+    // An undo is finished: every file of its plan put back, as it would have been.
+    RunAsChange(PlanRange(manifest.undoFrom, manifest.undoTo), CurrentChange());
+  }
+  return true;
+}
+
+}  // namespace booktune::platform

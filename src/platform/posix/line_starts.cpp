@@ -1,0 +1,218 @@
+#include "platform/line_starts.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/file_error.h"
+#include "platform/internal/file_open.h"
+#include "platform/internal/line_scan.h"
+
+namespace booktune::platform {
+namespace {
+
+constexpr auto kPieceBytes = static_cast<long long>(kLineStartsPieceBytes);
+constexpr unsigned kMostHelpers = 3;
+// A text of fewer pieces is read on the caller's thread alone: starting helpers would cost
+// more than they save.
+constexpr long long kPiecesForHelpers = 8;
+constexpr char kCtrlZ = 0x1A;
+
+// One piece of the text, bytes [from, to), read together with the byte before it, whose
+// line end starts the piece's first line. `room`: the most bytes a piece of this text has.
+struct Piece {
+  explicit Piece(long long room = kPieceBytes)
+      : bytes(std::make_unique_for_overwrite<char[]>(size_t(room) + 1)),
+        starts(std::make_unique_for_overwrite<std::uint32_t[]>(size_t(room) + 1 + kLineEndSlack)) {}
+  std::unique_ptr<char[]> bytes;
+  std::unique_ptr<std::uint32_t[]> starts;
+  size_t count = 0;
+  bool endsText = false;  // the text ends in this piece (a Ctrl+Z, the end of the file)
+  int error = 0;          // errno of a read that failed
+};
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { ::close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads piece `number` of a text of `length` bytes and finds where its lines start.
+void ReadPiece(int fd, long long number, long long length, Piece& piece) {
+  const long long from = number * kPieceBytes;
+  const long long to = std::min(length, from + kPieceBytes);
+  const long long readFrom = from == 0 ? 0 : from - 1;
+  const size_t wanted = size_t(to - readFrom);
+  size_t got = 0;
+  piece.error = 0;
+  while (got < wanted) {
+    ssize_t n = ::pread(fd, piece.bytes.get() + got, wanted - got, off_t(readFrom) + off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      piece.error = errno;
+      break;
+    }
+    if (n == 0) break;  // the file became shorter
+    got += size_t(n);
+  }
+  std::uint32_t* out = piece.starts.get();
+  size_t count = 0;
+  if (from == 0 && got > 0 && piece.bytes[0] != kCtrlZ) out[count++] = 0;
+  size_t stop = 0;
+  const auto base = std::uint32_t(readFrom);
+  count += LineEndsBeforeCtrlZ(piece.bytes.get(), got, base, out + count, stop);
+  // A line end on the last byte before the end starts no line of this piece: the next
+  // piece's, if any, which finds it again as the byte before its own.
+  if (count > 0 && out[count - 1] == base + std::uint32_t(stop)) --count;
+  piece.count = count;
+  piece.endsText = stop < got || got < wanted || to == length;
+}
+
+// Helper threads that read the pieces ahead of the caller, each every helpers-th piece, into
+// a ring of slots; a slot is read again once the caller has taken its piece. Each slot has
+// one waiter on either side (its helper, the caller), so each waits on the slot's own
+// counter and nothing is shared beyond it. Stopped and joined when it goes out of scope,
+// whatever the caller is doing.
+class Helpers {
+ public:
+  Helpers(int fd, int pieces, long long length, int helpers)
+      : fd_(fd), pieces_(pieces), length_(length), helpers_(helpers), slots_(2 * helpers),
+        ring_(size_t(slots_)), states_(std::make_unique<SlotState[]>(size_t(slots_))) {
+    for (int i = 0; i < slots_; ++i) states_[i].free.store(i);
+    try {
+      for (int w = 0; w < helpers_; ++w) threads_.emplace_back([this, w] { Work(w); });
+    } catch (...) {
+      Stop();
+      throw;
+    }
+  }
+  ~Helpers() { Stop(); }
+  Helpers(const Helpers&) = delete;
+  Helpers& operator=(const Helpers&) = delete;
+
+  // Piece `number`, once read; the caller takes the pieces in order and calls Done after each.
+  const Piece& Wait(int number) {
+    std::atomic<int>& read = states_[number % slots_].read;
+    for (int held; (held = read.load(std::memory_order_acquire)) != number;) read.wait(held);
+    return ring_[size_t(number % slots_)];
+  }
+  void Done(int number) {
+    std::atomic<int>& free = states_[number % slots_].free;
+    free.store(number + slots_, std::memory_order_release);
+    free.notify_one();
+  }
+
+ private:
+  struct SlotState {
+    std::atomic<int> read{-1};  // the piece the slot holds, once read
+    std::atomic<int> free{0};   // the piece the slot may be read for
+  };
+
+  void Work(int w) {
+    // Signals are the main thread's: its handlers and its holds must see every one.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    for (int number = w; number < pieces_; number += helpers_) {
+      SlotState& state = states_[number % slots_];
+      for (int allowed; (allowed = state.free.load(std::memory_order_acquire)) < number;) state.free.wait(allowed);
+      if (stop_.load(std::memory_order_acquire)) return;
+      ReadPiece(fd_, number, length_, ring_[size_t(number % slots_)]);
+      state.read.store(number, std::memory_order_release);
+      state.read.notify_one();
+    }
+  }
+
+  void Stop() {
+    stop_.store(true, std::memory_order_release);
+    for (int i = 0; i < slots_; ++i) {
+      states_[i].free.store(std::numeric_limits<int>::max(), std::memory_order_release);
+      states_[i].free.notify_one();
+    }
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+  const int fd_;
+  const int pieces_;
+  const long long length_;
+  const int helpers_;
+  const int slots_;
+  std::vector<Piece> ring_;
+  std::unique_ptr<SlotState[]> states_;
+  std::atomic<bool> stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+int HelpersFor(long long pieces) {
+  if (pieces < kPiecesForHelpers) return 0;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores < 2 ? 0 : int(std::min(kMostHelpers, cores));
+}
+
+}  // namespace
+
+long long FindLineStarts(std::string_view dosName, std::uint32_t largestOffset,
+                         const std::function<void(const std::uint32_t*, size_t)>& take) {
+  const std::string name(dosName);
+  Descriptor file(OpenRegularForReading(ResolveDosPath(dosName).string(), name));
+  struct stat info;
+  if (::fstat(file.get(), &info) != 0) ThrowFileErrorFromErrno(name);
+  ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  // Every start that is handed over stands before `length`, so none lies beyond the largest.
+  const long long length = std::min(static_cast<long long>(info.st_size), static_cast<long long>(largestOffset) + 1);
+  const long long pieces = (length + kPieceBytes - 1) / kPieceBytes;
+
+  long long lines = 0;
+  // Hands a piece's starts over; true when the text ends in it.
+  auto handOver = [&](const Piece& piece) {
+    if (piece.error != 0) ThrowFileError(piece.error, name);
+    if (piece.count > 0) take(piece.starts.get(), piece.count);
+    lines += static_cast<long long>(piece.count);
+    return piece.endsText;
+  };
+
+  std::unique_ptr<Helpers> helpers;
+  if (int count = HelpersFor(pieces); count > 0) {
+    try {
+      helpers = std::make_unique<Helpers>(file.get(), int(pieces), length, count);
+    } catch (const std::system_error&) {
+      // No threads to be had: the caller's thread reads alone.
+    }
+  }
+  if (helpers) {
+    for (int number = 0; number < int(pieces); ++number) {
+      const bool ends = handOver(helpers->Wait(number));
+      helpers->Done(number);
+      if (ends) break;
+    }
+  } else {
+    Piece piece(std::min(length, kPieceBytes));
+    for (long long number = 0; number < pieces; ++number) {
+      ReadPiece(file.get(), number, length, piece);
+      if (handOver(piece)) break;
+    }
+  }
+  return lines;
+}
+
+}  // namespace booktune::platform
