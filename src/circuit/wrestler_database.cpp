@@ -40,7 +40,7 @@ void WriteWrestlerDatabase() {
       database.CopyRequiredLine(fresh);
       CopyRecordNumberLine(tables.WrestlerPush, r, database, fresh);
       CopyRecordNumberLine(tables.WrestlerContract, r, database, fresh);
-      for (int line = 4; line <= kWrestlerRecordLines; ++line) database.CopyRequiredLine(fresh);
+      database.CopyRequiredLines(fresh, kWrestlerRecordLines - 3);
     }
 
     // Lines after the last record are not written; what stands after a Ctrl+Z that ends

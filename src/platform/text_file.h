@@ -48,6 +48,8 @@ class TextReader {
   std::string ReadRequiredLine(size_t keep);
   void SkipRequiredLine();
   void CopyRequiredLine(TextWriter& out);
+  // CopyRequiredLine n times; lines that already end in CR LF go out together.
+  void CopyRequiredLines(TextWriter& out, int n);
   bool AtEnd();
   // Moves to a byte offset (for help entries); lines are read from there on. An offset
   // beyond the end reads as the end of the file; a negative one is FileError 63.
@@ -60,6 +62,9 @@ class TextReader {
   bool Fill();
   template <typename Emit>
   bool ScanLine(Emit&& emit);
+  // The line end of the next line when the whole line lies in the buffer before any Ctrl+Z
+  // (the common case, taken at once); else null, and ScanLine reads the line.
+  const char* WholeLineEnd();
   [[noreturn]] void PastTheEnd() const;
   std::string name_;
   std::FILE* file_ = nullptr;
@@ -69,6 +74,9 @@ class TextReader {
   long long bufferStart_ = 0;  // file offset of buffer_[0]
   bool sawCtrlZ_ = false;
   long long ctrlZOffset_ = 0;  // where the Ctrl+Z stands, once sawCtrlZ_
+  // File offsets between which the file is known to hold no Ctrl+Z (from a look at the
+  // buffer), so that each line's end is all that is searched for.
+  long long clearFrom_ = 0, clearUntil_ = 0;
 };
 
 // What stands after the Ctrl+Z that ends the text of `dosName` (the file a rewrite

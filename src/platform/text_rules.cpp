@@ -38,11 +38,6 @@ std::string AsciiUpper(std::string_view text) {
   return out;
 }
 
-bool SortsBefore(std::string_view a, std::string_view b) {
-  // std::char_traits<char> compares as unsigned char, whatever the sign of char.
-  return a < b;
-}
-
 std::string_view TrimLeadingBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return text;

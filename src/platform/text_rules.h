@@ -29,7 +29,11 @@ std::string LabelText(std::string_view label);
 // The order of every sorted list of names (wrestler names, configuration keys): by the
 // bytes' codes, 0 to 255, a shorter text before a longer one it begins; sorted with
 // std::stable_sort, equal texts keep the order they had.
-bool SortsBefore(std::string_view a, std::string_view b);
+// (Inline: a sort of ten thousand names calls it a quarter of a million times.)
+inline bool SortsBefore(std::string_view a, std::string_view b) {
+  // std::char_traits<char> compares as unsigned char, whatever the sign of char.
+  return a < b;
+}
 
 // The number at the start of a text, in the manner of BASIC's VAL: blanks (spaces and
 // tabs) in front are skipped, then an optional sign and the decimal digits that follow are

@@ -666,6 +666,60 @@ TEST_F(TextFileTest, CopiedLinesEndInCrLfWhateverTheyEndedIn) {
   }
 }
 
+// Lines read whole out of the buffer, skipped, and copied several at a time agree with
+// lines read one by one, wherever a Ctrl+Z stands (also beyond the first buffer, and after
+// a seek back in front of it) and whatever the lines end in.
+TEST_F(TextFileTest, LinesTakenInBlocksAgreeWithLinesReadOneByOne) {
+  std::string many;
+  for (int i = 0; i < 16000; ++i) many += std::to_string(i) + (i % 7 == 3 ? "\n" : "\r\n");
+  std::vector<PieceCase> cases = {
+      {"CR LF lines", "a\r\nbc\r\n\r\nd\r\ne\r\nf\r\n"},
+      {"LF and CR LF lines", "a\nbc\r\n\nd\r\ne\nf"},
+      {"Ctrl+Z in the third line", "a\r\nb\r\nc\x1a\r\nd\r\ne\r\n"},
+      {"many lines", many},
+      {"many lines, Ctrl+Z beyond the first buffer", many.substr(0, 70000) + "\x1a" + many.substr(70000)},
+      {"many lines, Ctrl+Z in the first buffer", many.substr(0, 3000) + "\x1a" + many.substr(3000)},
+  };
+  for (const PieceCase& c : LongLineCases()) cases.push_back(c);
+  for (const PieceCase& c : cases) {
+    WriteFile("text.txt", c.bytes);
+    const Lines whole = ReadTextLines("text.txt");
+    std::string expected;
+    for (const std::string& line : whole) expected += line + "\r\n";
+
+    TextReader read("text.txt");
+    std::string line;
+    for (size_t k = 0; k < whole.size(); ++k) {
+      if (k % 3 == 1) {
+        read.SkipRequiredLine();
+        continue;
+      }
+      ASSERT_TRUE(read.ReadLine(line)) << c.what << ", line " << k;
+      EXPECT_EQ(line, whole[k]) << c.what << ", line " << k;
+    }
+    EXPECT_FALSE(read.ReadLine(line)) << c.what;
+    read.Seek(0);
+    if (!whole.empty()) {
+      ASSERT_TRUE(read.ReadLine(line)) << c.what;
+      EXPECT_EQ(line, whole[0]) << c.what << ", after the seek";
+    }
+
+    {
+      TextReader in("text.txt");
+      TextWriter out("copy.txt");
+      size_t left = whole.size();
+      for (int n = 1; left > 0; n = n % 5 + 1) {
+        const int now = int(std::min(left, size_t(n)));
+        in.CopyRequiredLines(out, now);
+        left -= size_t(now);
+      }
+      EXPECT_EQ(FileErrorNumberOf([&] { in.CopyRequiredLines(out, 1); }), 62) << c.what;
+      out.Commit();
+    }
+    EXPECT_EQ(ReadFile("copy.txt"), expected) << c.what;
+  }
+}
+
 TEST_F(TextFileTest, RequiredLineOperationsPastTheEndAreError62) {
   WriteFile("one.txt", "1\r\n");
   TextReader in("one.txt");

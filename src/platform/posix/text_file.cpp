@@ -67,12 +67,34 @@ bool TextReader::Fill() {
   return true;
 }
 
+const char* TextReader::WholeLineEnd() {
+  if (pos_ == end_) return nullptr;
+  const char* start = buffer_.get() + pos_;
+  const char* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+  if (newline == nullptr) return nullptr;
+  // Where the file is known to hold no Ctrl+Z, a line is looked at once, for its end only.
+  const long long from = bufferStart_ + static_cast<long long>(pos_);
+  const long long lineEnd = bufferStart_ + (newline - buffer_.get());
+  if (from >= clearFrom_ && lineEnd < clearUntil_) return newline;
+  const char* stop = static_cast<const char*>(std::memchr(start, kCtrlZ, end_ - pos_));
+  clearFrom_ = from;
+  clearUntil_ = bufferStart_ + ((stop != nullptr ? stop : buffer_.get() + end_) - buffer_.get());
+  return stop != nullptr && stop < newline ? nullptr : newline;
+}
+
 bool TextReader::ReadLine(std::string& line) {
-  line.clear();
-  return ScanLine([&](const char* bytes, size_t length) { line.append(bytes, length); });
+  return ReadLine(line, std::string::npos);
 }
 
 bool TextReader::ReadLine(std::string& line, size_t keep) {
+  if (const char* newline = WholeLineEnd()) {
+    const char* start = buffer_.get() + pos_;
+    size_t length = size_t(newline - start);
+    pos_ += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line.assign(start, std::min(length, keep));
+    return true;
+  }
   line.clear();
   return ScanLine([&](const char* bytes, size_t length) {
     if (line.size() < keep) line.append(bytes, std::min(length, keep - line.size()));
@@ -80,16 +102,18 @@ bool TextReader::ReadLine(std::string& line, size_t keep) {
 }
 
 bool TextReader::SkipLine() {
+  if (const char* newline = WholeLineEnd()) {
+    pos_ = size_t(newline - buffer_.get()) + 1;
+    return true;
+  }
   return ScanLine([](const char*, size_t) {});
 }
 
 bool TextReader::CopyLine(TextWriter& out) {
   // A line that lies whole in the buffer and already ends in CR LF is copied as it stands.
   const char* start = buffer_.get() + pos_;
-  const size_t available = end_ - pos_;
-  const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
-  if (newline != nullptr && newline > start && newline[-1] == '\r' &&
-      std::memchr(start, kCtrlZ, size_t(newline - start)) == nullptr) {
+  const char* newline = WholeLineEnd();
+  if (newline != nullptr && newline > start && newline[-1] == '\r') {
     const size_t length = size_t(newline - start) + 1;
     out.Write(std::string_view(start, length));
     pos_ += length;
@@ -176,6 +200,27 @@ void TextReader::SkipRequiredLine() {
 
 void TextReader::CopyRequiredLine(TextWriter& out) {
   if (!CopyLine(out)) PastTheEnd();
+}
+
+void TextReader::CopyRequiredLines(TextWriter& out, int n) {
+  while (n > 0) {
+    // The lines that lie whole in the buffer and end in CR LF, written as one block.
+    const char* start = buffer_.get() + pos_;
+    int lines = 0;
+    while (lines < n) {
+      const char* newline = WholeLineEnd();
+      if (newline == nullptr || newline == buffer_.get() + pos_ || newline[-1] != '\r') break;
+      pos_ = size_t(newline - buffer_.get()) + 1;
+      ++lines;
+    }
+    if (lines > 0) {
+      out.Write(std::string_view(start, size_t(buffer_.get() + pos_ - start)));
+      n -= lines;
+      continue;
+    }
+    CopyRequiredLine(out);
+    --n;
+  }
 }
 
 bool TextReader::AtEnd() {
