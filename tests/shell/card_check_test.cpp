@@ -10,6 +10,7 @@
 #include "../../tools/circuit_generation.h"
 #include "circuit/circuit_data.h"
 #include "circuit/circuit_test_files.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::shell {
@@ -158,25 +159,21 @@ TEST_F(CardCheckTest, ChunkNumbersAboveNineHundredNinetyNineKeepAllTheirDigits) 
 }
 
 TEST_F(CardCheckTest, CountRecordsCountsCompleteRecordsOnly) {
-  struct Case {
-    const char* what;
-    std::string content;
-    int expected;
-  } cases[] = {
-      {"empty file", "", 0},
-      {"one record", CardRecord(2), 1},
-      {"last line missing", " 2\r\nline 1\r\n", 0},
-      {"empty records", " 0\r\n 0\r\n", 2},
-      {"a blank line reads as an empty record", CardRecord(1) + "\r\n", 2},
-      {"a negative count is a record without lines", "-3\r\n" + CardRecord(1), 2},
-      {"a count past the end", "2000000000\r\na\r\nb\r\n", 0},
-      {"LF line ends", " 1\nx\n 1\ny\n", 2},
-      {"no line end after the last line", " 1\r\nx", 1},
+  const std::vector<testing::TestCase<std::string, int>> cases = {
+      {"", 0},                              // an empty file
+      {CardRecord(2), 1},
+      {" 2\r\nline 1\r\n", 0},              // the last line missing
+      {" 0\r\n 0\r\n", 2},                  // empty records
+      {CardRecord(1) + "\r\n", 2},          // a blank line reads as an empty record
+      {"-3\r\n" + CardRecord(1), 2},        // a negative count: a record without lines
+      {"2000000000\r\na\r\nb\r\n", 0},      // a count past the end
+      {" 1\nx\n 1\ny\n", 2},                // LF line ends
+      {" 1\r\nx", 1},                       // no line end after the last line
   };
-  for (const auto& c : cases) {
-    WriteFile("cardsa.001", c.content);
-    EXPECT_EQ(CountRecords("cardsa.001"), c.expected) << c.what;
-  }
+  testing::ForEachCase(cases, [&](const std::string& content, int records) {
+    WriteFile("cardsa.001", content);
+    EXPECT_EQ(CountRecords("cardsa.001"), records);
+  });
   EXPECT_EQ(CountRecords("cardsa.002"), 0);  // missing
 }
 

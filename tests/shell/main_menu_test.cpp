@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/table_case.h"
 #include "ui/buttons.h"
 #include "ui/buttons_fixture.h"
 
@@ -78,29 +79,25 @@ TEST_F(MainMenuTest, BoxLayout) {
 }
 
 TEST_F(MainMenuTest, ChoicesAndScreenRestored) {
-  struct Case {
-    std::string script;
-    std::string result;
-    int chosen;
+  using Choice = std::pair<std::string_view, int>;  // the result and the button's number
+  const std::vector<testing::TestCase<std::string_view, Choice>> cases = {
+      {"2", {"2", 5}},
+      {"{Alt+O}", {"o", 19}},
+      {"{Enter}", {"v", 1}},
+      {"{Shift+Tab}{Enter}", {"o", 19}},
+      {"{Esc}{Click 19 37}{Click 19 42}", {"o", 19}},
+      {"{Click 9 40}", {"e", 8}},
   };
-  const Case cases[] = {
-      {"2", "2", 5},
-      {"{Alt+O}", "o", 19},
-      {"{Enter}", "v", 1},
-      {"{Shift+Tab}{Enter}", "o", 19},
-      {"{Esc}{Click 19 37}{Click 19 42}", "o", 19},
-      {"{Click 9 40}", "e", 8},
-  };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](std::string_view script, const Choice& choice) {
     FillScreenWithPattern();
     const std::string before = ScreenBytes();
-    Keys(c.script);
+    Keys(script);
     Buttons().focused = 0;
-    EXPECT_EQ(MainMenuChoice(), c.result) << c.script;
-    EXPECT_EQ(ChosenButton(), c.chosen) << c.script;
-    EXPECT_EQ(Buttons().count, 0) << c.script;
-    EXPECT_EQ(ScreenBytes(), before) << c.script;
-  }
+    EXPECT_EQ(MainMenuChoice(), choice.first);
+    EXPECT_EQ(ChosenButton(), choice.second);
+    EXPECT_EQ(Buttons().count, 0);
+    EXPECT_EQ(ScreenBytes(), before);
+  });
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 
 #include "circuit/circuit_data.h"
 #include "platform/file_error.h"
-#include "terminal/scripted_console.h"
 #include "shell/main_menu.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
+#include "terminal/scripted_console.h"
 
 namespace booktune::shell {
 namespace {
@@ -53,29 +54,26 @@ TEST_F(StartUpTest, ShowsTheBannerAndTheMenu) {
 }
 
 TEST_F(StartUpTest, CardDatabaseIsCorruptWhenTheOverviewIsShortOrACardFileIsWrong) {
-  struct Case {
-    const char* overview;
-    bool cardFilesRight;
-    int corrupt;
-  } cases[] = {
-      {"First Show\r\n", true, 0},
-      {"", true, 1},
-      {"First Show\r\n", false, 1},
+  using Files = std::pair<std::string_view, bool>;  // card.ovv, and whether the card files are right
+  const std::vector<testing::TestCase<Files, int>> cases = {
+      {{"First Show\r\n", true}, 0},
+      {{"", true}, 1},
+      {{"First Show\r\n", false}, 1},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](const Files& files, int corrupt) {
+    const auto& [overview, cardFilesRight] = files;
     WriteSmallCircuit();
     WriteFile("card.inf", " 1\r\n");
-    WriteFile("card.ovv", c.overview);
+    WriteFile("card.ovv", std::string(overview));
     for (char family : std::string_view("srcft")) {
-      WriteFile(std::string("card") + family + "a.001", c.cardFilesRight ? " 1\r\nx\r\n" : "");
+      WriteFile(std::string("card") + family + "a.001", cardFilesRight ? " 1\r\nx\r\n" : "");
     }
     Keys("o");
     RunProgram("zab7 save 1");
-    EXPECT_EQ(circuit::Circuit().CardDatabaseCorrupt, c.corrupt)
-        << "overview '" << c.overview << "', card files right " << c.cardFilesRight;
+    EXPECT_EQ(circuit::Circuit().CardDatabaseCorrupt, corrupt);
     // The report that a refused deletion shows says what is wrong.
-    EXPECT_EQ(ReadFile("ringnote.txt").empty(), c.corrupt == 0) << "overview '" << c.overview << "'";
-  }
+    EXPECT_EQ(ReadFile("ringnote.txt").empty(), corrupt == 0);
+  });
 }
 
 TEST_F(StartUpTest, OkEndsWithAClearedLightGreyScreen) {
