@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "support/table_case.h"
 #include "support/toolkit_test.h"
 
 namespace booktune::platform {
@@ -228,19 +229,20 @@ TEST_F(DosFilesTest, FindEntriesByPatternAndKind) {
 }
 
 TEST(BrowseMatchTest, LongNamesMatchAsWellAs83Ones) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool matches;
-  } cases[] = {
-      {"*.*", "template.html", true},  {"*.*", "Documents", true},   {"*.*", "a.b.c", true},
-      {"*.html", "head.HTML", true},   {"*.htm", "head.html", false}, {"head.*", "head", true},
-      {"h?ad.*", "head.html", true},   {"h?ad.*", "hd.html", false},  {"*", "x.y", true},
-      {"card?a.*", "cardsa.001", true}, {"card?a.*", "cardsan.001", false},
-      {"*.*", ".profile", false},      {"*foot*", "html-footer.txt", true},
-      {"a*b*c", "axxbyyc", true},      {"a*b*c", "axxxxxxxxbyy", false},
+  using PatternAndName = std::pair<std::string_view, std::string_view>;
+  const std::vector<testing::TestCase<PatternAndName, bool>> cases = {
+      {{"*.*", "template.html"}, true},   {{"*.*", "Documents"}, true},
+      {{"*.*", "a.b.c"}, true},           {{"*.html", "head.HTML"}, true},
+      {{"*.htm", "head.html"}, false},    {{"head.*", "head"}, true},
+      {{"h?ad.*", "head.html"}, true},    {{"h?ad.*", "hd.html"}, false},
+      {{"*", "x.y"}, true},               {{"card?a.*", "cardsa.001"}, true},
+      {{"card?a.*", "cardsan.001"}, false}, {{"*.*", ".profile"}, false},
+      {{"*foot*", "html-footer.txt"}, true}, {{"a*b*c", "axxbyyc"}, true},
+      {{"a*b*c", "axxxxxxxxbyy"}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(BrowseMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+  testing::ForEachCase(cases, [](const PatternAndName& in, bool matches) {
+    EXPECT_EQ(BrowseMatch(in.first, in.second), matches);
+  });
 }
 
 // ---- Delete, rename, copy, folders ------------------------------------------------------

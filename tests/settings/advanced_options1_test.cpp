@@ -5,6 +5,7 @@
 #include "config/config_store.h"
 #include "settings/advanced_options2.h"
 #include "settings/settings_test.h"
+#include "support/table_case.h"
 #include "ui/dialog.h"
 
 namespace booktune::settings {
@@ -71,20 +72,18 @@ TEST_F(AdvancedOptions1Test, ThePinSeedAndItsSwitch) {
 }
 
 TEST_F(AdvancedOptions1Test, AnInterferenceSwitchAboveOneShowsAnEmptyBox) {
-  struct Case {
-    const char* stored;
-    const char* box;
-    const char* written;
-  } cases[] = {{"2", "[ ]", ""}, {"1.5", "[ ]", ""}, {"1", "[X]", "1"}, {"0", "[ ]", "0"}};
-  for (const Case& c : cases) {
-    SetCircuitConfig(std::string("NoRandomInterference=") + c.stored + "\r\n");
+  using BoxAndValue = std::pair<std::string_view, std::string_view>;  // shown, then written
+  const std::vector<testing::TestCase<std::string_view, BoxAndValue>> cases = {
+      {"2", {"[ ]", ""}}, {"1.5", {"[ ]", ""}}, {"1", {"[X]", "1"}}, {"0", {"[ ]", "0"}}};
+  testing::ForEachCase(cases, [&](std::string_view stored, const BoxAndValue& expected) {
+    SetCircuitConfig("NoRandomInterference=" + std::string(stored) + "\r\n");
     SetMainConfig("");
     RunUntilIdle(AdvancedOptions1, "");
-    EXPECT_EQ(Cells(4, 27, 29), c.box) << c.stored;
+    EXPECT_EQ(Cells(4, 27, 29), expected.first);
     Keys("o");
     AdvancedOptions1();
-    EXPECT_EQ(config::ReadConfigKey("zab.cnf", "NoRandomInterference"), c.written) << c.stored;
-  }
+    EXPECT_EQ(config::ReadConfigKey("zab.cnf", "NoRandomInterference"), expected.second);
+  });
 }
 
 TEST_F(AdvancedOptions1Test, ABrowseLeftWithoutAFileKeepsEveryEdit) {

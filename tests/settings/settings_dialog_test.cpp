@@ -4,6 +4,7 @@
 
 #include "platform/text_rules.h"
 #include "settings/settings_test.h"
+#include "support/table_case.h"
 #include "ui/dialog.h"
 
 namespace booktune::settings {
@@ -136,21 +137,18 @@ TEST_F(SettingsDialogTest, ClearsItsRangeBeforeTheFillAndPassesTheChangeHandler)
 }
 
 TEST(SettingsValueRules, NumberRules) {
-  struct Case {
-    const char* text;
-    double numeric;
-    int whole;
-    const char* inverted;
-  } cases[] = {
-      {"", 0, 0, "1"},         {"0", 0, 0, "1"},     {"1", 1, 1, ""},
-      {"2", 2, 2, "-1"},       {"-1", -1, -1, "2"},  {" 3.7x", 3.7, 3, "-2"},
-      {"N/A", 0, 0, "1"},      {".5", 0.5, 0, "1"},
+  using Readings = std::tuple<double, int, std::string_view>;  // decimal, whole, inverted
+  const std::vector<testing::TestCase<std::string_view, Readings>> cases = {
+      {"", {0, 0, "1"}},    {"0", {0, 0, "1"}},     {"1", {1, 1, ""}},
+      {"2", {2, 2, "-1"}},  {"-1", {-1, -1, "2"}},  {" 3.7x", {3.7, 3, "-2"}},
+      {"N/A", {0, 0, "1"}}, {".5", {0.5, 0, "1"}},
   };
-  for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(platform::DecimalVal(c.text), c.numeric) << c.text;
-    EXPECT_EQ(platform::Val(c.text), c.whole) << c.text;
-    EXPECT_EQ(InvertedSwitch(c.text), c.inverted) << c.text;
-  }
+  testing::ForEachCase(cases, [](std::string_view text, const Readings& readings) {
+    const auto& [numeric, whole, inverted] = readings;
+    EXPECT_DOUBLE_EQ(platform::DecimalVal(text), numeric);
+    EXPECT_EQ(platform::Val(text), whole);
+    EXPECT_EQ(InvertedSwitch(text), inverted);
+  });
   EXPECT_EQ(DefaultIfEmpty("", "50"), "50");
   EXPECT_EQ(DefaultIfEmpty("0", "50"), "0");
   EXPECT_EQ(NumberOrEmpty(0), "");
