@@ -9,6 +9,7 @@
 #include "lists/scroll_bar.h"
 #include "terminal/cp437.h"
 #include "platform/dos_files.h"
+#include "platform/scratch_file.h"
 #include "platform/folder_names.h"
 #include "terminal/keys.h"
 #include "platform/text_file.h"
@@ -89,7 +90,7 @@ class DialogTraces {
       if (dialog_.panes[p].bar != 0) ScrollBarRelease(dialog_.panes[p].bar);
     for (std::string_view name : kScratchNames) {
       try {
-        platform::DeleteFileIfExists(name);
+        platform::DeleteScratchFile(name);
       } catch (const std::exception&) {
         // A scratch file that cannot be deleted does no harm; the next dialog replaces it.
       }

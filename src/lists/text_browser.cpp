@@ -269,7 +269,7 @@ bool EndsBrowser(const std::string& key, std::string_view exitKeys) {
 struct IndexRemover {
   ~IndexRemover() {
     try {
-      platform::DeleteFileIfExists(kIndexName);
+      platform::DeleteScratchFile(kIndexName);
     } catch (const std::exception&) {
     }
   }
@@ -316,7 +316,7 @@ std::string BrowseText(std::string_view fileName, int firstRow, int lastRow,
     IndexRemover remover;
     // An index left by a run that was killed belongs to whatever file that run showed: the
     // index is built afresh for this one.
-    platform::DeleteFileIfExists(kIndexName);
+    platform::DeleteScratchFile(kIndexName);
     platform::ScratchFile index(kIndexName);
     index.RemoveIfEndedBySignal();
     Page page{*text, index, firstRow, lastRow, lastRow - firstRow - 1};

@@ -1,7 +1,7 @@
 // A scratch file that only this run reads back (the browser's line index): read and written
 // at byte positions, never flushed to disk, and never written through a link: a symbolic
 // link or a second hard link of that name is removed and a file of its own created in its
-// place.
+// place. No scratch file is ever kept in a change's history.
 #pragma once
 
 #include <cstddef>
@@ -42,5 +42,10 @@ class ScratchFile {
   long long size_ = 0;  // bytes in the file itself
   std::string pending_;
 };
+
+// Deletes a scratch file (either kind) if it is there. Scratch files belong to no change:
+// like ScratchFile and ScratchWriter, this keeps nothing in an open change's history, so
+// that showing a list or a saved screen never makes an entry of its own.
+void DeleteScratchFile(std::string_view dosName);
 
 }  // namespace booktune::platform

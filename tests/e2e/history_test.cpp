@@ -89,7 +89,8 @@ Snapshot Take(const fs::path& root) {
   return files;
 }
 
-// Without the screen saves: a question box of --undo writes them outside any change.
+// Without the screen saves: they belong to no change (every box writes one), so no undo
+// puts them back.
 Snapshot WithoutScreenSaves(Snapshot files) {
   for (auto it = files.begin(); it != files.end();)
     it = it->first.find("tpcopy.") != std::string::npos ? files.erase(it) : std::next(it);
@@ -159,10 +160,10 @@ TEST_F(HistoryRunTest, EveryKindOfChangeIsUndoneWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Snapshot before = Now();
+    const Snapshot before = WithoutScreenSaves(Now());
     Finished change = Keys(c.keys);
     ASSERT_EQ(change.status, 0) << change.errors;
-    const Snapshot changed = Now();
+    const Snapshot changed = WithoutScreenSaves(Now());
     ASSERT_FALSE(changed == before) << "the change wrote nothing";
 
     Finished listed = Program({"--history"});
@@ -172,7 +173,7 @@ TEST_F(HistoryRunTest, EveryKindOfChangeIsUndoneWhole) {
 
     Finished undone = Program({"--undo"});
     ASSERT_EQ(undone.status, 0) << undone.errors;
-    EXPECT_TRUE(Now() == before) << Differences(before, Now());
+    EXPECT_TRUE(WithoutScreenSaves(Now()) == before) << Differences(before, WithoutScreenSaves(Now()));
   }
   // Numbers only grow: each change and each undo is an entry, the newest listed first.
   Finished listed = Program({"--history"});
@@ -235,13 +236,13 @@ TEST_F(HistoryRunTest, UndoWithoutAHistoryOrOfAMissingEntryChangesNothing) {
 TEST_F(HistoryRunTest, AHistoryThatCannotBeWrittenStopsTheChangeBeforeAnythingIsWritten) {
   // A file where the history's folder would go.
   testing::WriteFile(circuit_ / "ringhist", "not a folder");
-  const Snapshot before = Now();
+  const Snapshot before = WithoutScreenSaves(Now());
   for (const char* keys : {"a{Alt+O}o", "d{Home}{Enter}ny{Enter}o", "e{Home}{Enter}{Ctrl+Backspace}9{Enter}o"}) {
     SCOPED_TRACE(keys);
     Finished stopped = Keys(keys);
     EXPECT_EQ(stopped.status, 1);
     EXPECT_NE(stopped.errors.find("ringhist"), std::string::npos) << stopped.errors;
-    Snapshot now = Now();
+    Snapshot now = WithoutScreenSaves(Now());
     now.erase("demo/ringhist");
     Snapshot was = before;
     was.erase("demo/ringhist");
@@ -318,7 +319,8 @@ TEST_F(HistoryRunTest, AKilledDeletionIsCompletedAtTheNextStartAndUndoneWhole) {
   const auto whole = std::chrono::steady_clock::now() - begin;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   ASSERT_EQ(Program({"--undo"}).status, 0);
-  ASSERT_TRUE(Now() == original) << Differences(original, Now());
+  ASSERT_TRUE(WithoutScreenSaves(Now()) == WithoutScreenSaves(original))
+      << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
   fs::remove_all(circuit_ / "ringhist");
 
   int cut = 0;
@@ -375,7 +377,8 @@ TEST_F(HistoryRunTest, AKilledUndoIsFinishedAtTheNextStart) {
   waitpid(undo(), &status, 0);
   const auto whole = std::chrono::steady_clock::now() - begin;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(Now() == original) << Differences(original, Now());
+  ASSERT_TRUE(WithoutScreenSaves(Now()) == WithoutScreenSaves(original))
+      << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
 
   // Each kill leaves the circuit whole: as it was before the deletion where the undo had
   // begun (the start finishes it), as after the deletion where it had not. The moment of

@@ -14,6 +14,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/scratch_file.h"
 #include "platform/text_file.h"
 #include "support/toolkit_test.h"
 
@@ -113,12 +114,6 @@ TEST_F(HistoryTest, EveryWayAFileChangesIsUndoneWhole) {
          WriteTextLines("card.ovv", {"new"});
          DeleteFile("card.inf");
        }},
-      {"scratch files", [] {},
-       [] {
-         WriteScratchFile("tpcopy.3", "screen");
-         WriteScratchFile("tpcopy.4", "screen");
-         DeleteFileIfExists("tpcopy.4");
-       }},
       {"a data file behind a link, a link deleted",
        [] {
          WriteFile("../shared.dat", "old shared\r\n");
@@ -163,8 +158,68 @@ TEST_F(HistoryTest, OutsideAChangeOrWithoutAWriteNothingIsKept) {
     (void)ReadTextLines("card.wht");
     change.Close();
   }
+  // Screen saves, a browser's index and the file dialog's lists belong to no change: a
+  // menu entry that only shows something leaves no entry.
+  {
+    ChangeScope change("Delete Card");
+    WriteScratchFile("tpcopy.3", "screen");
+    WriteScratchFile("tpcopy.4", "screen");
+    DeleteScratchFile("tpcopy.4");
+    ScratchFile index("browse.ixf");
+    index.Append("1234");
+    change.Close();
+  }
   EXPECT_FALSE(fs::exists(kHistoryFolder));
   EXPECT_TRUE(ReadHistory().empty());
+}
+
+TEST_F(HistoryTest, AnUndoLeavesScratchFilesAsTheyAre) {
+  {
+    ChangeScope change("Wrestler Heat");
+    WriteScratchFile("tpcopy.3", "screen of the change");
+    WriteTextLines("card.wht", {"new"});
+    change.Close();
+  }
+  EXPECT_EQ(ReadFile("ringhist/1/manifest.txt").find("tpcopy"), std::string::npos);
+  Undo();
+  EXPECT_EQ(ReadFile("card.wht"), "old card.wht\r\n");
+  EXPECT_EQ(ReadFile("tpcopy.3"), "screen of the change");
+}
+
+TEST_F(HistoryTest, AnUndoPutsNothingBackOutsideTheCircuitAndItsMainFolder) {
+  // A data file behind a link to a folder of its own is put back where the link leads.
+  const fs::path elsewhere = MainFolder().parent_path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  WriteFile(elsewhere / "card.wht", "old linked\r\n");
+  fs::remove("card.wht");
+  fs::create_symlink(elsewhere / "card.wht", "card.wht");
+  {
+    ChangeScope change("Wrestler Heat");
+    WriteTextLines("card.wht", {"new"});
+    change.Close();
+  }
+  Undo();
+  EXPECT_EQ(ReadFile(elsewhere / "card.wht"), "old linked\r\n");
+
+  // A manifest edited to name a file anywhere else is refused whole.
+  WriteFile(elsewhere / "victim.txt", "untouched");
+  for (const std::string& name : {(elsewhere / "victim.txt").string(), std::string("../../elsewhere/victim.txt"),
+                                  std::string("sub/../../../elsewhere/victim.txt")}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(kHistoryFolder);
+    {
+      ChangeScope change("Injuries");
+      WriteTextLines("card.inj", {"new"});
+      change.Close();
+    }
+    std::string manifest = ReadFile("ringhist/1/manifest.txt");
+    const size_t at = manifest.find("\tcard.inj\r\n");
+    ASSERT_NE(at, std::string::npos) << manifest;
+    manifest.replace(at + 1, 8, name);
+    WriteFile("ringhist/1/manifest.txt", manifest);
+    EXPECT_THROW(PlanUndo(), HistoryError);
+    EXPECT_EQ(ReadFile(elsewhere / "victim.txt"), "untouched");
+  }
 }
 
 TEST_F(HistoryTest, KeptVersionsAreHardLinksAndTheHistoryListsNewestFirst) {

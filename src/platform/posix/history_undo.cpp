@@ -80,6 +80,47 @@ std::string FindMoved(const std::vector<EntryRecords>& entries, size_t index, co
   return path;
 }
 
+// A manifest is a file in the circuit folder like any other and may have been written by
+// anyone: an undo puts files back only in the circuit folder and the main folder, or at
+// the file that a symbolic link there leads to now (a data file behind a link is kept under
+// the name the link leads to).
+class PlacesToPutBack {
+ public:
+  bool Allow(const std::string& path) {
+    const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+    std::vector<std::string> parts;
+    for (const auto& part : normal) parts.push_back(part.string());
+    auto isName = [](const std::string& name) { return !name.empty() && name != "." && name != ".."; };
+    if (parts.size() == 1 && isName(parts[0])) return true;
+    if (parts.size() == 2 && parts[0] == ".." && isName(parts[1])) return true;
+    if (!linkTargetsRead_) ReadLinkTargets();
+    std::error_code error;
+    return linkTargets_.count(std::filesystem::weakly_canonical(path, error).string()) != 0 && !error;
+  }
+
+ private:
+  void ReadLinkTargets() {
+    linkTargetsRead_ = true;
+    for (const char* folder : {".", ".."}) {
+      std::error_code error;
+      for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_symlink(ignored)) continue;
+        const std::filesystem::path target = std::filesystem::weakly_canonical(it->path(), ignored);
+        if (!ignored) linkTargets_.insert(target.string());
+      }
+    }
+  }
+  bool linkTargetsRead_ = false;
+  std::unordered_set<std::string> linkTargets_;
+};
+
+void RefuseOutside(PlacesToPutBack& places, int entry, const std::string& path) {
+  if (!places.Allow(path))
+    throw HistoryError("Entry " + std::to_string(entry) + " of the history names " + DosNameOf(path) +
+                       ", outside this circuit and its main folder: nothing was undone.");
+}
+
 // Entries `from` to `to`, oldest first, and for each file the record of the oldest of them.
 UndoPlan PlanRange(int from, int to) {
   UndoPlan plan;
@@ -88,9 +129,14 @@ UndoPlan PlanRange(int from, int to) {
   std::unordered_map<std::string, std::string> folders;
   const std::vector<EntryRecords> entries = ReadEntriesFrom(from, folders);
   std::unordered_set<std::string> planned;
+  PlacesToPutBack places;
   for (size_t index = 0; index < entries.size(); ++index) {
     const EntryRecords& entry = entries[index];
     if (entry.number > to) break;
+    for (const ManifestRecord& record : entry.manifest.records) {
+      RefuseOutside(places, entry.number, record.path);
+      if (record.moved) RefuseOutside(places, entry.number, record.to);
+    }
     plan.entries.push_back({entry.number, entry.manifest.when, entry.manifest.what, entry.manifest.ended});
     for (const ManifestRecord& record : entry.manifest.records) {
       const std::string key = FileKey(record.path, folders);

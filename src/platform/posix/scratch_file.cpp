@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "platform/change_record.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/internal/file_open.h"
@@ -22,7 +21,6 @@ constexpr size_t kPieceBytes = 64 * 1024;
 ScratchFile::ScratchFile(std::string_view dosName) : name_(dosName) {
   IgnoreFileSizeSignal();
   path_ = ResolveDosPath(dosName).string();
-  KeepBeforeChange(path_);
   fd_ = OpenOwnFileForUpdate(path_, name_, created_);
   struct stat info;
   if (::fstat(fd_, &info) != 0) {
@@ -81,6 +79,11 @@ size_t ScratchFile::ReadAt(long long offset, char* out, size_t count) {
     got += size_t(n);
   }
   return got;
+}
+
+void DeleteScratchFile(std::string_view dosName) {
+  if (::unlink(ResolveDosPath(dosName).c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return;
+  ThrowFileError(errno, std::string(dosName));
 }
 
 }  // namespace booktune::platform

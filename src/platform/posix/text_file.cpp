@@ -418,7 +418,6 @@ void WriteScratchFile(std::string_view dosName, std::string_view bytes) {
 ScratchWriter::ScratchWriter(std::string_view dosName) : name_(dosName) {
   std::string path = ResolveDosPath(dosName).string();
   IgnoreFileSizeSignal();
-  KeepBeforeChange(path);
   fd_ = OpenOwnFileForWriting(path, name_);
   buffer_.reserve(kWriteBuffer);
 }
