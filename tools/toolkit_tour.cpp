@@ -93,7 +93,8 @@ void Tour(int wrestlers) {
                                      "~&Quit"};
   for (;;) {
     std::vector<std::string> copy = labels;
-    std::string choice = ui::ChoiceBox(3, "Booktune toolkit tour||Choose a component to try.", 8, copy, ui::BoxScreen::kSaveAndRestore);
+    std::string choice = ui::ChoiceBox(3, "Booktune toolkit tour||Choose a component to try.", 8, copy,
+                                       ui::BoxScreen::kSaveAndRestore);
     if (choice == "m") MainMenuBox();
     if (choice == "y") YesNo();
     if (choice == "i") Input();

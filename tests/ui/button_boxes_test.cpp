@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/table_case.h"
 #include "ui/buttons_fixture.h"
 #include "ui/screen.h"
 
@@ -77,11 +78,7 @@ TEST_F(ButtonsTest, BoxWiderThanTheScreenRoundsItsLeftColumnDown) {
 }
 
 TEST_F(ButtonsTest, ChoiceBoxResultsFromHotKeysAndClicksWhileMissesDoNothing) {
-  struct Case {
-    std::string script;
-    std::string result;
-  };
-  const Case cases[] = {
+  const std::vector<testing::TestCase<std::string, std::string>> cases = {
       {"E", "e"}, {"e", "e"}, {"{Alt+E}", "e"}, {"c", "c"}, {"{Alt+C}", "c"},
       {"x{Esc}{Tab}{Enter}", "e"},
       // W = 38: left = 18; Contracts text from 22 to 32, Wrestler Heat from 45 to 59, row 12.
@@ -90,33 +87,29 @@ TEST_F(ButtonsTest, ChoiceBoxResultsFromHotKeysAndClicksWhileMissesDoNothing) {
       {"{Click 12 59}", "e"},
       {"{Click 12 33}{Click 12 21}{Click 13 25}{Click 12 44}{Click 12 60}{Click 12 50}", "e"},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](const std::string& script, const std::string& result) {
     std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat"};
-    Keys(c.script);
-    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, BoxScreen::kSaveAndRestore), c.result)
-        << c.script;
-  }
+    Keys(script);
+    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels,
+                        BoxScreen::kSaveAndRestore), result);
+  });
 }
 
 TEST_F(ButtonsTest, LabelWithoutHotKeyReturnsNothingAndDoesNotEndTheBox) {
-  struct Case {
-    std::string script;
-    int chosen;
-  };
   // "Plain" has the focus; Enter or a click on it gives "", then another button ends it.
-  const Case cases[] = {
+  const std::vector<testing::TestCase<std::string, int>> cases = {
       {"p{Enter}g", 2},
       {"{Click 12 25}{Tab}{Enter}", 2},
       {"{Enter}{End}{Enter}", 2},
   };
-  for (const Case& c : cases) {
+  testing::ForEachCase(cases, [&](const std::string& script, int chosen) {
     std::vector<std::string> labels{"", "Plain", "&Go"};
-    Keys(c.script);
-    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, BoxScreen::kSaveAndRestore), "g")
-        << c.script;
-    EXPECT_EQ(ChosenButton(), c.chosen);
-    EXPECT_EQ(Console().Pending(), 0u) << c.script;
-  }
+    Keys(script);
+    EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels,
+                        BoxScreen::kSaveAndRestore), "g");
+    EXPECT_EQ(ChosenButton(), chosen);
+    EXPECT_EQ(Console().Pending(), 0u);
+  });
 }
 
 TEST_F(ButtonsTest, ChoiceBoxNumericRestIsTheWholeRestInLowerCase) {
@@ -136,7 +129,8 @@ TEST_F(ButtonsTest, ChoiceBoxNumericRestIsTheWholeRestInLowerCase) {
   for (const Case& c : cases) {
     std::vector<std::string> labels{"", c.label, "&Quit"};
     Keys(c.script);
-    EXPECT_EQ(ChoiceBox(0, "Which one ?", 2, labels, BoxScreen::kSaveAndRestore), c.result) << c.label;
+    EXPECT_EQ(ChoiceBox(0, "Which one ?", 2, labels,
+                        BoxScreen::kSaveAndRestore), c.result) << c.label;
     EXPECT_EQ(ChosenButton(), 1) << c.label;
   }
 }
@@ -334,7 +328,8 @@ TEST_F(ButtonsTest, LabelsThatCannotShrinkStillGiveABox) {
   for (char letter = 'a'; letter <= 'l'; ++letter) labels.push_back(std::string("&") + letter + "xxxxxxxxxxxxxxx");
   const std::vector<std::string> original = labels;
   Keys("c");
-  EXPECT_EQ(ChoiceBox(0, "Choose one of these labels now", 12, labels, BoxScreen::kSaveAndRestore), "c");
+  EXPECT_EQ(ChoiceBox(0, "Choose one of these labels now", 12, labels,
+                      BoxScreen::kSaveAndRestore), "c");
   EXPECT_EQ(labels, original);
   EXPECT_EQ(ChosenButton(), 3);
 }
@@ -343,7 +338,8 @@ TEST_F(ButtonsTest, TallBoxStartsOnTheFirstRow) {
   std::vector<std::string> labels{""};
   for (char letter = 'a'; letter <= 'l'; ++letter) labels.push_back(std::string("&") + letter + "xxxxxxxxxxxxxxx");
   Keys("");
-  RunUntilScriptEnds([&] { ChoiceBox(0, "Choose one of these labels now", 12, labels, BoxScreen::kSaveAndRestore); });
+  RunUntilScriptEnds([&] { ChoiceBox(0, "Choose one of these labels now", 12, labels,
+                                     BoxScreen::kSaveAndRestore); });
   // BH = 2 * 12 + 3 + 1 = 28: top row 1, buttons on rows 4, 6, ..., 24; the last two
   // rows would fall below the screen and are not added.
   EXPECT_NE(Row(1).find("╔"), std::string::npos);

@@ -278,7 +278,8 @@ TEST_F(ButtonHelpTest, EnterOnTheFocusedButtonStillChooses) {
 TEST_F(ButtonHelpTest, ChoiceBoxInHelpModeOnlyEndsByEnter) {
   std::vector<std::string> labels{"", "&Contracts", "Wr&estler Heat"};
   Keys("e{Click 12 50}{Enter}");
-  EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels, BoxScreen::kSaveAndRestore), "c");
+  EXPECT_EQ(ChoiceBox(0, "Which file do you wish to change now ?", 2, labels,
+                      BoxScreen::kSaveAndRestore), "c");
   EXPECT_EQ(ChosenButton(), 1);
 }
 
