@@ -93,6 +93,11 @@ void RefuseReadOnly(std::string_view dosNameOrPattern);
 // Flushes the folder that holds the file `dosName` names (it need not exist), so that
 // renames and deletions made in it last through a crash.
 void FlushFolderOf(std::string_view dosName);
+
+// Removes the temporaries that runs which have ended left in a folder (".", ".."): a run
+// killed while it wrote a new version leaves its hidden temporary behind. A folder is
+// cleared once per run; the first safe replace in it clears it too.
+void RemoveLeftoverTemporaries(std::string_view dosFolder);
 // The target is replaced safely; a folder as the target (or a name ending in "\") receives
 // the file under its own name. A read-only target is FileError 70. `kind` says whether a
 // link under the target's name is followed (a data file) or replaced (an own file).

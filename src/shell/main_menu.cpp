@@ -75,6 +75,8 @@ bool StartUp(std::string_view commandLine) {
   // undone before anything reads the card files.
   // The change that was cut off, if any, takes in what its recovery does, so that undoing
   // it puts back the circuit as it was before it.
+  platform::RemoveLeftoverTemporaries(".");
+  platform::RemoveLeftoverTemporaries("..");
   platform::ResumeInterruptedChange();
   const circuit::SwapRecovery recovery = circuit::RecoverInterruptedSwap();
   platform::CloseOpenChange();

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -312,16 +313,21 @@ TEST_F(HistoryRunTest, AKilledDeletionIsCompletedAtTheNextStartAndUndoneWhole) {
     }
     return pid;
   };
-  // How long the whole deletion takes here, to spread the kills over it.
-  const auto begin = std::chrono::steady_clock::now();
+  // How long the whole deletion takes here, to spread the kills over it: the fastest of
+  // three runs, so that a first run on a cold cache does not put the later kills after the
+  // end.
   int status = 0;
-  waitpid(start(), &status, 0);
-  const auto whole = std::chrono::steady_clock::now() - begin;
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_EQ(Program({"--undo"}).status, 0);
-  ASSERT_TRUE(WithoutScreenSaves(Now()) == WithoutScreenSaves(original))
-      << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
-  fs::remove_all(circuit_ / "ringhist");
+  auto whole = std::chrono::steady_clock::duration::max();
+  for (int run = 0; run < 3; ++run) {
+    const auto begin = std::chrono::steady_clock::now();
+    waitpid(start(), &status, 0);
+    whole = std::min(whole, std::chrono::steady_clock::now() - begin);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(Program({"--undo"}).status, 0);
+    ASSERT_TRUE(WithoutScreenSaves(Now()) == WithoutScreenSaves(original))
+        << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
+    fs::remove_all(circuit_ / "ringhist");
+  }
 
   int cut = 0;
   constexpr int kKills = 16;

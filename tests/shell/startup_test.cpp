@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "circuit/circuit_data.h"
@@ -51,6 +54,22 @@ TEST_F(StartUpTest, ShowsTheBannerAndTheMenu) {
   EXPECT_TRUE(fs::is_directory("save"));
   EXPECT_EQ(ReadFile("../zab.ccn"), " 15 \r\n 9 \r\n 12 \r\n");
   EXPECT_EQ(circuit::Circuit().WrestlerCount, 2);
+}
+
+TEST_F(StartUpTest, TemporariesOfARunThatWasKilledAreRemoved) {
+  WriteSmallCircuit();
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string leftover = ".card.ovv.tmp-" + std::to_string(ended) + "-1";
+  const std::string mine = ".card.ovv.tmp-" + std::to_string(::getpid()) + "-1";
+  for (const std::string& name : {leftover, mine, "../" + leftover}) WriteFile(name, "half written");
+  Keys("");
+  RunUntilScriptEnds("zab7 save 1");
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_FALSE(fs::exists("../" + leftover));
+  EXPECT_TRUE(fs::exists(mine)) << "a temporary of a run that goes on is left alone";
 }
 
 TEST_F(StartUpTest, CardDatabaseIsCorruptWhenTheOverviewIsShortOrACardFileIsWrong) {

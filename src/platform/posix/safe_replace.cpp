@@ -89,6 +89,10 @@ std::string LinkTarget(std::string path, const std::string& dosName) {
 
 }  // namespace
 
+void RemoveLeftoverTemporaries(std::string_view dosFolder) {
+  RemoveStaleTemporaries(ResolveDosPath(dosFolder).string());
+}
+
 std::string FolderOfPath(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
