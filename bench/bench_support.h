@@ -153,6 +153,27 @@ inline bool ReadProgramBenchArgs(int argc, char** argv, int defaultRounds, Progr
   return true;
 }
 
+// Ends a benchmark whose work went wrong: a figure of wrong work is no figure.
+[[noreturn]] inline void Fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::exit(1);
+}
+
+// A whole-program benchmark over circuit sizes: BOOKTUNE GENERATOR [rounds] [cards...],
+// 300, 3,000 and 29,970 cards unless sizes are given; `measure(args, cards, rounds)` judges
+// one size, with the rounds given or `roundsFor(cards)`.
+template <typename Measure, typename RoundsFor>
+int RunOverSizes(int argc, char** argv, Measure&& measure, RoundsFor&& roundsFor) {
+  ProgramBenchArgs args;
+  if (!ReadProgramBenchArgs(argc, argv, 0, args)) return 2;
+  std::vector<int> sizes;
+  for (int i = 4; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {300, 3000, 29970};
+  bool ok = true;
+  for (int cards : sizes) ok &= measure(args, cards, args.rounds > 0 ? args.rounds : roundsFor(cards));
+  return Verdict(ok, sizes.size() > 1);
+}
+
 // A folder of this run's own under the system's temporary folder (not made):
 // booktune-<name>-bench-<process id>.
 inline fs::path BenchRoot(const std::string& name) {

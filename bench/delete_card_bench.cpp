@@ -95,13 +95,5 @@ bool Measure(const booktune::bench::ProgramBenchArgs& args, int cards, int round
 }  // namespace
 
 int main(int argc, char** argv) {
-  booktune::bench::ProgramBenchArgs args;
-  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 0, args)) return 2;
-  std::vector<int> sizes;
-  for (int i = 4; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {300, 3000, 29970};
-
-  bool ok = true;
-  for (int cards : sizes) ok &= Measure(args, cards, args.rounds > 0 ? args.rounds : cards > 3000 ? 10 : 15);
-  return booktune::bench::Verdict(ok, sizes.size() > 1);
+  return booktune::bench::RunOverSizes(argc, argv, Measure, [](int cards) { return cards > 3000 ? 10 : 15; });
 }

@@ -25,14 +25,10 @@
 
 namespace fs = std::filesystem;
 using booktune::bench::Median;
+using booktune::bench::Fail;
 using booktune::bench::Spawn;
 
 namespace {
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
-}
 
 // Card 1 deleted as the user does it (the list, no preview, yes, the closing message), the
 // tables loaded first; the seconds of the deletion alone.

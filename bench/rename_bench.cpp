@@ -21,6 +21,7 @@
 
 namespace fs = std::filesystem;
 using booktune::bench::Median;
+using booktune::bench::Fail;
 using booktune::bench::Spawn;
 
 namespace {
@@ -41,11 +42,6 @@ size_t OnCards(const fs::path& folder, const std::vector<std::string>& cardFiles
   size_t n = 0;
   for (const std::string& file : cardFiles) n += Occurrences(ReadAll(folder / file), name);
   return n;
-}
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
 }
 
 // The first title of the generated circuit, renamed and named back in turn.
@@ -124,13 +120,5 @@ bool Measure(const booktune::bench::ProgramBenchArgs& args, int cards, int round
 }  // namespace
 
 int main(int argc, char** argv) {
-  booktune::bench::ProgramBenchArgs args;
-  if (!booktune::bench::ReadProgramBenchArgs(argc, argv, 0, args)) return 2;
-  std::vector<int> sizes;
-  for (int i = 4; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-  if (sizes.empty()) sizes = {300, 3000, 29970};
-
-  bool ok = true;
-  for (int cards : sizes) ok &= Measure(args, cards, args.rounds > 0 ? args.rounds : cards > 3000 ? 15 : 25);
-  return booktune::bench::Verdict(ok, sizes.size() > 1);
+  return booktune::bench::RunOverSizes(argc, argv, Measure, [](int cards) { return cards > 3000 ? 15 : 25; });
 }

@@ -18,14 +18,10 @@
 
 namespace fs = std::filesystem;
 using booktune::bench::Median;
+using booktune::bench::Fail;
 using booktune::bench::Spawn;
 
 namespace {
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "%s\n", what.c_str());
-  std::exit(1);
-}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -33,6 +33,28 @@ struct Finished {
   std::string errors;  // error output
 };
 
+// The program started in `folder` with no input and its outputs dropped, not waited for.
+// Everything the child needs is made before the fork: a child of a process with threads
+// allocates nothing.
+pid_t StartQuietly(const fs::path& folder, const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = {ProgramPath()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
 // The program in `folder`, its input not a terminal, its outputs caught.
 Finished RunIn(const fs::path& folder, const std::vector<std::string>& arguments) {
   const fs::path out = folder / ".." / ".out", err = folder / ".." / ".err";
@@ -299,20 +321,8 @@ TEST_F(HistoryRunTest, AKilledDeletionIsCompletedAtTheNextStartAndUndoneWhole) {
   ASSERT_EQ(Keys("o").status, 0);
   testing::WriteFile(MainFolder() / "delete.keys", "d{Home}{Enter}ny{Enter}o");
   const Snapshot original = Now();
-  const std::string program = ProgramPath(), keys = (MainFolder() / "delete.keys").string();
-  auto start = [&] {
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(circuit_.c_str()) != 0) _exit(127);
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl(program.c_str(), program.c_str(), "--keys", keys.c_str(), "zab7", "save", "1", nullptr);
-      _exit(127);
-    }
-    return pid;
-  };
+  const std::string keys = (MainFolder() / "delete.keys").string();
+  auto start = [&] { return StartQuietly(circuit_, {"--keys", keys, "zab7", "save", "1"}); };
   // How long the whole deletion takes here, to spread the kills over it: the fastest of
   // three runs, so that a first run on a cold cache does not put the later kills after the
   // end.
@@ -363,20 +373,7 @@ TEST_F(HistoryRunTest, AKilledUndoIsFinishedAtTheNextStart) {
   circuit_ = GenerateTestCircuit(MainFolder(), 900, 30).circuitFolder;
   ASSERT_EQ(Keys("o").status, 0);
   const Snapshot original = Now();
-  const std::string program = ProgramPath();
-  auto undo = [&] {
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(circuit_.c_str()) != 0) _exit(127);
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      execl(program.c_str(), program.c_str(), "--undo", nullptr);
-      _exit(127);
-    }
-    return pid;
-  };
+  auto undo = [&] { return StartQuietly(circuit_, {"--undo"}); };
   ASSERT_EQ(Keys("d{Home}{Enter}ny{Enter}o").status, 0);
   const auto begin = std::chrono::steady_clock::now();
   int status = 0;
