@@ -62,17 +62,30 @@ std::string ChunkFileName(std::string_view base, int cardNumber) {
 
 void ExtractCardRecord(std::string_view base, int cardNumber, std::string_view outputName) {
   platform::TextReader in(ChunkFileName(base, cardNumber));
-  platform::TextWriter out(outputName, {.kind = platform::FileKind::kOwn});
+  // Only this run reads the preview back: a scratch file, which belongs to no change, so
+  // that a card looked at and then kept leaves nothing in the history.
+  platform::ScratchWriter out(outputName);
   const int position = PositionInChunk(cardNumber);
 
   // The records before the card's are skipped, its content lines copied.
-  for (int r = 1; r <= position; ++r) {
+  for (int r = 1; r < position; ++r) {
     std::int32_t lineCount = 0;
-    if (ReadCardRecord(in, lineCount, r == position ? &out : nullptr) != CardRecordRead::kComplete) break;
+    if (ReadCardRecord(in, lineCount, nullptr) != CardRecordRead::kComplete) {
+      out.Close();
+      return;
+    }
+  }
+  std::string numberLine;
+  if (in.ReadLine(numberLine, kNumberLineKeep)) {
+    const std::int32_t lineCount = platform::Val(numberLine);
+    for (std::int32_t i = 1; i <= lineCount; ++i) {
+      if (!in.ReadLinePieces([&out](std::string_view piece) { out.Write(piece); })) break;
+      out.Write("\r\n");
+    }
   }
 
   // What was read stands, also when the file ended early.
-  out.Commit();
+  out.Close();
 }
 
 }  // namespace booktune::circuit

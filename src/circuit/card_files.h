@@ -48,6 +48,7 @@ std::string ChunkFileName(std::string_view base, int cardNumber);
 
 // Writes the content lines of card n's record of family `base` to `outputName`, a name of
 // the program's own (whatever stands there is replaced, never written through a link). When the card file ends early, the output holds what was read.
+// It is a scratch file (only this run reads it back), kept in no change's history.
 void ExtractCardRecord(std::string_view base, int cardNumber, std::string_view outputName);
 
 enum class CardRecordRead {

@@ -243,6 +243,22 @@ TEST_F(HistoryRunTest, TheQuestionAnsweredYesInTheBoxUndoes) {
       << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
 }
 
+TEST_F(HistoryRunTest, LookingWithoutChangingMakesNoEntry) {
+  struct Case {
+    const char* what;
+    const char* keys;
+  } cases[] = {
+      {"a card's preview, then No to the deletion", "d{Home}{Enter}yqno"},
+      {"a dialog cancelled", "v{Alt+C}o"},
+      {"a list cancelled", "e{Enter}o"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Keys(c.keys).status, 0);
+    EXPECT_EQ(Program({"--history"}).output, "The history of this circuit is empty.\n");
+  }
+}
+
 TEST_F(HistoryRunTest, UndoWithoutAHistoryOrOfAMissingEntryChangesNothing) {
   const Snapshot original = Now();
   Finished empty = Program({"--undo"});
