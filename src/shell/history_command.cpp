@@ -14,6 +14,10 @@ std::string EntryLine(const platform::HistoryEntry& entry) {
          (entry.complete ? "" : "  (cut off)") + "\n";
 }
 
+std::string Counted(int count, const char* one, const char* several) {
+  return std::to_string(count) + " " + (count == 1 ? one : several);
+}
+
 }  // namespace
 
 std::string HistoryListing() {
@@ -36,7 +40,7 @@ UndoOutcome UndoCommand(int from, const std::function<UndoAnswer(const std::stri
       const std::string question =
           "This puts the circuit back as it was before entry " + std::to_string(first.number) + " (" +
           first.what + ", " + first.when + ") and so also undoes the " +
-          std::to_string(plan.entries.size() - 1) + " later entries, up to entry " +
+          Counted(int(plan.entries.size()) - 1, "later entry", "later entries") + ", up to entry " +
           std::to_string(plan.to) + ". Undo them all ?";
       switch (ask(question)) {
         case UndoAnswer::kYes:
@@ -51,8 +55,12 @@ UndoOutcome UndoCommand(int from, const std::function<UndoAnswer(const std::stri
     platform::CarryOutUndo(plan);
     std::vector<platform::HistoryEntry> entries = platform::ReadHistory();
     const int undoEntry = entries.empty() ? 0 : entries.front().number;
-    return {0, plan.what + ": done (" + std::to_string(plan.steps.size()) +
-                   " files put back). This undo is entry " + std::to_string(undoEntry) +
+    // Files the changes made are removed rather than put back, and most of them (new
+    // versions under a working name) were gone already: only the versions put back count.
+    int putBack = 0;
+    for (const platform::UndoPlan::Step& step : plan.steps) putBack += step.kept.empty() ? 0 : 1;
+    return {0, plan.what + ": done (" + Counted(putBack, "file", "files") +
+                   " put back). This undo is entry " + std::to_string(undoEntry) +
                    " of the history: booktune --undo undoes it again.\n"};
   } catch (const platform::HistoryError& error) {
     return {1, std::string(error.what()) + "\n"};

@@ -259,6 +259,21 @@ TEST_F(HistoryRunTest, LookingWithoutChangingMakesNoEntry) {
   }
 }
 
+// The undo counts the versions it put back, not the working names the change also made and
+// removed (a settings dialog's temptemp.cnf twice beside its two files).
+TEST_F(HistoryRunTest, TheUndoCountsTheFilesItPutBack) {
+  ASSERT_EQ(Keys("e{Home}{Enter}{Ctrl+Backspace}9{Enter}o").status, 0);  // 1: card.wht
+  Finished heat = Program({"--undo"});                                     // 2
+  EXPECT_NE(heat.output.find("Undo of entry 1 (Wrestler Heat): done (1 file put back)"), std::string::npos)
+      << heat.output;
+  ASSERT_EQ(Keys("a{Alt+O}o").status, 0);  // 3: zab.cnf and ..\zab.cnf
+  Finished asked = Program({"--undo", "2"});
+  EXPECT_NE(asked.errors.find("also undoes the 1 later entry, up to entry 3."), std::string::npos) << asked.errors;
+  Finished ratings = Program({"--undo"});
+  EXPECT_NE(ratings.output.find("Undo of entry 3 (Ratings): done (2 files put back)"), std::string::npos)
+      << ratings.output;
+}
+
 TEST_F(HistoryRunTest, UndoWithoutAHistoryOrOfAMissingEntryChangesNothing) {
   const Snapshot original = Now();
   Finished empty = Program({"--undo"});
