@@ -1,0 +1,39 @@
+# The Windows build (cmake/mingw-w64.cmake). It holds what builds for Windows today: the
+# platform library of the portable sources and of src/platform/windows/, and the platform
+# tests that hold there. The terminal and the layers above it do not build for Windows yet.
+set(booktune_machine windows)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(BOOKTUNE_WERROR)
+  add_compile_options(-Werror)
+endif()
+# Wide-character file APIs; nothing older than Windows 7.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+
+file(GLOB platform_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/*.cpp
+                                             ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/windows/*.cpp)
+add_library(booktune_platform STATIC ${platform_sources})
+target_include_directories(booktune_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_compile_definitions(booktune_platform PRIVATE BOOKTUNE_INSIDE_PLATFORM)
+
+if(BOOKTUNE_TESTS)
+  enable_testing()
+  # GoogleTest from its sources, built with the cross compiler.
+  set(BOOKTUNE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${BOOKTUNE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  include(GoogleTest)
+
+  # The platform tests that hold on Windows; the others need the parts of the platform
+  # that have no Windows implementation yet.
+  set(platform_test_sources text_rules_test.cpp line_scan_test.cpp)
+  list(TRANSFORM platform_test_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/)
+  file(GLOB windows_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/windows/*_test.cpp)
+  add_executable(platform_tests ${platform_test_sources} ${windows_test_sources})
+  target_include_directories(platform_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(platform_tests PRIVATE booktune_platform gtest gtest_main)
+  target_compile_definitions(platform_tests PRIVATE BOOKTUNE_INSIDE_PLATFORM)
+  # Listing the tests runs the .exe under Wine: when the tests run, not when they build.
+  gtest_discover_tests(platform_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+endif()
