@@ -6,6 +6,10 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(BOOKTUNE_WERROR)
   add_compile_options(-Werror)
 endif()
+# GCC 12 takes an optimised std::string assignment of a literal for an overlapping copy.
+if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 # Wide-character file APIs; nothing older than Windows 7.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 

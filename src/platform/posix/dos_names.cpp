@@ -10,24 +10,6 @@
 
 namespace booktune::platform {
 
-bool EqualsCaseBlind(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
-
-bool LessCaseBlind(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(AsciiLower(a[i]));
-    unsigned char y = static_cast<unsigned char>(AsciiLower(b[i]));
-    if (x != y) return x < y;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
-
 std::string JoinPath(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   std::string path = folder;
@@ -103,20 +85,6 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
     entries.push_back(std::move(item));
   }
   return true;
-}
-
-bool SplitName83(std::string_view fileName, std::string& name, std::string& extension) {
-  size_t dot = fileName.find('.');
-  if (dot == std::string_view::npos) {
-    name = fileName;
-    extension.clear();
-  } else {
-    if (fileName.find('.', dot + 1) != std::string_view::npos) return false;
-    if (dot + 1 == fileName.size()) return false;
-    name = fileName.substr(0, dot);
-    extension = fileName.substr(dot + 1);
-  }
-  return !name.empty() && name.size() <= 8 && extension.size() <= 3;
 }
 
 }  // namespace booktune::platform

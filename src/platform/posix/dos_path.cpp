@@ -84,20 +84,6 @@ std::string SpellingOnDisk(std::string_view dosName) {
   }
 }
 
-DosPathParts SplitPath(std::string_view dosName) {
-  size_t last = dosName.find_last_of("\\/");
-  if (last == std::string_view::npos) return {".\\", std::string(dosName)};
-  return {std::string(dosName.substr(0, last + 1)), std::string(dosName.substr(last + 1))};
-}
-
-std::string DosJoin(std::string_view dosFolder, std::string_view name) {
-  if (dosFolder.empty() || dosFolder == ".\\") return std::string(name);
-  std::string joined(dosFolder);
-  if (!IsNameSeparator(joined.back())) joined += '\\';
-  joined += name;
-  return joined;
-}
-
 std::string CurrentDirectory() {
   std::vector<char> buffer(4096);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

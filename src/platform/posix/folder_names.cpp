@@ -6,27 +6,7 @@
 
 namespace booktune::platform {
 
-bool IsNameSeparator(char c) { return c == '/' || c == '\\'; }
-
-bool BeginsWithDrive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
 int DriveExists(char) { return 0; }
-
-std::vector<std::string_view> NameParts(std::string_view name) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t stop = start;
-    while (stop < name.size() && !IsNameSeparator(name[stop])) ++stop;
-    std::string_view part = name.substr(start, stop - start);
-    start = stop + 1;
-    if (!part.empty() && part != ".") parts.push_back(part);
-  }
-  return parts;
-}
 
 std::string CurrentFolder() {
   std::string folder = CurrentDirectory();
