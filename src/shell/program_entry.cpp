@@ -64,6 +64,11 @@ bool IsEntryNumber(const std::string& word) {
   return std::atoi(word.c_str()) > 0;
 }
 
+bool LooksLikeANumber(const std::string& word) {
+  size_t digit = word.find_first_not_of("+-");
+  return digit != std::string::npos && digit <= 1 && word[digit] >= '0' && word[digit] <= '9';
+}
+
 Options ParseOptions(int argc, char** argv) {
   Options options;
   std::vector<std::string> words;
@@ -77,7 +82,14 @@ Options ParseOptions(int argc, char** argv) {
       options.history = true;
     } else if (arg == "--undo") {
       options.undo = true;
-      if (i + 1 < argc && IsEntryNumber(argv[i + 1])) options.undoEntry = std::atoi(argv[++i]);
+      if (i + 1 < argc && IsEntryNumber(argv[i + 1])) {
+        options.undoEntry = std::atoi(argv[++i]);
+      } else if (i + 1 < argc && LooksLikeANumber(argv[i + 1])) {
+        // A mistyped entry number ("0", "-1", "3x") would otherwise pass as a host word,
+        // which an undo never uses, and the newest change would be undone instead.
+        options.error = std::string("--undo takes an entry number of 1 or more, and \"") + argv[i + 1] + "\" is none";
+        break;
+      }
     } else if (arg == "--yes") {
       options.yes = true;
     } else if (arg == "--keys" || arg == "--screen") {
