@@ -4,7 +4,6 @@
 #include "platform/internal/file_open.h"
 
 #include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -49,15 +48,6 @@ Entry Probe(const std::string& path, const std::string& dosName, bool ownName) {
   throw FileError(kPathFileAccessError, "not a file", dosName);
 }
 
-int Descriptor(HANDLE handle, int flags, const std::string& dosName) {
-  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY | _O_NOINHERIT);
-  if (fd < 0) {
-    ::CloseHandle(handle);
-    throw FileError(kTooManyFiles, "no descriptor for the file", dosName);
-  }
-  return fd;
-}
-
 // An own name that is a link of any kind loses the link, never the file it leads to.
 void RemoveLinkUnder(const std::string& path, const std::string& dosName) {
   const Entry entry = Probe(path, dosName, true);
@@ -79,7 +69,7 @@ int OpenRegularForReading(const std::string& path, const std::string& dosName) {
   HANDLE handle = ::CreateFileW(WideName(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastWindowsError(dosName);
-  return Descriptor(handle, _O_RDONLY, dosName);
+  return DescriptorOver(handle, _O_RDONLY, dosName);
 }
 
 int OpenOwnFileForWriting(const std::string& path, const std::string& dosName) {
@@ -87,7 +77,7 @@ int OpenOwnFileForWriting(const std::string& path, const std::string& dosName) {
   HANDLE handle = ::CreateFileW(WideName(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastWindowsError(dosName);
-  return Descriptor(handle, _O_WRONLY, dosName);
+  return DescriptorOver(handle, _O_WRONLY, dosName);
 }
 
 int OpenOwnFileForUpdate(const std::string& path, const std::string& dosName, bool& created) {
@@ -97,7 +87,7 @@ int OpenOwnFileForUpdate(const std::string& path, const std::string& dosName, bo
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastWindowsError(dosName);
   created = ::GetLastError() != ERROR_ALREADY_EXISTS;
-  return Descriptor(handle, _O_RDWR, dosName);
+  return DescriptorOver(handle, _O_RDWR, dosName);
 }
 
 void RequireRegularOrMissing(const std::string& path, const std::string& dosName) {

@@ -1,5 +1,7 @@
 #include "platform/windows/win32.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include "platform/file_error.h"
@@ -26,6 +28,15 @@ std::string NarrowName(std::wstring_view wide) {
   std::string bytes(static_cast<size_t>(n), '\0');
   ::WideCharToMultiByte(kDosCodePage, 0, wide.data(), size, bytes.data(), n, "?", nullptr);
   return bytes;
+}
+
+int DescriptorOver(void* handle, int flags, const std::string& dosName) {
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) {
+    ::CloseHandle(handle);
+    throw FileError(kTooManyFiles, "no descriptor for the file", dosName);
+  }
+  return fd;
 }
 
 int DosErrorFromWindows(unsigned long code) {

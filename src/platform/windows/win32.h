@@ -16,6 +16,9 @@ namespace booktune::platform {
 std::wstring WideName(std::string_view bytes);
 std::string NarrowName(std::wstring_view wide);
 
+// A C run-time descriptor that owns `handle` (closed when it cannot be made).
+int DescriptorOver(void* handle, int flags, const std::string& dosName);
+
 // The DOS error number for a Windows error code (GetLastError).
 int DosErrorFromWindows(unsigned long code);
 // FileError for a Windows error code and a DOS file name, with the system's own words.
