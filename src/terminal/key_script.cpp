@@ -6,6 +6,7 @@
 
 #include "terminal/cp437.h"
 #include "terminal/keys.h"
+#include "terminal/text_screen.h"
 #include "platform/text_rules.h"
 
 namespace booktune::terminal {
@@ -82,6 +83,12 @@ void ParseBraced(std::string_view inner, std::vector<ScriptEvent>& out) {
   auto need = [&](size_t count) {
     if (n.size() != count) throw KeyScriptError("key script: wrong number of values in {" + trimmed + "}");
   };
+  // A place off the screen (rows 1 to 25, columns 1 to 80) is a mistake in the script,
+  // which the program would otherwise take as the nearest cell.
+  auto place = [&] {
+    if (n[0] < 1 || n[0] > TextScreen::kRows || n[1] < 1 || n[1] > TextScreen::kColumns)
+      throw KeyScriptError("key script: no such screen cell in {" + trimmed + "}");
+  };
   using K = MouseEvent::Kind;
   if (word == "code") {
     need(1);
@@ -93,22 +100,29 @@ void ParseBraced(std::string_view inner, std::vector<ScriptEvent>& out) {
     out.push_back(KeyEvent(keys::Extended(static_cast<unsigned char>(n[0]))));
   } else if (word == "click" || word == "rightclick") {
     need(2);
+    place();
     MouseButton b = word == "click" ? MouseButton::kLeft : MouseButton::kRight;
     out.push_back(Mouse(K::kPress, b, n[0], n[1]));
     out.push_back(Mouse(K::kRelease, b, n[0], n[1]));
   } else if (word == "press" || word == "rightpress") {
     need(2);
+    place();
     out.push_back(Mouse(K::kPress, word == "press" ? MouseButton::kLeft : MouseButton::kRight, n[0], n[1]));
   } else if (word == "release" || word == "rightrelease") {
-    if (!n.empty()) need(2);
+    if (!n.empty()) {
+      need(2);
+      place();
+    }
     MouseButton b = word == "release" ? MouseButton::kLeft : MouseButton::kRight;
     ScriptEvent e = Mouse(K::kRelease, b, n.empty() ? -1 : n[0], n.empty() ? -1 : n[1]);
     out.push_back(e);
   } else if (word == "move") {
     need(2);
+    place();
     out.push_back(Mouse(K::kMove, MouseButton::kLeft, n[0], n[1]));
   } else if (word == "wheelup" || word == "wheeldown") {
     need(2);
+    place();
     out.push_back(Mouse(word == "wheelup" ? K::kWheelUp : K::kWheelDown, MouseButton::kLeft, n[0], n[1]));
   } else if (word == "wait") {
     need(1);

@@ -29,7 +29,9 @@ TEST(KeyScript, ParsesTextNamedKeysAndMouse) {
 }
 
 TEST(KeyScript, RejectsBadScripts) {
-  for (const char* bad : {"{Nope}", "{Click 1}", "{WheelDown 3}", "{Alt+?}", "{Enter", "{Code 300}", "{Wait x}"}) {
+  for (const char* bad : {"{Nope}", "{Click 1}", "{WheelDown 3}", "{Alt+?}", "{Enter", "{Code 300}", "{Wait x}",
+                          "{Click 26 1}", "{Click 0 5}", "{Move 5 81}", "{RightPress 3 0}", "{Release 30 2}",
+                          "{WheelUp 0 0}"}) {
     EXPECT_THROW(ParseKeyScript(bad), KeyScriptError) << bad;
   }
 }
