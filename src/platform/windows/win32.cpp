@@ -73,9 +73,6 @@ int DosErrorFromWindows(unsigned long code) {
   }
 }
 
-namespace {
-
-// The system's words for the code, without the line end and the full stop it ends with.
 std::string SystemWords(unsigned long code) {
   wchar_t* text = nullptr;
   const DWORD n = ::FormatMessageW(
@@ -90,8 +87,6 @@ std::string SystemWords(unsigned long code) {
   if (words.empty()) return "Windows error " + std::to_string(code);
   return NarrowName(words);
 }
-
-}  // namespace
 
 void ThrowWindowsError(unsigned long code, const std::string& fileName) {
   throw FileError(DosErrorFromWindows(code), SystemWords(code), fileName);

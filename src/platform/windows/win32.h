@@ -21,6 +21,8 @@ int DescriptorOver(void* handle, int flags, const std::string& dosName);
 
 // The DOS error number for a Windows error code (GetLastError).
 int DosErrorFromWindows(unsigned long code);
+// The system's words for a Windows error code, without the line end and the full stop.
+std::string SystemWords(unsigned long code);
 // FileError for a Windows error code and a DOS file name, with the system's own words.
 [[noreturn]] void ThrowWindowsError(unsigned long code, const std::string& fileName);
 // The same for GetLastError().
