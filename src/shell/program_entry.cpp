@@ -106,6 +106,8 @@ Options ParseOptions(int argc, char** argv) {
     }
   }
   for (size_t i = 0; i < words.size(); ++i) options.hostText += (i ? " " : "") + words[i];
+  // The listing alone would be shown and the undo silently dropped.
+  if (options.error.empty() && options.history && options.undo) options.error = "--history and --undo are two runs: give one of them";
   return options;
 }
 

@@ -274,16 +274,20 @@ TEST_F(HistoryRunTest, TheUndoCountsTheFilesItPutBack) {
       << ratings.output;
 }
 
-TEST_F(HistoryRunTest, AnUndoBesideAWordThatIsNoEntryNumberIsRefusedAndUndoesNothing) {
+TEST_F(HistoryRunTest, AnUndoBesideAWordThatIsNoEntryNumberOrBesideHistoryIsRefusedAndUndoesNothing) {
   ASSERT_EQ(Keys("a{Alt+O}o").status, 0);
   const Snapshot changed = Now();
   const std::vector<std::vector<std::string>> cases = {
-      {"--undo", "0"}, {"--undo", "-1"}, {"--undo", "+1"}, {"--undo", "3x"}, {"--undo", "12345678901"}};
+      {"--undo", "0"}, {"--undo", "-1"}, {"--undo", "+1"}, {"--undo", "3x"}, {"--undo", "12345678901"},
+      {"--undo", "1", "--yes", "--history"}};
   for (const std::vector<std::string>& arguments : cases) {
-    SCOPED_TRACE(arguments[1]);
+    SCOPED_TRACE(arguments[1] + " " + arguments.back());
     Finished refused = Program(arguments);
     EXPECT_EQ(refused.status, 2);
-    EXPECT_NE(refused.errors.find("--undo takes an entry number of 1 or more"), std::string::npos) << refused.errors;
+    EXPECT_NE(refused.errors.find(arguments.back() == "--history" ? "--history and --undo are two runs"
+                                                                  : "--undo takes an entry number of 1 or more"),
+              std::string::npos)
+        << refused.errors;
     EXPECT_TRUE(Now() == changed) << Differences(changed, Now());
   }
   EXPECT_EQ(Program({"--history"}).output.find("   2  "), std::string::npos) << "nothing was undone";
