@@ -16,46 +16,12 @@
 #include "platform/internal/file_open.h"
 #include "platform/windows/win32.h"
 #include "support/table_case.h"
+#include "platform/windows/windows_folder_test.h"
 
 namespace booktune::platform {
 namespace {
 
-class WindowsFileOpenTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() /
-            ("booktune-open-" + std::to_string(::GetCurrentProcessId()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    std::filesystem::current_path(root_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  static void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static int NumberOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const FileError& error) {
-      return error.Number();
-    }
-    return 0;
-  }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path root_;
-};
+class WindowsFileOpenTest : public WindowsFolderTest {};
 
 TEST_F(WindowsFileOpenTest, ReadingLeavesTheFileOpenToOthersWritingAndRenaming) {
   Write("card.inf", "one\r\n");

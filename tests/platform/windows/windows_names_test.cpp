@@ -18,6 +18,7 @@
 #include "platform/internal/dos_names.h"
 #include "platform/windows/win32.h"
 #include "support/table_case.h"
+#include "platform/windows/windows_folder_test.h"
 
 namespace booktune::platform {
 namespace {
@@ -67,29 +68,6 @@ TEST(WindowsNamesTest, Cp437BytesRoundTripThroughTheWideApi) {
   EXPECT_EQ(NarrowName(L"\u4E2D.txt"), "?.txt");  // no CP437 form
 }
 
-// A fresh folder as the current directory for each test.
-class WindowsFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() /
-            ("booktune-" + std::to_string(::GetCurrentProcessId()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    std::filesystem::current_path(root_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  static void Touch(const std::filesystem::path& path) { std::ofstream(path) << "x"; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path root_;
-};
 
 TEST_F(WindowsFolderTest, ExistingNamesAreFoundInAnyCaseWithTheirOwnSpelling) {
   std::filesystem::create_directory("Circuit");

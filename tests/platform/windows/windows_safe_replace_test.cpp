@@ -18,50 +18,19 @@
 #include "platform/internal/safe_replace.h"
 #include "platform/platform_state.h"
 #include "support/table_case.h"
+#include "platform/windows/windows_folder_test.h"
 
 namespace booktune::platform {
 namespace {
 
-class WindowsSafeReplaceTest : public ::testing::Test {
+class WindowsSafeReplaceTest : public WindowsFolderTest {
  protected:
-  void SetUp() override {
-    ResetPlatformState();
-    previous_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() /
-            ("booktune-replace-" + std::to_string(::GetCurrentProcessId()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    std::filesystem::current_path(root_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
-      ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  static void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   static std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator("."))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-  }
-  static int NumberOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const FileError& error) {
-      return error.Number();
-    }
-    return 0;
   }
   // The whole safe replace of `dosName` with `bytes`, as the text files do it.
   static void Replace(const std::string& dosName, const std::string& bytes) {
@@ -74,10 +43,6 @@ class WindowsSafeReplaceTest : public ::testing::Test {
     InstallTemporary(tempPath, target.path, dosName);
     ::_close(fd);
   }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path root_;
 };
 
 TEST_F(WindowsSafeReplaceTest, NewVersionReplacesTheFileAndNoTemporaryStays) {

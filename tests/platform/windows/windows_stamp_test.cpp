@@ -9,34 +9,12 @@
 
 #include "platform/file_stamp.h"
 #include "platform/user_files.h"
+#include "platform/windows/windows_folder_test.h"
 
 namespace booktune::platform {
 namespace {
 
-class WindowsStampTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() /
-            ("booktune-stamp-" + std::to_string(::GetCurrentProcessId()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    std::filesystem::current_path(root_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  static void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path root_;
-};
+class WindowsStampTest : public WindowsFolderTest {};
 
 TEST_F(WindowsStampTest, StampTellsTheFileAndItsChangesByAnyName) {
   Write("zab.cnf", "one");
