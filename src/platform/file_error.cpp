@@ -3,6 +3,9 @@
 #include "platform/file_error.h"
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/dos_files.h"
 #include "platform/internal/dos_names.h"
@@ -91,5 +94,26 @@ FileError::FileError(int number, std::string reason, std::string fileName)
       number_(number),
       reason_(std::move(reason)),
       fileName_(std::move(fileName)) {}
+
+namespace {
+
+bool FolderOfNameExists(const std::string& fileName) {
+  try {
+    std::error_code error;
+    return std::filesystem::is_directory(ResolveDosPath(SplitPath(fileName).directory), error);
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void ThrowFileError(int errnoValue, const std::string& fileName) {
+  int number = DosErrorFromErrno(errnoValue);
+  if (errnoValue == ENOENT && !FolderOfNameExists(fileName)) number = kPathNotFound;
+  throw FileError(number, std::strerror(errnoValue), fileName);
+}
+
+void ThrowFileErrorFromErrno(const std::string& fileName) { ThrowFileError(errno, fileName); }
 
 }  // namespace booktune::platform

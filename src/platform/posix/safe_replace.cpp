@@ -16,41 +16,23 @@
 #include "platform/internal/dos_names.h"
 #include "platform/file_error.h"
 #include "platform/internal/file_open.h"
+#include "platform/internal/temporary_names.h"
 #include "platform/platform_state.h"
 
 namespace booktune::platform {
 namespace {
-
-constexpr std::string_view kTempMarker = ".tmp-";
-// Leaves room in a 255-byte name for the marker, the process id and the counter.
-constexpr size_t kTempBaseLimit = 200;
 
 std::string BaseOfPath(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// ".<name>.tmp-<pid>-<n>" of a process that has ended: the process id, else 0.
+// The process id of a temporary whose process has ended, else 0.
 long StaleTemporaryOwner(std::string_view name) {
-  if (name.size() < 2 || name[0] != '.') return 0;
-  size_t marker = name.rfind(kTempMarker);
-  if (marker == std::string_view::npos || marker < 2) return 0;
-  std::string_view numbers = name.substr(marker + kTempMarker.size());
-  size_t dash = numbers.find('-');
-  if (dash == std::string_view::npos) return 0;
-  std::string_view pid = numbers.substr(0, dash);
-  if (!AllDigits(pid) || !AllDigits(numbers.substr(dash + 1)) || pid.size() > 9) return 0;
-  long owner = std::strtol(std::string(pid).c_str(), nullptr, 10);
-  if (owner <= 0 || owner == long(::getpid())) return 0;
+  const unsigned long owner = TemporaryNameOwner(name);
+  if (owner == 0 || owner == static_cast<unsigned long>(::getpid())) return 0;
   if (::kill(pid_t(owner), 0) == 0 || errno != ESRCH) return 0;
-  return owner;
+  return long(owner);
 }
 
 // Once per folder and run: a folder is scanned when the first file in it is replaced. The
@@ -137,10 +119,9 @@ int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
   unsigned& counter = Platform().temporaryCounter;
   std::string folder = FolderOfPath(targetPath);
   RemoveStaleTemporaries(folder);
-  std::string base = BaseOfPath(targetPath).substr(0, kTempBaseLimit);
+  const std::string base = BaseOfPath(targetPath);
   for (int attempt = 0;; ++attempt) {
-    tempPath = JoinPath(folder, "." + base + std::string(kTempMarker) + std::to_string(::getpid()) + "-" +
-                                    std::to_string(++counter));
+    tempPath = JoinPath(folder, TemporaryName(base, static_cast<unsigned long>(::getpid()), ++counter));
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) return fd;
     if (errno != EEXIST || attempt > 100) {
@@ -154,10 +135,10 @@ int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
 std::string TemporaryPathBeside(const std::string& targetPath) {
   std::string folder = FolderOfPath(targetPath);
   RemoveStaleTemporaries(folder);
-  std::string base = BaseOfPath(targetPath).substr(0, kTempBaseLimit);
+  const std::string base = BaseOfPath(targetPath);
   for (;;) {
-    std::string path = JoinPath(folder, "." + base + std::string(kTempMarker) + std::to_string(::getpid()) +
-                                            "-" + std::to_string(++Platform().temporaryCounter));
+    std::string path =
+        JoinPath(folder, TemporaryName(base, static_cast<unsigned long>(::getpid()), ++Platform().temporaryCounter));
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0) return path;
   }

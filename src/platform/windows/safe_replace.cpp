@@ -17,15 +17,13 @@
 #include "platform/internal/file_open.h"
 #include "platform/folder_names.h"
 #include "platform/platform_state.h"
+#include "platform/internal/temporary_names.h"
 #include "platform/text_rules.h"
 #include "platform/windows/win32.h"
 
 namespace booktune::platform {
 namespace {
 
-constexpr std::string_view kTempMarker = ".tmp-";
-// Leaves room in a 255-character name for the marker, the process id and the counter.
-constexpr size_t kTempBaseLimit = 200;
 // The file attributes a new version takes over from the one it replaces.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -37,13 +35,6 @@ std::string BaseOfPath(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 bool ProcessRuns(DWORD pid) {
   HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // denied: it runs
@@ -53,17 +44,9 @@ bool ProcessRuns(DWORD pid) {
   return runs;
 }
 
-// ".<name>.tmp-<pid>-<n>" of a process that has ended: the process id, else 0.
+// The process id of a temporary whose process has ended, else 0.
 unsigned long StaleTemporaryOwner(std::string_view name) {
-  if (name.size() < 2 || name[0] != '.') return 0;
-  size_t marker = name.rfind(kTempMarker);
-  if (marker == std::string_view::npos || marker < 2) return 0;
-  std::string_view numbers = name.substr(marker + kTempMarker.size());
-  size_t dash = numbers.find('-');
-  if (dash == std::string_view::npos) return 0;
-  std::string_view pid = numbers.substr(0, dash);
-  if (!AllDigits(pid) || !AllDigits(numbers.substr(dash + 1)) || pid.size() > 9) return 0;
-  unsigned long owner = std::strtoul(std::string(pid).c_str(), nullptr, 10);
+  const unsigned long owner = TemporaryNameOwner(name);
   if (owner == 0 || owner == ::GetCurrentProcessId() || ProcessRuns(owner)) return 0;
   return owner;
 }
@@ -157,9 +140,8 @@ std::string ReplaceTargetPath(std::string_view dosName, FolderListings* listings
 
 namespace {
 
-std::string TemporaryName(const std::string& targetPath) {
-  return "." + BaseOfPath(targetPath).substr(0, kTempBaseLimit) + std::string(kTempMarker) +
-         std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++Platform().temporaryCounter);
+std::string OurTemporaryFor(const std::string& targetPath) {
+  return TemporaryName(BaseOfPath(targetPath), ::GetCurrentProcessId(), ++Platform().temporaryCounter);
 }
 
 }  // namespace
@@ -169,7 +151,7 @@ int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
   std::string folder = FolderOfPath(targetPath);
   RemoveStaleTemporaries(folder);
   for (int attempt = 0;; ++attempt) {
-    tempPath = JoinPath(folder, TemporaryName(targetPath));
+    tempPath = JoinPath(folder, OurTemporaryFor(targetPath));
     // Shared for deleting, so that it can be moved over the target while still open.
     HANDLE handle = ::CreateFileW(WideName(tempPath).c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -187,7 +169,7 @@ std::string TemporaryPathBeside(const std::string& targetPath) {
   std::string folder = FolderOfPath(targetPath);
   RemoveStaleTemporaries(folder);
   for (;;) {
-    std::string path = JoinPath(folder, TemporaryName(targetPath));
+    std::string path = JoinPath(folder, OurTemporaryFor(targetPath));
     if (AttributesOf(path) == INVALID_FILE_ATTRIBUTES) return path;
   }
 }
