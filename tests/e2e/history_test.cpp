@@ -33,33 +33,11 @@ struct Finished {
   std::string errors;  // error output
 };
 
-// The program started in `folder` with no input and its outputs dropped, not waited for.
-// Everything the child needs is made before the fork: a child of a process with threads
-// allocates nothing.
-pid_t StartQuietly(const fs::path& folder, const std::vector<std::string>& arguments) {
-  std::vector<std::string> args = {ProgramPath()};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// The program in `folder`, its input not a terminal, its outputs caught.
-Finished RunIn(const fs::path& folder, const std::vector<std::string>& arguments) {
-  const fs::path out = folder / ".." / ".out", err = folder / ".." / ".err";
-  // Everything the child needs is made before the fork: a child of a process with threads
-  // allocates nothing.
+// The program started in `folder` with no input, its outputs written to `out` and `err`,
+// not waited for. Everything the child needs is made before the fork: a child of a process
+// with threads allocates nothing.
+pid_t Start(const fs::path& folder, const std::vector<std::string>& arguments, const fs::path& out,
+            const fs::path& err) {
   std::vector<std::string> args = {ProgramPath()};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -77,6 +55,18 @@ Finished RunIn(const fs::path& folder, const std::vector<std::string>& arguments
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// The same with the outputs dropped.
+pid_t StartQuietly(const fs::path& folder, const std::vector<std::string>& arguments) {
+  return Start(folder, arguments, "/dev/null", "/dev/null");
+}
+
+// The program in `folder`, its input not a terminal, its outputs caught.
+Finished RunIn(const fs::path& folder, const std::vector<std::string>& arguments) {
+  const fs::path out = folder / ".." / ".out", err = folder / ".." / ".err";
+  const pid_t pid = Start(folder, arguments, out, err);
   int status = 0;
   waitpid(pid, &status, 0);
   Finished finished;
