@@ -1,33 +1,33 @@
-// Holding the signals that would end the program while a change of several files runs: a
-// hang-up, SIGTERM or SIGINT that arrives between two renames of a swap would leave a
-// circuit that cannot be opened. While a hold lasts such a signal waits; when the hold is
-// released, the program ends as the signal asked (terminal given back, files noted for
-// removal removed, status 128 + signal), in a terminal and in a key-script run alike.
-// SIGKILL and power loss cannot be held; the start-up recovery takes care of those.
+// Holding the requests that would end the program (signal_cleanup.h) while a change of
+// several files runs: a hang-up, SIGTERM, SIGINT, Ctrl+C or a closed console window that
+// arrives between two renames of a swap would leave a circuit that cannot be opened. While a
+// hold lasts such a request waits; when the hold is released, the program ends as the
+// request asked (console given back, files noted for removal removed, its exit status), in
+// a terminal and in a key-script run alike. SIGKILL, a task manager's end and power loss
+// cannot be held, nor a closed window on Windows beyond the few seconds the system allows;
+// the start-up recovery takes care of those.
 #pragma once
-
-#include <signal.h>
 
 namespace booktune::platform {
 
 class EndingSignalHold {
  public:
-  // Blocks every ending signal (the crash signals and SIGTSTP stay as they are). Threads
-  // started while the hold lasts inherit the block, so that only this thread takes them.
+  // Holds every request that ends the program (the crash signals and SIGTSTP stay as they
+  // are). On POSIX the hold belongs to the thread that makes it: threads started while it
+  // lasts inherit it, so that only this thread takes the signals. On Windows it holds the
+  // whole process. Holds nest: the outermost one decides.
   EndingSignalHold();
-  // Without Release() (an error is on its way out): the signal mask is put back, and a
-  // signal that came meanwhile then acts as it would have.
+  // Without Release() (an error is on its way out): the hold ends, and a request that came
+  // meanwhile then acts as it would have.
   ~EndingSignalHold();
   EndingSignalHold(const EndingSignalHold&) = delete;
   EndingSignalHold& operator=(const EndingSignalHold&) = delete;
 
-  // The work is complete and on disk: a signal that came meanwhile ends the program now;
-  // otherwise the mask is put back and the program goes on.
+  // The work is complete and on disk: a request that came meanwhile ends the program now;
+  // otherwise the program goes on as before the hold.
   void Release();
 
  private:
-  sigset_t held_;
-  sigset_t previous_;
   bool active_ = false;
 };
 

@@ -2,40 +2,65 @@
 
 #include <signal.h>
 #include <time.h>
-#include <unistd.h>
 
-#include "platform/signal_cleanup.h"
+#include "platform/internal/signal_end.h"
+#include "platform/posix/ending_signals.h"
 
 namespace booktune::platform {
+namespace {
 
-EndingSignalHold::EndingSignalHold() {
-  sigemptyset(&held_);
-  AddEndingSignals(held_);
-  active_ = pthread_sigmask(SIG_BLOCK, &held_, &previous_) == 0;
-}
+// The mask is the thread's own, and so is its hold.
+struct HoldState {
+  int depth = 0;
+  bool blocked = false;
+  sigset_t held;
+  sigset_t previous;
+};
+thread_local HoldState t_hold;
 
-EndingSignalHold::~EndingSignalHold() {
-  if (active_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-}
-
-void EndingSignalHold::Release() {
-  if (!active_) return;
-  // Only the signals this hold blocked (one that was blocked before stays pending), and only
-  // those that would end the program as they stand: a signal with a handler of its own, or
-  // ignored, is delivered to it when the mask is put back.
-  sigset_t taken = held_;
+// Only the signals the hold blocked (one that was blocked before stays pending), and only
+// those that would end the program as they stand: a signal with a handler of its own, or
+// ignored, is delivered to it when the mask is put back.
+void EndIfASignalCame() {
+  sigset_t taken = t_hold.held;
   for (int signal = 1; signal < NSIG; ++signal) {
     if (sigismember(&taken, signal) != 1) continue;
     struct sigaction action {};
-    if (sigismember(&previous_, signal) == 1 || sigaction(signal, nullptr, &action) != 0 ||
+    if (sigismember(&t_hold.previous, signal) == 1 || sigaction(signal, nullptr, &action) != 0 ||
         action.sa_handler != SIG_DFL)
       sigdelset(&taken, signal);
   }
   const timespec now{0, 0};
   const int signal = sigtimedwait(&taken, nullptr, &now);
   if (signal > 0) EndBySignal(signal);
+}
+
+void EndHold(bool complete) {
+  if (--t_hold.depth > 0 || !t_hold.blocked) return;
+  t_hold.blocked = false;
+  if (complete) EndIfASignalCame();
+  pthread_sigmask(SIG_SETMASK, &t_hold.previous, nullptr);
+}
+
+}  // namespace
+
+EndingSignalHold::EndingSignalHold() {
+  if (t_hold.depth++ == 0) {
+    sigemptyset(&t_hold.held);
+    AddEndingSignals(t_hold.held);
+    t_hold.blocked = pthread_sigmask(SIG_BLOCK, &t_hold.held, &t_hold.previous) == 0;
+  }
+  active_ = true;
+}
+
+EndingSignalHold::~EndingSignalHold() {
+  if (active_) EndHold(false);
+}
+
+void EndingSignalHold::Release() {
+  if (!active_) return;
   active_ = false;
-  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  EndHold(true);
 }
 
 }  // namespace booktune::platform

@@ -44,8 +44,6 @@ void WriteAll(int fd, const char* bytes, size_t length) {
   }
 }
 
-void OnEndingSignal(int signal) { platform::EndBySignal(signal); }
-
 void OnCrashSignal(int signal) {
   RestoreTerminalNow();
   // SA_RESETHAND has put the default action back: die of the same signal.
@@ -116,11 +114,7 @@ void ArmTerminalGuard(int inputFd, int outputFd, const termios& originalModes,
   SetTerminalRestoreBytes(restoreBytes);
   g_guard.haveProgramModes = 0;
   g_guard.resumeLength = 0;
-  sigset_t ending;
-  sigemptyset(&ending);
-  platform::AddEndingSignals(ending);
-  for (int signal = 1; signal < kSignalSlots; ++signal)
-    if (sigismember(&ending, signal) == 1) Install(signal, OnEndingSignal, 0);
+  // The signals that end the program are the platform's: it ends through this restore.
   platform::SetSignalEndAction(RestoreTerminalNow);
   sigaction(SIGTSTP, nullptr, &g_guard.previousStop);
   InstallStop();
@@ -137,11 +131,6 @@ void DisarmTerminalGuard() {
   if (!g_guard.armed) return;
   g_guard.armed = 0;
   platform::SetSignalEndAction(nullptr);
-  sigset_t ending;
-  sigemptyset(&ending);
-  platform::AddEndingSignals(ending);
-  for (int signal = 1; signal < kSignalSlots; ++signal)
-    if (sigismember(&ending, signal) == 1) sigaction(signal, &g_guard.previous[signal], nullptr);
   sigaction(SIGTSTP, &g_guard.previousStop, nullptr);
   for (int signal : kCrashSignals) sigaction(signal, &g_guard.previous[signal], nullptr);
   sigaction(SIGWINCH, &g_guard.previousWinch, nullptr);
