@@ -29,10 +29,15 @@ if(BOOKTUNE_TESTS)
   add_subdirectory(${BOOKTUNE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   include(GoogleTest)
 
-  # The platform tests that hold on Windows; the others need the parts of the platform
-  # that have no Windows implementation yet.
-  set(platform_test_sources text_rules_test.cpp line_scan_test.cpp)
-  list(TRANSFORM platform_test_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/)
+  # Every platform test, but those whose code has no Windows half yet, and the folder fixture
+  # of tests/support (it needs nothing above the platform).
+  file(GLOB platform_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/*_test.cpp)
+  set(platform_tests_not_yet_on_windows dos_files folder_names history line_starts platform_state
+                                        scratch_file signal_hold text_file)
+  foreach(name ${platform_tests_not_yet_on_windows})
+    list(FILTER platform_test_sources EXCLUDE REGEX "/${name}_test\\.cpp$")
+  endforeach()
+  list(APPEND platform_test_sources ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/folder_test.cpp)
   file(GLOB windows_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/windows/*_test.cpp)
   add_executable(platform_tests ${platform_test_sources} ${windows_test_sources})
   target_include_directories(platform_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)

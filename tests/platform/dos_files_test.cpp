@@ -12,7 +12,7 @@
 
 #include "platform/file_error.h"
 #include "support/table_case.h"
-#include "support/toolkit_test.h"
+#include "support/folder_test.h"
 
 namespace booktune::platform {
 namespace {
@@ -24,7 +24,7 @@ using Names = std::vector<std::string>;
 using testing::FileErrorNumberOf;
 using testing::FolderNames;
 
-class DosFilesTest : public testing::ToolkitTest {
+class DosFilesTest : public testing::FolderTest {
  protected:
   static void Touch(const Names& names) {
     for (const std::string& name : names) WriteFile(name, name);

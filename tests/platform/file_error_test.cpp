@@ -3,18 +3,21 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "support/toolkit_test.h"
+#include "support/folder_test.h"
 
 namespace booktune::platform {
 namespace {
 
 TEST(FileErrorTest, ErrnoValuesMapToDosNumbers) {
-  const std::vector<std::pair<int, int>> cases = {
-      {ENOENT, 53}, {EACCES, 70}, {EPERM, 70},        {EROFS, 70},  {ENOSPC, 61},
-      {EFBIG, 61},  {EDQUOT, 61}, {ENOTDIR, 76},      {EISDIR, 75}, {ENAMETOOLONG, 52},
-      {EEXIST, 58}, {EMFILE, 67}, {ENFILE, 67},       {EIO, 57},    {EXDEV, 74},
-      {EINVAL, 75}, {EBUSY, 75},  {ENOTEMPTY, 75},
+  std::vector<std::pair<int, int>> cases = {
+      {ENOENT, 53}, {EACCES, 70}, {EPERM, 70},   {EROFS, 70},        {ENOSPC, 61},
+      {EFBIG, 61},  {ENOTDIR, 76}, {EISDIR, 75}, {ENAMETOOLONG, 52}, {EEXIST, 58},
+      {EMFILE, 67}, {ENFILE, 67},  {EIO, 57},    {EXDEV, 74},        {EINVAL, 75},
+      {EBUSY, 75},  {ENOTEMPTY, 75},
   };
+#ifdef EDQUOT  // no disk quotas on Windows
+  cases.push_back({EDQUOT, 61});
+#endif
   for (auto [errnoValue, number] : cases)
     EXPECT_EQ(DosErrorFromErrno(errnoValue), number) << "errno " << errnoValue;
 }
@@ -37,7 +40,7 @@ TEST(FileErrorTest, MessageNamesNumberMeaningFileAndReason) {
   EXPECT_EQ(error.FileName(), "card.inf");
 }
 
-class FileErrorFolderTest : public testing::ToolkitTest {};
+class FileErrorFolderTest : public testing::FolderTest {};
 
 TEST_F(FileErrorFolderTest, MissingEntryIsPathNotFoundWhenItsFolderIsMissing) {
   std::filesystem::create_directory("../Plugins");

@@ -16,7 +16,7 @@
 #include "platform/file_error.h"
 #include "platform/scratch_file.h"
 #include "platform/text_file.h"
-#include "support/toolkit_test.h"
+#include "support/folder_test.h"
 
 namespace booktune::platform {
 namespace {
@@ -45,10 +45,10 @@ std::map<std::string, std::string> Folders(const fs::path& main) {
   return files;
 }
 
-class HistoryTest : public testing::ToolkitTest {
+class HistoryTest : public testing::FolderTest {
  protected:
   void SetUp() override {
-    ToolkitTest::SetUp();
+    FolderTest::SetUp();
     Fresh();
   }
   // The circuit folder and the main folder hold the fixture's files and nothing else.

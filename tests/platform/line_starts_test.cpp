@@ -6,7 +6,7 @@
 
 #include "platform/file_error.h"
 #include "platform/text_file.h"
-#include "support/toolkit_test.h"
+#include "support/folder_test.h"
 
 namespace booktune::platform {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using testing::FileErrorNumberOf;
 using testing::WriteFile;
 
-class LineStartsTest : public testing::ToolkitTest {};
+class LineStartsTest : public testing::FolderTest {};
 
 constexpr long long kPiece = static_cast<long long>(kLineStartsPieceBytes);
 

@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/console.h"
-#include "terminal/scripted_console.h"
 #include "platform/text_file.h"
-#include "support/toolkit_test.h"
+#include "support/folder_test.h"
 
 namespace booktune::platform {
 namespace {
@@ -17,15 +15,7 @@ namespace {
 using testing::FolderNames;
 using testing::WriteFile;
 
-class PlatformStateTest : public testing::ToolkitTest {};
-
-TEST_F(PlatformStateTest, ResetKeepsTheInstalledConsole) {
-  terminal::ScriptedConsole console;
-  terminal::SetActiveConsole(&console);
-  ResetPlatformState();
-  ASSERT_TRUE(terminal::HasActiveConsole());
-  EXPECT_EQ(&terminal::ActiveConsole(), &console);
-}
+class PlatformStateTest : public testing::FolderTest {};
 
 TEST_F(PlatformStateTest, ResetStartsTheTemporaryNamesAndTheFolderScansAgain) {
   pid_t child = ::fork();

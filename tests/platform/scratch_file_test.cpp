@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/file_error.h"
-#include "support/toolkit_test.h"
+#include "support/folder_test.h"
 
 namespace booktune::platform {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using testing::ReadFile;
 using testing::WriteFile;
 
-class ScratchFileTest : public testing::ToolkitTest {};
+class ScratchFileTest : public testing::FolderTest {};
 
 std::string ReadAll(ScratchFile& file) {
   std::string out(size_t(file.Size()), '\0');

@@ -13,7 +13,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
-#include "support/toolkit_test.h"
+#include "support/folder_test.h"
 
 namespace booktune::platform {
 namespace {
@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 using testing::FileErrorNumberOf;
 using testing::FolderNames;
 
-class TextFileTest : public testing::ToolkitTest {};
+class TextFileTest : public testing::FolderTest {};
 
 struct LineCase {
   std::string bytes;
