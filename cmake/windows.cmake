@@ -13,11 +13,9 @@ endif()
 # Wide-character file APIs; nothing older than Windows 7.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
-file(GLOB platform_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/*.cpp
-                                             ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/windows/*.cpp)
-add_library(booktune_platform STATIC ${platform_sources})
-target_include_directories(booktune_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-target_compile_definitions(booktune_platform PRIVATE BOOKTUNE_INSIDE_PLATFORM)
+booktune_module(platform)
+# CommandLineToArgvW (the program's words).
+target_link_libraries(booktune_platform PUBLIC shell32)
 
 if(BOOKTUNE_TESTS)
   enable_testing()
@@ -46,3 +44,23 @@ if(BOOKTUNE_TESTS)
   # Listing the tests runs the .exe under Wine: when the tests run, not when they build.
   gtest_discover_tests(platform_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endif()
+
+# What holds only on POSIX, and why, in one place. The end-to-end tests of tests/e2e drive
+# the program in a pseudo-terminal through libvterm, and the fuzz targets of fuzz/ need
+# clang's libFuzzer: neither is built for Windows. The tests below are left out of the
+# Windows runs; those whose sources say "#ifndef _WIN32" need POSIX calls even to build.
+set(booktune_posix_only_tests
+  # A folder its user may not list: POSIX permissions, and a second user (fork, setuid).
+  FileDialogTest.AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays
+  # A full disk made by a file-size limit (setrlimit), in a child process (fork).
+  CardDeletionTest.AFullDiskLeavesEveryCurrentFileAndBackupAsItWas
+  RenameTitleTest.ADiskThatFillsLeavesEveryFileAsItWas
+  # A temporary left behind by a process that has ended: a process id from fork.
+  StartUpTest.TemporariesOfARunThatWasKilledAreRemoved
+  # A FIFO (mkfifo) where a screen save file goes.
+  ErrorReportFiles.AScreenSaveThatFailsIsNamedByItsPath
+  # A file its user may not read: POSIX permissions, and a second user (setuid).
+  ErrorReportFiles.AColourFileThatCannotBeReadIsReportedSoAndKept
+  # A report left as it stands, told by its inode number (lstat).
+  CardCheckTest.AnUnchangedReportIsLeftAsItStands
+)

@@ -69,11 +69,12 @@ bool LooksLikeANumber(const std::string& word) {
   return digit != std::string::npos && digit <= 1 && word[digit] >= '0' && word[digit] <= '9';
 }
 
-Options ParseOptions(int argc, char** argv) {
+Options ParseOptions(const std::vector<std::string>& arguments) {
   Options options;
   std::vector<std::string> words;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
+  const size_t count = arguments.size();
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& arg = arguments[i];
     if (arg == "--help") {
       options.help = true;
     } else if (arg == "--version") {
@@ -82,22 +83,22 @@ Options ParseOptions(int argc, char** argv) {
       options.history = true;
     } else if (arg == "--undo") {
       options.undo = true;
-      if (i + 1 < argc && IsEntryNumber(argv[i + 1])) {
-        options.undoEntry = std::atoi(argv[++i]);
-      } else if (i + 1 < argc && LooksLikeANumber(argv[i + 1])) {
+      if (i + 1 < count && IsEntryNumber(arguments[i + 1])) {
+        options.undoEntry = std::atoi(arguments[++i].c_str());
+      } else if (i + 1 < count && LooksLikeANumber(arguments[i + 1])) {
         // A mistyped entry number ("0", "-1", "3x") would otherwise pass as a host word,
         // which an undo never uses, and the newest change would be undone instead.
-        options.error = std::string("--undo takes an entry number of 1 or more, and \"") + argv[i + 1] + "\" is none";
+        options.error = std::string("--undo takes an entry number of 1 or more, and \"") + arguments[i + 1] + "\" is none";
         break;
       }
     } else if (arg == "--yes") {
       options.yes = true;
     } else if (arg == "--keys" || arg == "--screen") {
-      if (i + 1 >= argc) {
+      if (i + 1 >= count) {
         options.error = arg + " needs a file name";
         break;
       }
-      (arg == "--keys" ? options.keysFile : options.screenFile) = argv[++i];
+      (arg == "--keys" ? options.keysFile : options.screenFile) = arguments[++i];
     } else if (arg.rfind("--", 0) == 0) {
       options.error = "unknown option " + arg;
       break;
@@ -138,8 +139,8 @@ bool AskInProgramBox(const std::string& question) {
 
 }  // namespace
 
-int ProgramEntry(int argc, char** argv) {
-  Options options = ParseOptions(argc, argv);
+int ProgramEntry(const std::vector<std::string>& arguments) {
+  Options options = ParseOptions(arguments);
   if (!options.error.empty()) {
     std::fprintf(stderr, "booktune: %s\n%s", options.error.c_str(), kUsage);
     return 2;

@@ -1,8 +1,10 @@
 #include "circuit/card_deletion.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -255,6 +257,7 @@ TEST_F(CardDeletionTest, AMissingCardFileEndsInTheErrorReportWithNothingLost) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 // A file-size limit in a child process: the new results files cannot be written.
 TEST_F(CardDeletionTest, AFullDiskLeavesEveryCurrentFileAndBackupAsItWas) {
   Generate(62);
@@ -281,6 +284,7 @@ TEST_F(CardDeletionTest, AFullDiskLeavesEveryCurrentFileAndBackupAsItWas) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(Snapshot(), before);
 }
+#endif
 
 }  // namespace
 }  // namespace booktune::circuit

@@ -1,7 +1,9 @@
 #include "circuit/renaming.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -351,6 +353,7 @@ TEST_F(RenameTitleTest, TheBoxesSayWhatIsAsked) {
       << Row(11);
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(RenameTitleTest, ADiskThatFillsLeavesEveryFileAsItWas) {
   // Bigger than card.ttl, smaller than a card file of 30 records.
   WriteFile("cardra.001", CardFile(true, 1, kShort, kLong) + std::string(4000, 'x') + "\r\n");
@@ -370,6 +373,7 @@ TEST_F(RenameTitleTest, ADiskThatFillsLeavesEveryFileAsItWas) {
   EXPECT_EQ(number, 61);
   EXPECT_EQ(ChangedNames(before, Files()), std::vector<std::string>{});
 }
+#endif
 
 TEST_F(RenameTitleTest, AMissingCardFileIsAnErrorAndChangesNothing) {
   std::filesystem::remove("cardta.002");

@@ -1,7 +1,5 @@
 #include "config/config_store.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -400,7 +398,7 @@ TEST_F(ConfigStoreTest, AChangeRewritesEachFileOnceWithAllItsKeys) {
 TEST_F(ConfigStoreTest, AChangeThatCannotBeWrittenWholeLeavesEveryFileAsItWas) {
   WriteFile("zab.cnf", "a=1\r\n");
   WriteFile(MainFolder() / "zab.cnf", "m=1\r\n");
-  ::chmod((MainFolder() / "zab.cnf").c_str(), 0444);
+  std::filesystem::permissions(MainFolder() / "zab.cnf", std::filesystem::perms(0444));
   ConfigChange change;
   change.Set("zab.cnf", "a", "2");
   change.Set("..\\zab.cnf", "m", "2");
@@ -412,7 +410,7 @@ TEST_F(ConfigStoreTest, AChangeThatCannotBeWrittenWholeLeavesEveryFileAsItWas) {
     EXPECT_EQ(error.Number(), 70);
     EXPECT_EQ(error.FileName(), "..\\zab.cnf");
   }
-  ::chmod((MainFolder() / "zab.cnf").c_str(), 0644);
+  std::filesystem::permissions(MainFolder() / "zab.cnf", std::filesystem::perms(0644));
   EXPECT_EQ(ReadFile("zab.cnf"), "a=1\r\n");
   EXPECT_EQ(ReadFile(MainFolder() / "zab.cnf"), "m=1\r\n");
   EXPECT_FALSE(std::filesystem::exists("temptemp.cnf"));

@@ -1,7 +1,9 @@
 #include "lists/file_dialog.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -226,6 +228,7 @@ TEST_F(FileDialogTest, NamesInUtf8ShowAsTheirCharacters) {
   EXPECT_EQ(BottomRowFolder(), "..." + above.substr(above.size() - 31) + "Ärger");
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(FileDialogTest, AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays) {
   fs::create_directories("tpl/locked/inner");
   fs::permissions("tpl/locked", fs::perms::none);
@@ -275,6 +278,7 @@ TEST_F(FileDialogTest, AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays
   EXPECT_EQ(WEXITSTATUS(status), 0)
       << "1: no message or the dialog ended; 2: an error; 3: no user to run as";
 }
+#endif
 
 TEST_F(FileDialogTest, DotDotAtTheRootStays) {
   Keys("");

@@ -1,7 +1,6 @@
 // The settings dialogs over files as the simulation leaves them, with the store as the
 // program sets it: the bytes each dialog writes, what no dialog may lose, and a change that
 // cannot be written whole.
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -199,7 +198,7 @@ TEST_F(SettingsFilesTest, ADialogWhoseFileIsReadOnlyWritesNeitherFile) {
     SetCircuitConfig(circuit);
     SetMainConfig(main);
     const auto mainPath = MainFolder() / "zab.cnf";
-    ::chmod(mainPath.c_str(), 0444);
+    std::filesystem::permissions(mainPath, std::filesystem::perms(0444));
     Keys("o");
     try {
       c.editor();
@@ -207,7 +206,7 @@ TEST_F(SettingsFilesTest, ADialogWhoseFileIsReadOnlyWritesNeitherFile) {
     } catch (const platform::FileError& error) {
       EXPECT_EQ(error.Number(), 70) << c.name;
     }
-    ::chmod(mainPath.c_str(), 0644);
+    std::filesystem::permissions(mainPath, std::filesystem::perms(0644));
     EXPECT_EQ(CircuitConfig(), circuit) << c.name;
     EXPECT_EQ(MainConfig(), main) << c.name;
     EXPECT_FALSE(std::filesystem::exists("temptemp.cnf")) << c.name;

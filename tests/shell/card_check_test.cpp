@@ -1,7 +1,9 @@
 #include "shell/card_check.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -79,6 +81,7 @@ TEST_F(CardCheckTest, TheReportNamesTheCardListFilesWhenTheyAreShortOrBeyondTheC
   }
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 // The same report as before is left as it stands (no new file, no flush); a different one,
 // or one that is a link, gets a new file of its own, and the file the link named stays.
 TEST_F(CardCheckTest, AnUnchangedReportIsLeftAsItStands) {
@@ -119,6 +122,7 @@ TEST_F(CardCheckTest, AnUnchangedReportIsLeftAsItStands) {
   EXPECT_EQ(Check(30), 0);
   EXPECT_EQ(fs::hard_link_count("elsewhere.txt"), 1u) << "a second hard link was kept as the report";
 }
+#endif
 
 TEST_F(CardCheckTest, NoCardsNoCheckNoReport) {
   EXPECT_EQ(Check(0), 0);

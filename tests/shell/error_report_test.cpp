@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -84,13 +86,16 @@ class ErrorReportFiles : public testing::ToolkitTest {
   }
 };
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(ErrorReportFiles, AScreenSaveThatFailsIsNamedByItsPath) {
   ASSERT_EQ(::mkfifo("tpcopy.1", 0644), 0);
   std::string report = ReportOf([] { ui::SaveScreen(ui::SaveSlot{1}); });
   std::string path = std::filesystem::current_path() / "tpcopy.1";
   EXPECT_EQ(report, "Booktune stopped: error 75 (Path/File access error) on " + path + ": not a regular file");
 }
+#endif
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(ErrorReportFiles, AColourFileThatCannotBeReadIsReportedSoAndKept) {
   testing::WriteFile("../zab.ccn", " 14 \r\n");
   ::chmod("../zab.ccn", 0);
@@ -107,6 +112,7 @@ TEST_F(ErrorReportFiles, AColourFileThatCannotBeReadIsReportedSoAndKept) {
       ::testing::ExitedWithCode(0), "\\[Booktune stopped: error 70 \\(Permission denied\\) on \\.\\.\\\\zab\\.ccn\\]");
   EXPECT_EQ(testing::ReadFile("../zab.ccn"), " 14 \r\n");
 }
+#endif
 
 TEST(ErrorReport, OtherEndings) {
   EXPECT_EQ(EndingOf(ui::FatalWindowError{"Cannot handle window."}).report,

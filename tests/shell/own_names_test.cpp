@@ -2,8 +2,6 @@
 // that name: a symbolic link or a second hard link planted there is never written through.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -121,7 +119,7 @@ TEST_F(OwnNamesTest, ALinkUnderAnOwnNameIsReplacedAndWhatItNamedStaysAsItWas) {
       for (const std::string& name : planted) {
         const fs::path outside = OutsideFor(name);
         WriteFile(outside, "precious " + name + "\r\n");
-        ::chmod(outside.c_str(), 0640);
+        fs::permissions(outside, fs::perms(0640));
         kind.plant(name, outside);
       }
 

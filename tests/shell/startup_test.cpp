@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -56,6 +58,7 @@ TEST_F(StartUpTest, ShowsTheBannerAndTheMenu) {
   EXPECT_EQ(circuit::Circuit().WrestlerCount, 2);
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(StartUpTest, TemporariesOfARunThatWasKilledAreRemoved) {
   WriteSmallCircuit();
   const pid_t ended = ::fork();
@@ -71,6 +74,7 @@ TEST_F(StartUpTest, TemporariesOfARunThatWasKilledAreRemoved) {
   EXPECT_FALSE(fs::exists("../" + leftover));
   EXPECT_TRUE(fs::exists(mine)) << "a temporary of a run that goes on is left alone";
 }
+#endif
 
 TEST_F(StartUpTest, CardDatabaseIsCorruptWhenTheOverviewIsShortOrACardFileIsWrong) {
   using Files = std::pair<std::string_view, bool>;  // card.ovv, and whether the card files are right
