@@ -1,6 +1,5 @@
-# The Windows build (cmake/mingw-w64.cmake). It holds what builds for Windows today: the
-# platform library of the portable sources and of src/platform/windows/, and the platform
-# tests that hold there. The terminal and the layers above it do not build for Windows yet.
+# The Windows build (cmake/mingw-w64.cmake): every library of src/, and the tests that hold
+# on Windows, run under Wine.
 set(booktune_machine windows)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(BOOKTUNE_WERROR)
@@ -13,9 +12,41 @@ endif()
 # Wide-character file APIs; nothing older than Windows 7.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
+# The same libraries of the same sources as on POSIX; the terminal and the platform take
+# their windows/ folders, and nothing needs ncurses.
 booktune_module(platform)
 # CommandLineToArgvW (the program's words).
 target_link_libraries(booktune_platform PUBLIC shell32)
+booktune_module(terminal booktune_platform)
+booktune_module(ui booktune_terminal)
+booktune_module(lists booktune_ui)
+booktune_module(config booktune_platform)
+booktune_module(circuit booktune_lists booktune_config)
+booktune_module(settings booktune_lists booktune_config)
+add_library(booktune_program_state STATIC src/shell/program_state.cpp)
+target_include_directories(booktune_program_state PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_link_libraries(booktune_program_state PUBLIC booktune_circuit booktune_settings)
+booktune_module(shell booktune_program_state)
+
+# What holds only on POSIX, and why, in one place. The end-to-end tests of tests/e2e drive
+# the program in a pseudo-terminal through libvterm, and the fuzz targets of fuzz/ need
+# clang's libFuzzer: neither is built for Windows. The tests below are left out of the
+# Windows runs; those whose sources say "#ifndef _WIN32" need POSIX calls even to build.
+set(booktune_posix_only_tests
+  # A folder its user may not list: POSIX permissions, and a second user (fork, setuid).
+  FileDialogTest.AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays
+  # A full disk made by a file-size limit (setrlimit), in a child process (fork).
+  CardDeletionTest.AFullDiskLeavesEveryCurrentFileAndBackupAsItWas
+  RenameTitleTest.ADiskThatFillsLeavesEveryFileAsItWas
+  # A temporary left behind by a process that has ended: a process id from fork.
+  StartUpTest.TemporariesOfARunThatWasKilledAreRemoved
+  # A FIFO (mkfifo) where a screen save file goes.
+  ErrorReportFiles.AScreenSaveThatFailsIsNamedByItsPath
+  # A file its user may not read: POSIX permissions, and a second user (setuid).
+  ErrorReportFiles.AColourFileThatCannotBeReadIsReportedSoAndKept
+  # A report left as it stands, told by its inode number (lstat).
+  CardCheckTest.AnUnchangedReportIsLeftAsItStands
+)
 
 if(BOOKTUNE_TESTS)
   enable_testing()
@@ -43,24 +74,20 @@ if(BOOKTUNE_TESTS)
   target_compile_definitions(platform_tests PRIVATE BOOKTUNE_INSIDE_PLATFORM)
   # Listing the tests runs the .exe under Wine: when the tests run, not when they build.
   gtest_discover_tests(platform_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
-endif()
 
-# What holds only on POSIX, and why, in one place. The end-to-end tests of tests/e2e drive
-# the program in a pseudo-terminal through libvterm, and the fuzz targets of fuzz/ need
-# clang's libFuzzer: neither is built for Windows. The tests below are left out of the
-# Windows runs; those whose sources say "#ifndef _WIN32" need POSIX calls even to build.
-set(booktune_posix_only_tests
-  # A folder its user may not list: POSIX permissions, and a second user (fork, setuid).
-  FileDialogTest.AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays
-  # A full disk made by a file-size limit (setrlimit), in a child process (fork).
-  CardDeletionTest.AFullDiskLeavesEveryCurrentFileAndBackupAsItWas
-  RenameTitleTest.ADiskThatFillsLeavesEveryFileAsItWas
-  # A temporary left behind by a process that has ended: a process id from fork.
-  StartUpTest.TemporariesOfARunThatWasKilledAreRemoved
-  # A FIFO (mkfifo) where a screen save file goes.
-  ErrorReportFiles.AScreenSaveThatFailsIsNamedByItsPath
-  # A file its user may not read: POSIX permissions, and a second user (setuid).
-  ErrorReportFiles.AColourFileThatCannotBeReadIsReportedSoAndKept
-  # A report left as it stands, told by its inode number (lstat).
-  CardCheckTest.AnUnchangedReportIsLeftAsItStands
-)
+  # The tests of the layers above the platform: one binary per folder, as on POSIX, each run
+  # whole under Wine as one test (a Wine process for every case would cost minutes).
+  add_library(booktune_test_support STATIC tests/support/folder_test.cpp tests/support/toolkit_test.cpp)
+  target_include_directories(booktune_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(booktune_test_support PUBLIC booktune_program_state gtest)
+  list(JOIN booktune_posix_only_tests ":" posix_only_filter)
+  # The folders above the terminal follow when the platform's files all build for Windows.
+  foreach(folder terminal)
+    file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${folder}/*_test.cpp)
+    add_executable(${folder}_tests ${test_sources})
+    target_link_libraries(${folder}_tests PRIVATE booktune_${folder} booktune_test_support gtest_main)
+    string(TOUPPER ${folder} room)
+    target_compile_definitions(${folder}_tests PRIVATE BOOKTUNE_INSIDE_${room})
+    add_test(NAME ${folder}_tests COMMAND ${folder}_tests --gtest_filter=-${posix_only_filter})
+  endforeach()
+endif()
