@@ -61,7 +61,7 @@ if(BOOKTUNE_TESTS)
   # Every platform test, but those whose code has no Windows half yet, and the folder fixture
   # of tests/support (it needs nothing above the platform).
   file(GLOB platform_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/*_test.cpp)
-  set(platform_tests_not_yet_on_windows dos_files folder_names history line_starts platform_state
+  set(platform_tests_not_yet_on_windows dos_files history line_starts platform_state
                                         scratch_file signal_hold text_file)
   foreach(name ${platform_tests_not_yet_on_windows})
     list(FILTER platform_test_sources EXCLUDE REGEX "/${name}_test\\.cpp$")

@@ -131,11 +131,39 @@ bool InProgramFolder(std::string_view directory) {
   return JoinFolderName(CurrentFolder(), directory) == CurrentFolder();
 }
 
+// The drives the directories list offers, from C: to T:, each as "[ C: ]".
+constexpr char kFirstDrive = 'C';
+constexpr char kLastDrive = 'T';
+
+std::string DriveEntry(char letter) { return std::string("[ ") + letter + ": ]"; }
+
+// The drive a directories list entry names, or '\0' for a folder's name. A folder cannot
+// take a drive entry's place: where drives exist, no name holds a ":".
+char DriveOfEntry(std::string_view entry) {
+  if (entry.size() != 6 || entry.substr(0, 2) != "[ " || entry.substr(3) != ": ]") return '\0';
+  const char letter = entry[2];
+  return letter >= kFirstDrive && letter <= kLastDrive && platform::DriveExists(letter) == 1 ? letter : '\0';
+}
+
+// The folder search's names with the drive entries among them, in the search's own order.
+void AddDriveEntries(std::vector<std::string>& names) {
+  for (char letter = kFirstDrive; letter <= kLastDrive; ++letter) {
+    if (platform::DriveExists(letter) != 1) continue;
+    std::string entry = DriveEntry(letter);
+    auto at = std::lower_bound(names.begin(), names.end(), entry,
+                               [](const std::string& a, const std::string& b) { return platform::LessCaseBlind(a, b); });
+    names.insert(at, std::move(entry));
+  }
+}
+
 // The names a list shows, of one kind, from the names the folder search gave.
 std::vector<std::string> ShownEntries(std::vector<std::string> names, EntryKind kind,
                                       bool inProgramFolder) {
   std::vector<std::string> shown;
-  if (kind == EntryKind::kDirectories) shown.push_back("..");
+  if (kind == EntryKind::kDirectories) {
+    shown.push_back("..");
+    AddDriveEntries(names);
+  }
   for (std::string& name : names) {
     if (int(shown.size()) >= kMaxEntries) break;
     if (!Listable(name)) continue;
@@ -446,8 +474,13 @@ bool AnyFileMatches(std::string_view name) {
               .empty();
 }
 
+// A name on a drive that is not there (on a file system without drive letters, any drive).
+bool OnMissingDrive(std::string_view name) {
+  return BeginsWithDrive(name) && platform::DriveExists(name[0]) != 1;
+}
+
 void TestName(FileDialogState& dialog, const std::string& name) {
-  if (BeginsWithDrive(name)) {
+  if (OnMissingDrive(name)) {
     ui::ShowMessage("Path " + Shown(name) + " not found");
     return;
   }
@@ -522,8 +555,10 @@ void OpenSelected(FileDialogState& dialog) {
   std::string entry = ReadListEntry(pane.dataFile, pane.indexFile, pane.Selected());
   dialog.lastPressRow = 0;
   if (dialog.active == 2) {
+    const char drive = DriveOfEntry(entry);
     ChangeDirectory(dialog, entry == ".." ? ParentFolder(dialog.directory)
-                                          : JoinFolderName(dialog.directory, entry));
+                            : drive != '\0' ? JoinFolderName(dialog.directory, std::string{drive, ':'})
+                                             : JoinFolderName(dialog.directory, entry));
   } else {
     // A listed name with "*" or "?" in it is taken as a mask, which changes the lists.
     const std::string directory = dialog.directory, pattern = dialog.name;
@@ -565,7 +600,7 @@ std::string StartDirectory(std::string_view start) {
   std::string text(start);
   if (text.size() >= 2 && text[0] == '.' && IsNameSeparator(text[1]))
     text = JoinFolderName(CurrentFolder(), text.substr(2));
-  if (text.empty() || BeginsWithDrive(text)) return CurrentFolder();
+  if (text.empty() || OnMissingDrive(text)) return CurrentFolder();
   if (platform::FileExists(text)) text = platform::SplitPath(text).directory;
   std::string directory = JoinFolderName(CurrentFolder(), text);
   if (!platform::FolderCanBeListed(directory) && !IsFolder(directory))

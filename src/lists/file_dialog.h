@@ -7,8 +7,10 @@
 // deleted when the dialog ends, however it ends.
 //
 // Folders are full names as the file system spells them (platform/folder_names.h), and
-// keep their letter case. Where the file system has no drive letters (platform::DriveExists)
-// no drive is listed, and a name that begins with one is not found.
+// keep their letter case. The directories list holds "[ C: ]" for every drive from C: to T:
+// that platform::DriveExists finds, and such an entry opens the drive's root; a name on a
+// drive that is not there is not found. Where the file system has no drive letters no drive
+// is listed, and a name that begins with one is not found.
 #pragma once
 
 #include <string>

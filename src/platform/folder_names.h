@@ -1,7 +1,8 @@
 // Full names of folders and files as the file system spells them, for the file dialog, which
-// keeps the folder it shows in that form: here the parts joined by "/", the root "/". Typed
-// names may use "\" as well. These are the rules of such names, written once: one splitter,
-// one parent, one join.
+// keeps the folder it shows in that form: on POSIX the parts joined by "/", the root "/"; on
+// Windows the parts joined by "\" after the drive's root "C:\" (its letter in upper case).
+// Typed names may use "\" and "/" alike. These are the rules of such names, written once:
+// one splitter, one parent, one join.
 #pragma once
 
 #include <string>
@@ -14,9 +15,15 @@ namespace booktune::platform {
 bool IsNameSeparator(char c);
 // A drive letter and ":" at the start ("C:", "d:\zab").
 bool BeginsWithDrive(std::string_view name);
-// 1 when the drive letter names a drive that can be made the current one: never on a file
-// system without drive letters, as this one is.
+// 1 when the drive letter names a drive that can be made the current one, else 0 (any
+// error counts as 0): never on a file system without drive letters, as POSIX's; on Windows
+// a drive that is there and ready (a drive without its disk is not).
 int DriveExists(char letter);
+
+// Names compared as the folder search orders them: case-blind (ASCII letters), ties broken
+// by the bytes, so that the order is always the same.
+bool EqualsCaseBlind(std::string_view a, std::string_view b);
+bool LessCaseBlind(std::string_view a, std::string_view b);
 
 // The parts of a name between its separators, leaving out empty parts and ".".
 std::vector<std::string_view> NameParts(std::string_view name);
@@ -27,15 +34,17 @@ std::string CurrentFolder();
 // separator is returned as it is.
 std::string ParentFolder(std::string_view name);
 // The folder part of a name without its final separator: "/zab" for "/zab/card.inf", "/"
-// for "/card.inf", "." for a name without a folder.
+// for "/card.inf" ("C:\" for "C:\card.inf"), "." for a name without a folder.
 std::string FolderPart(std::string_view name);
-// A typed name joined to a folder: an absolute name stands for itself, any other is taken
-// below the folder; "." and ".." parts are resolved (".." above the root is the root), "\"
-// becomes "/", and repeated or trailing separators go (the root stays "/", an empty result
-// is ".").
+// A typed name joined to a folder: a full name stands for itself (on Windows one with a
+// drive letter; one that begins with a separator is taken on the folder's drive), any other
+// is taken below the folder; "." and ".." parts are resolved (".." above the root is the
+// root), separators become this machine's own, and repeated or trailing ones go (the root
+// keeps its own, an empty result is ".").
 std::string JoinFolderName(std::string_view folder, std::string_view typed);
-// The part of an absolute full name below a folder, in DOS form ("templates\head.htm" for
-// "/zab/templates/head.htm" below "/zab"); "" when the name does not lie below the folder.
+// The part of a full name below a folder, in DOS form ("templates\head.htm" for
+// "/zab/templates/head.htm" below "/zab"); "" when the name does not lie below the folder
+// (on Windows, whose names are case-blind, in any letter case).
 std::string DosNameBelow(std::string_view folder, std::string_view fullName);
 
 }  // namespace booktune::platform

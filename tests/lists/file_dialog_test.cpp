@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "lists/scroll_bar.h"
+#include "platform/folder_names.h"
 #include "terminal/scripted_console.h"
 #include "support/table_case.h"
 #include "support/toolkit_test.h"
@@ -135,6 +136,30 @@ TEST_F(FileDialogTest, WhereTheStartLeads) {
     EXPECT_EQ(BottomRowFolder(), FolderAsShown(directory));
     EXPECT_EQ(NameField(), "");
   });
+}
+
+// The directories list holds a "[ C: ]" entry for each drive from C: to T: there is, among
+// the folders in their order, and the entry opens the drive's root. Where the machine has
+// no drives, a folder of that name is a folder like any other.
+TEST_F(FileDialogTest, DrivesAreListedAmongTheFoldersAndOpenTheirRoot) {
+  fs::create_directories("drives/Alpha");
+  fs::create_directories("drives/zulu");
+  std::vector<std::string> expected = {".."};
+  for (char letter = 'C'; letter <= 'T'; ++letter)
+    if (platform::DriveExists(letter) == 1) expected.push_back(std::string("[ ") + letter + ": ]");
+  const bool drives = expected.size() > 1;
+  if (!drives) {
+    fs::create_directories("drives/[ C: ]");
+    expected.push_back("[ C: ]");
+  }
+  expected.insert(expected.end(), {"Alpha", "zulu"});
+  ASSERT_LE(expected.size(), 10u);
+  RunUntilIdle("", "drives");
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(ListRow(kDirList, int(i) + 1), expected[i]) << i;
+  Keys("");
+  RunUntilIdle("{Down}{Enter}", "drives");
+  EXPECT_EQ(BottomRowFolder(), drives ? std::string(1, expected[1][2]) + ":\\"
+                                      : FolderAsShown(here_ + "/drives/[ C: ]"));
 }
 
 // A template stored as the simulation names it opens the dialog in its folder, whatever the

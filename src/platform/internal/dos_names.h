@@ -12,11 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace booktune::platform {
+#include "platform/folder_names.h"
 
-bool EqualsCaseBlind(std::string_view a, std::string_view b);
-// Case-blind order, ties broken by the bytes, so that the order is always the same.
-bool LessCaseBlind(std::string_view a, std::string_view b);
+namespace booktune::platform {
 
 // "folder/name"; an empty folder stands for the current directory.
 std::string JoinPath(const std::string& folder, std::string_view name);

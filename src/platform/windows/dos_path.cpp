@@ -9,6 +9,7 @@
 #include "platform/file_error.h"
 #include "platform/folder_names.h"
 #include "platform/internal/dos_names.h"
+#include "platform/text_rules.h"
 #include "platform/windows/win32.h"
 
 namespace booktune::platform {
@@ -33,17 +34,17 @@ std::filesystem::path ResolveDosPath(std::string_view dosName, FolderListings&) 
 
 std::string SpellingOnDisk(std::string_view dosName) {
   // Each existing part as the directory entry spells it; from the first missing one on, as
-  // given.
+  // given. The separators are the system's own, the drive letter in upper case.
   std::string_view rest = dosName;
   std::string result;
   if (BeginsWithDrive(rest)) {
-    result = std::string(rest.substr(0, 2));
+    result = {AsciiUpper(rest[0]), ':'};
     rest.remove_prefix(2);
   }
-  if (!rest.empty() && IsNameSeparator(rest[0])) result += '/';
+  if (!rest.empty() && IsNameSeparator(rest[0])) result += '\\';
   bool lookingUp = dosName.find('\0') == std::string_view::npos;
   for (std::string_view part : NameParts(rest)) {
-    if (!result.empty() && result.back() != '/' && result.back() != ':') result += '/';
+    if (!result.empty() && result.back() != '\\' && result.back() != ':') result += '\\';
     std::string spelled;
     if (lookingUp && part != "..") {
       spelled = FindCaseBlind(result.empty() ? "." : result, part);

@@ -71,7 +71,7 @@ TEST(WindowsNamesTest, Cp437BytesRoundTripThroughTheWideApi) {
 
 TEST_F(WindowsFolderTest, ExistingNamesAreFoundInAnyCaseWithTheirOwnSpelling) {
   std::filesystem::create_directory("Circuit");
-  Touch("Circuit/Card.INF");
+  Touch("Circuit\\Card.INF");
   EXPECT_EQ(FindCaseBlind(".", "circuit"), "Circuit");
   EXPECT_EQ(FindCaseBlind("circuit", "CARD.inf"), "Card.INF");
   EXPECT_EQ(FindCaseBlind("circuit", "card.ttl"), "");
@@ -79,9 +79,9 @@ TEST_F(WindowsFolderTest, ExistingNamesAreFoundInAnyCaseWithTheirOwnSpelling) {
   FolderListings listings;
   EXPECT_EQ(listings.FindCaseBlind("CIRCUIT", "card.inf"), "Card.INF");
 
-  EXPECT_EQ(SpellingOnDisk("circuit\\card.inf"), "Circuit/Card.INF");
-  EXPECT_EQ(SpellingOnDisk("CIRCUIT\\new.dat"), "Circuit/new.dat");
-  EXPECT_EQ(SpellingOnDisk("nofolder\\card.inf"), "nofolder/card.inf");
+  EXPECT_EQ(SpellingOnDisk("circuit\\card.inf"), "Circuit\\Card.INF");
+  EXPECT_EQ(SpellingOnDisk("CIRCUIT\\new.dat"), "Circuit\\new.dat");
+  EXPECT_EQ(SpellingOnDisk("nofolder\\card.inf"), "nofolder\\card.inf");
   EXPECT_EQ(ResolveDosPath("circuit/card.inf"), std::filesystem::path(L"circuit\\card.inf"));
   EXPECT_EQ(ResolveDosPath("\x81" "ber"), std::filesystem::path(L"\u00FCber"));
   try {
