@@ -46,6 +46,22 @@ set(booktune_posix_only_tests
   ErrorReportFiles.AColourFileThatCannotBeReadIsReportedSoAndKept
   # A report left as it stands, told by its inode number (lstat).
   CardCheckTest.AnUnchangedReportIsLeftAsItStands
+  # POSIX file modes (chmod, umask); Windows keeps the file's attributes instead
+  # (tests/platform/windows).
+  TextFileTest.CommitReplacesTheFileAndKeepsItsMode
+  # Symbolic links, which the C++ library of MinGW-w64 cannot make; Windows links and
+  # devices have their own tests in tests/platform/windows.
+  TextFileTest.WriterReplacesTheFileALinkPointsTo
+  LinkTest.*
+  ScratchFileTest.ALinkOfThatNameIsReplacedNotWrittenThrough
+  # A FIFO (mkfifo) where a file is expected.
+  SpecialFileTest.*
+  # A full disk made by a file-size limit (setrlimit), in a child process (fork).
+  TextFileTest.FileTooBigIsDiskFullAndChangesNothing
+  ScratchFileTest.AFullDiskIsError61NotASilentLoss
+  # Another process (fork): one that has ended, or one that writes between two lookups.
+  TextFileTest.StaleTemporariesOfEndedProcessesAreRemoved
+  TextFileTest.FilesMadeByAnotherProcessAreFoundByTheNextLookup
 )
 
 if(BOOKTUNE_TESTS)
@@ -61,8 +77,8 @@ if(BOOKTUNE_TESTS)
   # Every platform test, but those whose code has no Windows half yet, and the folder fixture
   # of tests/support (it needs nothing above the platform).
   file(GLOB platform_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/*_test.cpp)
-  set(platform_tests_not_yet_on_windows dos_files history line_starts platform_state
-                                        scratch_file signal_hold text_file)
+  set(platform_tests_not_yet_on_windows dos_files history line_starts platform_state signal_hold
+                                        text_file)
   foreach(name ${platform_tests_not_yet_on_windows})
     list(FILTER platform_test_sources EXCLUDE REGEX "/${name}_test\\.cpp$")
   endforeach()

@@ -2,7 +2,7 @@
 // returns every other byte unchanged. A Ctrl+Z byte ends the text, as in DOS text mode.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,7 +67,7 @@ class TextReader {
   const char* WholeLineEnd();
   [[noreturn]] void PastTheEnd() const;
   std::string name_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;

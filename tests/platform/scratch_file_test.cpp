@@ -1,8 +1,11 @@
 #include "platform/scratch_file.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -46,6 +49,7 @@ TEST_F(ScratchFileTest, CreatesAMissingFileAndTakesOverAnExistingOne) {
   EXPECT_EQ(ReadAll(again).substr(0, 5), "abcdz");
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(ScratchFileTest, ALinkOfThatNameIsReplacedNotWrittenThrough) {
   WriteFile("precious.dat", "keep me");
   std::filesystem::create_symlink("precious.dat", "browse.ixf");
@@ -73,6 +77,7 @@ TEST_F(ScratchFileTest, ALinkOfThatNameIsReplacedNotWrittenThrough) {
   EXPECT_EQ(ReadFile("precious.dat"), "keep me");
   EXPECT_EQ(ReadFile("browse.ixf"), "5678");
 }
+#endif
 
 TEST_F(ScratchFileTest, OnlyARegularFileIsUsed) {
   std::filesystem::create_directory("browse.ixf");
@@ -82,10 +87,18 @@ TEST_F(ScratchFileTest, OnlyARegularFileIsUsed) {
   } catch (const FileError& error) {
     EXPECT_EQ(error.Number(), 75);
   }
-  ASSERT_EQ(::mkfifo("pipe.ixf", 0600), 0);
-  EXPECT_THROW(ScratchFile("pipe.ixf"), FileError);  // and it does not hang
+  // Something that is no file on disk, and that would block a reader or feed it endless bytes:
+  // a FIFO, or a device on Windows.
+#ifdef _WIN32
+  const char* special = "NUL";
+#else
+  const char* special = "pipe.ixf";
+  ASSERT_EQ(::mkfifo(special, 0600), 0);
+#endif
+  EXPECT_EQ(testing::FileErrorNumberOf([&] { ScratchFile file(special); }), 75);  // and it does not hang
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(ScratchFileTest, AFullDiskIsError61NotASilentLoss) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -106,6 +119,7 @@ TEST_F(ScratchFileTest, AFullDiskIsError61NotASilentLoss) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+#endif
 
 }  // namespace
 }  // namespace booktune::platform

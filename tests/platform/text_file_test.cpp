@@ -1,9 +1,11 @@
 #include "platform/text_file.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -233,6 +235,7 @@ TEST_F(TextFileTest, WriterWithoutCommitLeavesTheOldFile) {
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"card.inf"});
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(TextFileTest, CommitReplacesTheFileAndKeepsItsMode) {
   WriteFile("CARD.INF", "old\r\n");
   ::chmod("CARD.INF", 0640);
@@ -249,15 +252,18 @@ TEST_F(TextFileTest, CommitReplacesTheFileAndKeepsItsMode) {
   ASSERT_EQ(::stat("new.inf", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u & ~mask);
 }
+#endif
 
 TEST_F(TextFileTest, ReadOnlyFileIsNotReplaced) {
   WriteFile("card.wht", "old\r\n");
-  ::chmod("card.wht", 0444);
+  std::filesystem::permissions("card.wht", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
   EXPECT_EQ(FileErrorNumberOf([] { WriteTextLines("card.wht", {"new"}); }), 70);
   EXPECT_EQ(ReadFile("card.wht"), "old\r\n");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"card.wht"});
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(TextFileTest, WriterReplacesTheFileALinkPointsTo) {
   WriteFile("../real.cnf", "old\r\n");
   std::filesystem::create_symlink("../real.cnf", "zab.cnf");
@@ -265,7 +271,9 @@ TEST_F(TextFileTest, WriterReplacesTheFileALinkPointsTo) {
   EXPECT_TRUE(std::filesystem::is_symlink("zab.cnf"));
   EXPECT_EQ(ReadFile("../real.cnf"), "new\r\n");
 }
+#endif
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(TextFileTest, FileTooBigIsDiskFullAndChangesNothing) {
   WriteFile("big.dat", "old\r\n");
   struct rlimit saved;
@@ -283,7 +291,9 @@ TEST_F(TextFileTest, FileTooBigIsDiskFullAndChangesNothing) {
   EXPECT_EQ(ReadFile("big.dat"), "old\r\n");
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"big.dat"});
 }
+#endif
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(TextFileTest, StaleTemporariesOfEndedProcessesAreRemoved) {
   pid_t child = ::fork();
   if (child == 0) ::_exit(0);
@@ -297,6 +307,7 @@ TEST_F(TextFileTest, StaleTemporariesOfEndedProcessesAreRemoved) {
   WriteTextLines("card.inf", {"1"});
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{live, "card.inf", "notes.tmp-1-1"}));
 }
+#endif
 
 TEST_F(TextFileTest, BatchWritesAllFilesOnCommit) {
   WriteFile("cardsa.001", "old s\r\n");
@@ -332,6 +343,7 @@ TEST_F(TextFileTest, BatchReplacesFilesThatExistInAnotherCase) {
   EXPECT_EQ(FolderNames("sub"), std::vector<std::string>{"CARD.LGS"});
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 // What another process does to a folder between two lookups is seen by the second one,
 // however many files a batch before it found or created there.
 TEST_F(TextFileTest, FilesMadeByAnotherProcessAreFoundByTheNextLookup) {
@@ -368,6 +380,7 @@ TEST_F(TextFileTest, FilesMadeByAnotherProcessAreFoundByTheNextLookup) {
   EXPECT_EQ(ReadFile("CARDSAN.004"), "4\r\n");
   EXPECT_EQ(ReadFile("CARDSAN.005"), "5\r\n");
 }
+#endif
 
 TEST_F(TextFileTest, BatchWithoutCommitWritesNothing) {
   WriteFile("cardsa.001", "old\r\n");
@@ -462,6 +475,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 // A FIFO stands where a file is expected: opening it must neither block nor read it.
 class SpecialFileTest : public TextFileTest {
  protected:
@@ -591,6 +605,8 @@ TEST_F(LinkTest, ADataFileThatIsALinkIsReplacedWhereTheLinkEndsAndTheLinkStays) 
     fs::remove("../shared/link");
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace booktune::platform

@@ -61,4 +61,9 @@ bool SplitName83(std::string_view fileName, std::string& name, std::string& exte
 // A DOS name for a file of a folder given in DOS form (".\" is left off).
 std::string DosJoin(std::string_view dosFolder, std::string_view name);
 
+// ResolveDosPath as the byte string that the platform's own calls of this machine take
+// (on Windows the CP437 bytes of the wide name).
+std::string ResolvedPath(std::string_view dosName);
+std::string ResolvedPath(std::string_view dosName, FolderListings& listings);
+
 }  // namespace booktune::platform

@@ -74,6 +74,12 @@ std::filesystem::path ResolveDosPath(std::string_view dosName, FolderListings& l
   });
 }
 
+std::string ResolvedPath(std::string_view dosName) { return ResolveDosPath(dosName).string(); }
+
+std::string ResolvedPath(std::string_view dosName, FolderListings& listings) {
+  return ResolveDosPath(dosName, listings).string();
+}
+
 std::string SpellingOnDisk(std::string_view dosName) {
   try {
     return ResolveDosPath(dosName).generic_string();

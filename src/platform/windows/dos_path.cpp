@@ -32,6 +32,10 @@ std::filesystem::path ResolveDosPath(std::string_view dosName, FolderListings&) 
   return Resolve(dosName);
 }
 
+std::string ResolvedPath(std::string_view dosName) { return NarrowName(Resolve(dosName).wstring()); }
+
+std::string ResolvedPath(std::string_view dosName, FolderListings&) { return ResolvedPath(dosName); }
+
 std::string SpellingOnDisk(std::string_view dosName) {
   // Each existing part as the directory entry spells it; from the first missing one on, as
   // given. The separators are the system's own, the drive letter in upper case.

@@ -1,15 +1,9 @@
 #include "platform/line_starts.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <limits>
-#include <cerrno>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -18,6 +12,8 @@
 
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/internal/dos_names.h"
+#include "platform/internal/file_io.h"
 #include "platform/internal/file_open.h"
 #include "platform/internal/line_scan.h"
 
@@ -41,38 +37,21 @@ struct Piece {
   std::unique_ptr<std::uint32_t[]> starts;
   size_t count = 0;
   bool endsText = false;  // the text ends in this piece (a Ctrl+Z, the end of the file)
-  int error = 0;          // errno of a read that failed
-};
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() { ::close(fd_); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
+  std::exception_ptr error;  // a read that failed, thrown on the caller's thread
 };
 
 // Reads piece `number` of a text of `length` bytes and finds where its lines start.
-void ReadPiece(int fd, long long number, long long length, Piece& piece) {
+void ReadPiece(int fd, long long number, long long length, const std::string& name, Piece& piece) {
   const long long from = number * kPieceBytes;
   const long long to = std::min(length, from + kPieceBytes);
   const long long readFrom = from == 0 ? 0 : from - 1;
   const size_t wanted = size_t(to - readFrom);
-  size_t got = 0;
-  piece.error = 0;
-  while (got < wanted) {
-    ssize_t n = ::pread(fd, piece.bytes.get() + got, wanted - got, off_t(readFrom) + off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      piece.error = errno;
-      break;
-    }
-    if (n == 0) break;  // the file became shorter
-    got += size_t(n);
+  size_t got = 0;  // fewer than wanted: the file became shorter
+  piece.error = nullptr;
+  try {
+    got = ReadFullAt(fd, readFrom, piece.bytes.get(), wanted, name);
+  } catch (const FileError&) {
+    piece.error = std::current_exception();
   }
   std::uint32_t* out = piece.starts.get();
   size_t count = 0;
@@ -94,8 +73,8 @@ void ReadPiece(int fd, long long number, long long length, Piece& piece) {
 // whatever the caller is doing.
 class Helpers {
  public:
-  Helpers(int fd, int pieces, long long length, int helpers)
-      : fd_(fd), pieces_(pieces), length_(length), helpers_(helpers), slots_(2 * helpers),
+  Helpers(int fd, const std::string& name, int pieces, long long length, int helpers)
+      : fd_(fd), name_(name), pieces_(pieces), length_(length), helpers_(helpers), slots_(2 * helpers),
         ring_(size_t(slots_)), states_(std::make_unique<SlotState[]>(size_t(slots_))) {
     for (int i = 0; i < slots_; ++i) states_[i].free.store(i);
     try {
@@ -128,15 +107,12 @@ class Helpers {
   };
 
   void Work(int w) {
-    // Signals are the main thread's: its handlers and its holds must see every one.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    KeepEndRequestsFromThisThread();
     for (int number = w; number < pieces_; number += helpers_) {
       SlotState& state = states_[number % slots_];
       for (int allowed; (allowed = state.free.load(std::memory_order_acquire)) < number;) state.free.wait(allowed);
       if (stop_.load(std::memory_order_acquire)) return;
-      ReadPiece(fd_, number, length_, ring_[size_t(number % slots_)]);
+      ReadPiece(fd_, number, length_, name_, ring_[size_t(number % slots_)]);
       state.read.store(number, std::memory_order_release);
       state.read.notify_one();
     }
@@ -153,6 +129,7 @@ class Helpers {
   }
 
   const int fd_;
+  const std::string& name_;
   const int pieces_;
   const long long length_;
   const int helpers_;
@@ -174,18 +151,17 @@ int HelpersFor(long long pieces) {
 long long FindLineStarts(std::string_view dosName, std::uint32_t largestOffset,
                          const std::function<void(const std::uint32_t*, size_t)>& take) {
   const std::string name(dosName);
-  Descriptor file(OpenRegularForReading(ResolveDosPath(dosName).string(), name));
-  struct stat info;
-  if (::fstat(file.get(), &info) != 0) ThrowFileErrorFromErrno(name);
-  ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  OpenFile file(OpenRegularForReading(ResolvedPath(dosName), name));
+  const long long size = SizeOfOpenFile(file.get(), name);
+  ReadAheadWhole(file.get());
   // Every start that is handed over stands before `length`, so none lies beyond the largest.
-  const long long length = std::min(static_cast<long long>(info.st_size), static_cast<long long>(largestOffset) + 1);
+  const long long length = std::min(size, static_cast<long long>(largestOffset) + 1);
   const long long pieces = (length + kPieceBytes - 1) / kPieceBytes;
 
   long long lines = 0;
   // Hands a piece's starts over; true when the text ends in it.
   auto handOver = [&](const Piece& piece) {
-    if (piece.error != 0) ThrowFileError(piece.error, name);
+    if (piece.error) std::rethrow_exception(piece.error);
     if (piece.count > 0) take(piece.starts.get(), piece.count);
     lines += static_cast<long long>(piece.count);
     return piece.endsText;
@@ -194,7 +170,7 @@ long long FindLineStarts(std::string_view dosName, std::uint32_t largestOffset,
   std::unique_ptr<Helpers> helpers;
   if (int count = HelpersFor(pieces); count > 0) {
     try {
-      helpers = std::make_unique<Helpers>(file.get(), int(pieces), length, count);
+      helpers = std::make_unique<Helpers>(file.get(), name, int(pieces), length, count);
     } catch (const std::system_error&) {
       // No threads to be had: the caller's thread reads alone.
     }
@@ -208,7 +184,7 @@ long long FindLineStarts(std::string_view dosName, std::uint32_t largestOffset,
   } else {
     Piece piece(std::min(length, kPieceBytes));
     for (long long number = 0; number < pieces; ++number) {
-      ReadPiece(file.get(), number, length, piece);
+      ReadPiece(file.get(), number, length, name, piece);
       if (handOver(piece)) break;
     }
   }

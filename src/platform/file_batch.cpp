@@ -1,0 +1,97 @@
+// Several files written as one step, and flushes of many files at once on a few threads.
+#include "platform/text_file.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/change_record.h"
+#include "platform/internal/dos_names.h"
+#include "platform/internal/file_io.h"
+#include "platform/internal/safe_replace.h"
+
+namespace booktune::platform {
+
+namespace {
+
+// Runs job(0) ... job(count - 1) on a few threads at once, for flushes: the file system then
+// writes many files out in one commit of its journal, where one after the other each would
+// wait for its own. The first error is thrown once every thread has ended.
+void OnFewThreads(size_t count, const std::function<void(size_t)>& job) {
+  constexpr size_t kThreads = 8;
+  if (count < 2) {
+    for (size_t i = 0; i < count; ++i) job(i);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  std::exception_ptr error;
+  std::mutex errorLock;
+  auto work = [&](bool helper) {
+    if (helper) KeepEndRequestsFromThisThread();
+    for (size_t i; (i = next++) < count;) {
+      try {
+        job(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(errorLock);
+        if (!error) error = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < std::min(kThreads, count); ++t) threads.emplace_back(work, true);
+  work(false);
+  for (std::thread& thread : threads) thread.join();
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+void FileBatch::FinishAll(std::vector<std::unique_ptr<TextWriter>>& writers) {
+  OnFewThreads(writers.size(), [&](size_t i) { writers[i]->FinishFile(); });
+}
+
+void FlushFiles(const std::vector<std::string>& dosNames) {
+  std::vector<std::string> paths(dosNames.size());
+  for (size_t i = 0; i < dosNames.size(); ++i) paths[i] = ResolvedPath(dosNames[i]);
+  OnFewThreads(paths.size(), [&](size_t i) { FlushFileAt(paths[i], dosNames[i]); });
+  std::set<std::string> folders;
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (folders.insert(FolderOfPath(paths[i])).second) SyncFolderOf(paths[i], dosNames[i]);
+}
+
+struct FileBatch::Impl {
+  std::vector<std::unique_ptr<TextWriter>> writers;
+  FolderListings listings;  // the folders read once for all files of the batch
+  bool committed = false;
+};
+
+FileBatch::FileBatch() : impl_(std::make_unique<Impl>()) {}
+FileBatch::~FileBatch() = default;
+
+TextWriter& FileBatch::Open(std::string_view dosName, const ReplaceOptions& options) {
+  if (impl_->committed) throw std::logic_error("file batch already committed");
+  impl_->writers.push_back(
+      std::unique_ptr<TextWriter>(new TextWriter(dosName, options, &impl_->listings)));
+  return *impl_->writers.back();
+}
+
+void FileBatch::Commit() {
+  if (impl_->committed) throw std::logic_error("file batch already committed");
+  impl_->committed = true;
+  for (auto& writer : impl_->writers) writer->StartFlush();
+  FinishAll(impl_->writers);
+  FlushChangeRecord();
+  for (auto& writer : impl_->writers) writer->Install();
+  std::set<std::string> folders;
+  for (auto& writer : impl_->writers) {
+    if (writer->flush_ && folders.insert(FolderOfPath(writer->targetPath_)).second)
+      SyncFolderOf(writer->targetPath_, writer->name_);
+  }
+}
+
+}  // namespace booktune::platform

@@ -1,0 +1,245 @@
+// Reading DOS text files line by line: CR LF or LF ends a line, Ctrl+Z ends the text.
+#include "platform/text_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/dos_files.h"
+#include "platform/file_error.h"
+#include "platform/internal/dos_names.h"
+#include "platform/internal/file_io.h"
+#include "platform/internal/file_open.h"
+
+namespace booktune::platform {
+namespace {
+
+constexpr size_t kReadBuffer = 64 * 1024;
+constexpr char kCtrlZ = 0x1A;
+
+}  // namespace
+
+TextReader::TextReader(std::string_view dosName) : name_(dosName) {
+  fd_ = OpenRegularForReading(ResolvedPath(dosName), name_);
+  ReadAheadWhole(fd_);
+  buffer_ = std::make_unique_for_overwrite<char[]>(kReadBuffer);
+}
+
+TextReader::~TextReader() {
+  if (fd_ >= 0) CloseQuietly(fd_);
+}
+
+bool TextReader::Fill() {
+  bufferStart_ += static_cast<long long>(end_);
+  pos_ = end_ = 0;
+  if (sawCtrlZ_) return false;
+  size_t got = ReadFull(fd_, buffer_.get(), kReadBuffer, name_);
+  if (got == 0) return false;
+  end_ = got;
+  return true;
+}
+
+const char* TextReader::WholeLineEnd() {
+  if (pos_ == end_) return nullptr;
+  const char* start = buffer_.get() + pos_;
+  const char* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+  if (newline == nullptr) return nullptr;
+  // Where the file is known to hold no Ctrl+Z, a line is looked at once, for its end only.
+  const long long from = bufferStart_ + static_cast<long long>(pos_);
+  const long long lineEnd = bufferStart_ + (newline - buffer_.get());
+  if (from >= clearFrom_ && lineEnd < clearUntil_) return newline;
+  const char* stop = static_cast<const char*>(std::memchr(start, kCtrlZ, end_ - pos_));
+  clearFrom_ = from;
+  clearUntil_ = bufferStart_ + ((stop != nullptr ? stop : buffer_.get() + end_) - buffer_.get());
+  return stop != nullptr && stop < newline ? nullptr : newline;
+}
+
+bool TextReader::ReadLine(std::string& line) {
+  return ReadLine(line, std::string::npos);
+}
+
+bool TextReader::ReadLine(std::string& line, size_t keep) {
+  if (const char* newline = WholeLineEnd()) {
+    const char* start = buffer_.get() + pos_;
+    size_t length = size_t(newline - start);
+    pos_ += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line.assign(start, std::min(length, keep));
+    return true;
+  }
+  line.clear();
+  return ScanLine([&](const char* bytes, size_t length) {
+    if (line.size() < keep) line.append(bytes, std::min(length, keep - line.size()));
+  });
+}
+
+bool TextReader::SkipLine() {
+  if (const char* newline = WholeLineEnd()) {
+    pos_ = size_t(newline - buffer_.get()) + 1;
+    return true;
+  }
+  return ScanLine([](const char*, size_t) {});
+}
+
+bool TextReader::CopyLine(TextWriter& out) {
+  // A line that lies whole in the buffer and already ends in CR LF is copied as it stands.
+  const char* start = buffer_.get() + pos_;
+  const char* newline = WholeLineEnd();
+  if (newline != nullptr && newline > start && newline[-1] == '\r') {
+    const size_t length = size_t(newline - start) + 1;
+    out.Write(std::string_view(start, length));
+    pos_ += length;
+    return true;
+  }
+  if (!ScanLine([&](const char* bytes, size_t length) { out.Write(std::string_view(bytes, length)); }))
+    return false;
+  out.Write("\r\n");
+  return true;
+}
+
+bool TextReader::ReadLinePieces(const std::function<void(std::string_view)>& piece) {
+  return ScanLine([&](const char* bytes, size_t length) {
+    if (length > 0) piece(std::string_view(bytes, length));
+  });
+}
+
+// Hands the bytes of the next line to emit(bytes, length), piece by piece, without its line
+// end; false at the end of the file. A CR at the end of a piece is held back until it is
+// clear whether the line end follows it.
+template <typename Emit>
+bool TextReader::ScanLine(Emit&& emit) {
+  bool started = false;  // some byte of this line has been read
+  bool heldCr = false;
+  auto releaseCr = [&] {
+    if (heldCr) emit("\r", 1);
+    heldCr = false;
+  };
+  for (;;) {
+    if (pos_ == end_ && !Fill()) {
+      releaseCr();
+      return started;
+    }
+    const char* start = buffer_.get() + pos_;
+    size_t available = end_ - pos_;
+    const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+    size_t length = newline != nullptr ? size_t(newline - start) : available;
+    if (const void* stop = std::memchr(start, kCtrlZ, length)) {
+      // DOS text mode: Ctrl+Z ends the text; what stands before it is the last line.
+      size_t before = size_t(static_cast<const char*>(stop) - start);
+      releaseCr();
+      emit(start, before);
+      sawCtrlZ_ = true;
+      ctrlZOffset_ = bufferStart_ + static_cast<long long>(pos_ + before);
+      pos_ = end_;
+      return started || before > 0;
+    }
+    if (newline == nullptr) {
+      if (length > 0) releaseCr();
+      bool endsInCr = length > 0 && start[length - 1] == '\r';
+      emit(start, length - (endsInCr ? 1 : 0));
+      heldCr = heldCr || endsInCr;
+      pos_ = end_;
+      started = true;
+      continue;
+    }
+    pos_ += length + 1;
+    if (length == 0) return true;  // a held CR belonged to the line end
+    releaseCr();
+    emit(start, start[length - 1] == '\r' ? length - 1 : length);
+    return true;
+  }
+}
+
+[[noreturn]] void TextReader::PastTheEnd() const {
+  throw FileError(kInputPastEnd, DosErrorText(kInputPastEnd), name_);
+}
+
+std::string TextReader::ReadRequiredLine() {
+  std::string line;
+  if (!ReadLine(line)) PastTheEnd();
+  return line;
+}
+
+std::string TextReader::ReadRequiredLine(size_t keep) {
+  std::string line;
+  if (!ReadLine(line, keep)) PastTheEnd();
+  return line;
+}
+
+void TextReader::SkipRequiredLine() {
+  if (!SkipLine()) PastTheEnd();
+}
+
+void TextReader::CopyRequiredLine(TextWriter& out) {
+  if (!CopyLine(out)) PastTheEnd();
+}
+
+void TextReader::CopyRequiredLines(TextWriter& out, int n) {
+  while (n > 0) {
+    // The lines that lie whole in the buffer and end in CR LF, written as one block.
+    const char* start = buffer_.get() + pos_;
+    int lines = 0;
+    while (lines < n) {
+      const char* newline = WholeLineEnd();
+      if (newline == nullptr || newline == buffer_.get() + pos_ || newline[-1] != '\r') break;
+      pos_ = size_t(newline - buffer_.get()) + 1;
+      ++lines;
+    }
+    if (lines > 0) {
+      out.Write(std::string_view(start, size_t(buffer_.get() + pos_ - start)));
+      n -= lines;
+      continue;
+    }
+    CopyRequiredLine(out);
+    --n;
+  }
+}
+
+bool TextReader::AtEnd() {
+  if (pos_ == end_ && !Fill()) return true;
+  if (buffer_[pos_] == kCtrlZ) {
+    sawCtrlZ_ = true;
+    ctrlZOffset_ = Tell();
+    pos_ = end_;
+    return true;
+  }
+  return false;
+}
+
+void TextReader::Seek(long offset) {
+  if (offset < 0)
+    throw FileError(kBadRecordNumber, "negative offset " + std::to_string(offset), name_);
+  SeekTo(fd_, offset, name_);
+  pos_ = end_ = 0;
+  bufferStart_ = offset;
+  sawCtrlZ_ = false;
+}
+
+void TextReader::CopyRest(TextWriter& out) {
+  if (!AtEnd()) throw std::logic_error("lines left unread before the rest of " + name_);
+  if (!sawCtrlZ_) return;
+  SeekTo(fd_, ctrlZOffset_, name_);
+  while (size_t got = ReadFull(fd_, buffer_.get(), kReadBuffer, name_))
+    out.Write(std::string_view(buffer_.get(), got));
+  // The reader stays at the end of its text.
+  pos_ = end_ = 0;
+  bufferStart_ = ctrlZOffset_;
+}
+
+void CopyRestOf(std::string_view dosName, TextWriter& out) {
+  if (!FileExists(dosName)) return;
+  TextReader in(dosName);
+  while (in.SkipLine()) {
+  }
+  in.CopyRest(out);
+}
+
+std::vector<std::string> ReadTextLines(std::string_view dosName) {
+  TextReader reader(dosName);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace booktune::platform
