@@ -27,6 +27,11 @@ bool SameCell(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0
 
 }  // namespace
 
+FramePointer PointerToDraw(const MouseDriver& mouse, bool mousePresent) {
+  if (!mousePresent || !mouse.Visible() || mouse.Shape() < 1 || mouse.Shape() > 254) return {};
+  return {true, mouse.Shape(), mouse.Position().row, mouse.Position().column};
+}
+
 Frame Frame::Of(const TextScreen& screen, const FramePointer& pointer) {
   Frame frame;
   std::memcpy(frame.cells.data(), screen.Bytes(), frame.cells.size());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "terminal/cp437.h"
+#include "terminal/internal/dos_scan_codes.h"
 #include "terminal/keys.h"
 
 namespace booktune::terminal {
@@ -15,48 +16,8 @@ constexpr char kEscByte = '\x1b';
 // swallow the input that follows.
 constexpr size_t kMaxSequence = 40;
 
-// DOS scan codes of a key alone and with Shift, Ctrl and Alt; those the toolkit acts on have
-// their names in keys.h.
-struct ScanCodes {
-  int plain, shift, ctrl, alt;
-};
-
-enum class NamedKey { kUp, kDown, kRight, kLeft, kHome, kEnd, kPgUp, kPgDn, kInsert, kDelete };
-
-ScanCodes ScansOf(NamedKey key) {
-  switch (key) {
-    case NamedKey::kUp: return {scan::kUp, scan::kUp, 141, 152};
-    case NamedKey::kDown: return {scan::kDown, scan::kDown, 145, 160};
-    case NamedKey::kRight: return {scan::kRight, scan::kRight, scan::kCtrlRight, 157};
-    case NamedKey::kLeft: return {scan::kLeft, scan::kLeft, scan::kCtrlLeft, 155};
-    case NamedKey::kHome: return {scan::kHome, scan::kHome, 119, 151};
-    case NamedKey::kEnd: return {scan::kEnd, scan::kEnd, 117, 159};
-    case NamedKey::kPgUp: return {scan::kPgUp, scan::kPgUp, 132, 153};
-    case NamedKey::kPgDn: return {scan::kPgDn, scan::kPgDn, 118, 161};
-    case NamedKey::kInsert: return {scan::kInsert, scan::kInsert, 146, 162};
-    case NamedKey::kDelete: return {scan::kDelete, scan::kDelete, scan::kCtrlDelete, 163};
-  }
-  return {0, 0, 0, 0};
-}
-
-// Function keys F1 to F12.
-ScanCodes FunctionScans(int n) {
-  if (n <= 10) return {58 + n, 83 + n, 93 + n, 103 + n};
-  return {122 + n, 124 + n, 126 + n, 128 + n};  // F11 133.., F12 134..
-}
-
-enum Modifier { kPlain = 0, kShift = 1, kAlt = 2, kCtrl = 4 };
-
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
 int ModifierFromParameter(int parameter) { return parameter > 1 ? (parameter - 1) & 7 : kPlain; }
-
-std::string WithModifier(const ScanCodes& scans, int modifier) {
-  int scan = scans.plain;
-  if (modifier & kCtrl) scan = scans.ctrl;
-  else if (modifier & kAlt) scan = scans.alt;
-  else if (modifier & kShift) scan = scans.shift;
-  return keys::Extended(static_cast<unsigned char>(scan));
-}
 
 // Keys of a final letter (CSI or SS3): arrows, Home, End, F1-F4. Returns false for others.
 bool LetterKey(char final, ScanCodes& scans) {

@@ -161,5 +161,37 @@ TEST(SendChangedCells, WithoutTheLastFrameClearsAndSendsEveryCell) {
   }
 }
 
+// Only a shaped pointer that is shown is drawn into the frame; the default pointer is the
+// terminal's own.
+TEST(PointerToDraw, IsTheShapedPointerWhileItIsShown) {
+  struct Case {
+    const char* what;
+    bool present;
+    bool visible;
+    int shape;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"help pointer shown", true, true, '?', true},
+      {"shape 254", true, true, 254, true},
+      {"default pointer 0", true, true, 0, false},
+      {"default pointer 255", true, true, 255, false},
+      {"hidden", true, false, '?', false},
+      {"no mouse", false, true, '?', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MouseDriver mouse;
+    mouse.Apply({MouseEvent::Kind::kMove, MouseButton::kLeft, 7, 12});
+    mouse.SetVisible(c.visible);
+    mouse.SetShape(c.shape);
+    FramePointer pointer = PointerToDraw(mouse, c.present);
+    EXPECT_EQ(pointer.shown, c.drawn);
+    if (c.drawn) {
+      EXPECT_EQ(pointer, (FramePointer{true, c.shape, 7, 12}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace booktune::terminal

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 
+#include "terminal/console.h"
 #include "terminal/text_screen.h"
 
 namespace booktune::terminal {
@@ -26,6 +27,10 @@ struct FramePointer {
   int column = 0;
   bool operator==(const FramePointer&) const = default;
 };
+
+// The pointer a console draws into the frame: a shaped pointer (1 to 254) while it is shown.
+// The default pointer is the terminal's own, which keeps the cell as it is.
+FramePointer PointerToDraw(const MouseDriver& mouse, bool mousePresent);
 
 struct Frame {
   std::array<std::uint8_t, TextScreen::kBytes> cells{};

@@ -21,6 +21,7 @@
 #include <ncursesw/term.h>
 
 #include "terminal/cp437.h"
+#include "terminal/internal/small_notice.h"
 #include "terminal/posix/terminal_guard.h"
 
 namespace booktune::terminal {
@@ -272,31 +273,15 @@ void TerminalConsole::ServiceResize() {
   noticeShown_ = false;
 }
 
-bool TerminalConsole::TooSmall() const {
-  return terminalRows_ < TextScreen::kRows || terminalColumns_ < TextScreen::kColumns;
-}
+bool TerminalConsole::TooSmall() const { return TooSmallForScreen(terminalColumns_, terminalRows_); }
 
 void TerminalConsole::ShowSmallNotice() {
-  std::string notice = "Booktune needs a terminal of at least 80 x 25 characters; this one is " +
-                       std::to_string(terminalColumns_) + " x " + std::to_string(terminalRows_) +
-                       ". Make it larger, or press Ctrl+C to end Booktune.";
   attrset(A_NORMAL);
   erase();
-  // Word-wrapped to the width there is.
   int row = 0;
-  std::string line;
-  size_t start = 0;
-  while (start < notice.size() && row < terminalRows_) {
-    size_t end = notice.find(' ', start);
-    std::string word = notice.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    start = end == std::string::npos ? notice.size() : end + 1;
-    if (!line.empty() && int(line.size() + 1 + word.size()) > terminalColumns_) {
-      mvaddnstr(row++, 0, line.c_str(), terminalColumns_);
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
+  for (const std::string& line : SmallTerminalNotice(terminalColumns_, terminalRows_)) {
+    mvaddnstr(row++, 0, line.c_str(), terminalColumns_);
   }
-  if (!line.empty() && row < terminalRows_) mvaddnstr(row, 0, line.c_str(), terminalColumns_);
   refresh();
   noticeShown_ = true;
   shown_.reset();
@@ -398,10 +383,8 @@ void TerminalConsole::Present() {
     if (!noticeShown_) ShowSmallNotice();
     return;
   }
-  bool shapedPointer = mousePresent_ && mouse_.Visible() && mouse_.Shape() >= 1 && mouse_.Shape() <= 254;
-  UpdatePointerTracking(shapedPointer);
-  FramePointer pointer;
-  if (shapedPointer) pointer = {true, mouse_.Shape(), mouse_.Position().row, mouse_.Position().column};
+  FramePointer pointer = PointerToDraw(mouse_, mousePresent_);
+  UpdatePointerTracking(pointer.shown);
   // Idle polls land here: nothing has changed since the last flush.
   if (shown_ && shown_->pointer == pointer &&
       std::memcmp(shown_->cells.data(), screen_.Bytes(), shown_->cells.size()) == 0) {
