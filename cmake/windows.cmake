@@ -108,14 +108,19 @@ if(BOOKTUNE_TESTS)
   endforeach()
 
   # The Windows console's own tests need a console: Wine gives a program one where it runs
-  # in a terminal, so they run in a pseudo-terminal of their own (script), all in one test.
+  # in a terminal, so they run in a pseudo-terminal of their own, all in one test.
   file(GLOB console_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/terminal/windows/*_test.cpp)
   add_executable(windows_console_tests ${console_test_sources})
   target_link_libraries(windows_console_tests PRIVATE booktune_terminal gtest gtest_main)
   find_program(BOOKTUNE_SCRIPT script)
   if(BOOKTUNE_SCRIPT AND BOOKTUNE_WINE)
     add_test(NAME windows_console_tests
-             COMMAND ${BOOKTUNE_SCRIPT} -qec "stty rows 30 cols 100; ${BOOKTUNE_WINE} $<TARGET_FILE:windows_console_tests> --gtest_color=no" /dev/null)
+             COMMAND ${CMAKE_COMMAND} -DSCRIPT=${BOOKTUNE_SCRIPT} -DWINE=${BOOKTUNE_WINE}
+                     -DPROGRAM=$<TARGET_FILE:windows_console_tests>
+                     -DLOG=${CMAKE_BINARY_DIR}/windows_console_tests.log
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/terminal/windows/run_in_terminal.cmake)
+  else()
+    message(WARNING "without script (util-linux) and Wine the Windows console's tests do not run")
   endif()
   # The console by hand: `wine windows_console_echo.exe` in a terminal.
   add_executable(windows_console_echo ${CMAKE_CURRENT_SOURCE_DIR}/tests/terminal/windows/console_echo.cpp)

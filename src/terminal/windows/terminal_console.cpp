@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -62,6 +63,23 @@ void RestoreConsoleNow() {
   SetConsoleTitleW(g_saved.title);
 }
 
+// A crash gives the console back too, before the process ends as it would have.
+LPTOP_LEVEL_EXCEPTION_FILTER g_previousCrashFilter = nullptr;
+void (*g_previousAbortHandler)(int) = SIG_DFL;
+
+LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
+  RestoreConsoleNow();
+  return g_previousCrashFilter != nullptr ? g_previousCrashFilter(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+// abort() (an error nobody caught included), which then ends the process.
+void OnAbort(int signal) {
+  RestoreConsoleNow();
+  if (g_previousAbortHandler != SIG_DFL && g_previousAbortHandler != SIG_IGN && g_previousAbortHandler != SIG_ERR) {
+    g_previousAbortHandler(signal);
+  }
+}
+
 bool MouseWanted() {
   const char* forced = std::getenv("BOOKTUNE_MOUSE");
   return forced == nullptr || *forced == '\0' || std::strcmp(forced, "0") != 0;
@@ -102,6 +120,8 @@ TerminalConsole::TerminalConsole() {
   GetConsoleTitleW(g_saved.title, DWORD(std::size(g_saved.title)));
   g_saved.armed = true;
   platform::SetSignalEndAction(RestoreConsoleNow);
+  g_previousCrashFilter = SetUnhandledExceptionFilter(OnCrash);
+  g_previousAbortHandler = std::signal(SIGABRT, OnAbort);
 
   buffer_ = buffer;
   input_ = input;
@@ -141,6 +161,8 @@ void TerminalConsole::Shutdown() {
   if (g_shutdownAtExit == this) g_shutdownAtExit = nullptr;
   RestoreConsoleNow();
   platform::SetSignalEndAction(nullptr);
+  SetUnhandledExceptionFilter(g_previousCrashFilter);
+  std::signal(SIGABRT, g_previousAbortHandler == SIG_ERR ? SIG_DFL : g_previousAbortHandler);
   CloseHandle(buffer_);
   buffer_ = nullptr;
   queue_.clear();

@@ -17,8 +17,8 @@
 // wait (delivering nothing) until it has grown; Ctrl+C meanwhile throws TerminalInterrupted.
 //
 // The console is given back (input mode, active screen buffer, cursor, title) by Shutdown()
-// or the destructor, and by the platform's end action when a request from outside (Ctrl+
-// Break, the window closed, log-off, shut-down) ends the program.
+// or the destructor, by the platform's end action when a request from outside (Ctrl+Break,
+// the window closed, log-off, shut-down) ends the program, and on a crash or abort().
 // Environment: BOOKTUNE_MOUSE=0 switches the mouse off.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -370,6 +371,17 @@ TEST_F(WindowsConsoleRestoreTest, CtrlCFromOutsideGivesTheConsoleBackAsItEndsThe
       },
       ::testing::ExitedWithCode(130), "");
   SetConsoleCtrlHandler(nullptr, FALSE);
+  ConsoleState::Of(input_).ExpectSame(before_);
+}
+
+TEST_F(WindowsConsoleRestoreTest, AnAbortGivesTheConsoleBack) {
+  EXPECT_EXIT(
+      {
+        auto console = OpenTerminalConsole();
+        console->Present();
+        std::abort();
+      },
+      ::testing::ExitedWithCode(3), "");
   ConsoleState::Of(input_).ExpectSame(before_);
 }
 
