@@ -52,7 +52,15 @@ void OnFewThreads(size_t count, const std::function<void(size_t)>& job) {
 }  // namespace
 
 void FileBatch::FinishAll(std::vector<std::unique_ptr<TextWriter>>& writers) {
-  OnFewThreads(writers.size(), [&](size_t i) { writers[i]->FinishFile(); });
+  // Only a flush is worth a thread: a file left to FlushFiles is finished at once.
+  std::vector<TextWriter*> flushing;
+  for (auto& writer : writers) {
+    if (writer->flush_)
+      flushing.push_back(writer.get());
+    else
+      writer->FinishFile();
+  }
+  OnFewThreads(flushing.size(), [&](size_t i) { flushing[i]->FinishFile(); });
 }
 
 void FlushFiles(const std::vector<std::string>& dosNames) {

@@ -155,6 +155,7 @@ class TextWriter {
   std::string tempPath_;
   std::string backupName_;
   bool flush_ = true;
+  bool inPlace_ = false;  // written under the target's own name: nothing to rename
   int fd_ = -1;  // the temporary, until FinishFile()
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;

@@ -50,7 +50,9 @@ TextWriter::TextWriter(std::string_view dosName, const ReplaceOptions& options,
   }
   if (!options.temporaryName.empty()) {
     std::string temporary = JoinPath(FolderOfPath(targetPath_), options.temporaryName);
-    if (temporary != targetPath_ && temporary != "./" + targetPath_) KeepBeforeChange(temporary);
+    const bool ownName = temporary == targetPath_ || temporary == "./" + targetPath_;
+    inPlace_ = ownName && backupName_.empty();
+    if (!ownName) KeepBeforeChange(temporary);
   }
   int fd = options.temporaryName.empty()
                ? CreateTemporaryBeside(targetPath_, tempPath_, name_)
@@ -118,7 +120,7 @@ void TextWriter::FinishFile() {
 
 void TextWriter::Install() {
   if (!backupName_.empty()) KeepAsBackup(targetPath_, backupName_, name_);
-  InstallTemporary(tempPath_, targetPath_, name_);
+  if (!inPlace_) InstallTemporary(tempPath_, targetPath_, name_);
   committed_ = true;
 }
 
