@@ -1,6 +1,7 @@
 #include "circuit/card_deletion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "lists/text_browser.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/side_by_side.h"
 #include "platform/text_file.h"
 #include "platform/text_rules.h"
 #include "ui/buttons.h"
@@ -26,10 +28,10 @@ namespace {
 // The families in the order they are rebuilt.
 constexpr std::string_view kRebuildOrder = "srfct";
 
-// Files written and flushed as one batch: each file holds a descriptor until the batch is
-// committed, so a circuit of a thousand card files is not written through a thousand at
-// once; a batch this large lets the flushes of its files share the journal's commits.
-constexpr int kFilesPerBatch = 128;
+// Files written as one batch: each file holds a descriptor until the batch is committed, so
+// a circuit of a thousand card files is not written through a thousand at once (nor through
+// more than five batches, one for each family written side by side).
+constexpr int kFilesPerBatch = 64;
 
 bool IsDeleted(const std::vector<int>& deleted, int card) {
   return std::find(deleted.begin(), deleted.end(), card) != deleted.end();
@@ -109,12 +111,16 @@ void ChooseAndDelete() {
   BeginSwap(CardDeletionBuild(), &unflushed);
   try {
     DeleteUnfinishedNewFiles();
+    // The five families are rebuilt side by side, each reading and writing files of its own:
+    // the work is the system's (opening, reading, writing), which then runs on several cores.
     // Written first, flushed all at once: the flushes of the five families share the disk's
     // time instead of waiting in turn.
-    for (char family : kRebuildOrder) {
-      RebuildFamily(CardFilePrefix(family), CardFilePrefix(family, CardFileCopy::kNew), deleted,
-                    &unflushed);
-    }
+    std::array<std::vector<std::string>, kRebuildOrder.size()> written;
+    platform::RunSideBySide(kRebuildOrder.size(), [&](size_t i) {
+      const char family = kRebuildOrder[i];
+      RebuildFamily(CardFilePrefix(family), CardFilePrefix(family, CardFileCopy::kNew), deleted, &written[i]);
+    });
+    for (const std::vector<std::string>& names : written) unflushed.insert(unflushed.end(), names.begin(), names.end());
     RebuildOverview(deleted, &unflushed);
     RebuildCardInfo(deleted, &unflushed);
     platform::FlushFiles(unflushed);

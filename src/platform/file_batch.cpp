@@ -2,52 +2,23 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/change_record.h"
 #include "platform/internal/dos_names.h"
 #include "platform/internal/file_io.h"
 #include "platform/internal/safe_replace.h"
+#include "platform/side_by_side.h"
 
 namespace booktune::platform {
 
 namespace {
 
-// Runs job(0) ... job(count - 1) on a few threads at once, for flushes: the file system then
-// writes many files out in one commit of its journal, where one after the other each would
-// wait for its own. The first error is thrown once every thread has ended.
-void OnFewThreads(size_t count, const std::function<void(size_t)>& job) {
-  constexpr size_t kThreads = 8;
-  if (count < 2) {
-    for (size_t i = 0; i < count; ++i) job(i);
-    return;
-  }
-  std::atomic<size_t> next{0};
-  std::exception_ptr error;
-  std::mutex errorLock;
-  auto work = [&](bool helper) {
-    if (helper) KeepEndRequestsFromThisThread();
-    for (size_t i; (i = next++) < count;) {
-      try {
-        job(i);
-      } catch (...) {
-        std::lock_guard<std::mutex> hold(errorLock);
-        if (!error) error = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  for (size_t t = 1; t < std::min(kThreads, count); ++t) threads.emplace_back(work, true);
-  work(false);
-  for (std::thread& thread : threads) thread.join();
-  if (error) std::rethrow_exception(error);
-}
+// Flushes on a few threads at once: the file system then writes many files out together,
+// where one after the other each would wait for its own.
+void OnFewThreads(size_t count, const std::function<void(size_t)>& job) { RunSideBySide(count, job, 8); }
 
 }  // namespace
 

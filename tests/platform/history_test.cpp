@@ -15,6 +15,7 @@
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
 #include "platform/scratch_file.h"
+#include "platform/side_by_side.h"
 #include "platform/text_file.h"
 #include "support/folder_test.h"
 
@@ -123,6 +124,20 @@ TEST_F(HistoryTest, EveryWayAFileChangesIsUndoneWhole) {
        [] {
          WriteTextLines("card.ttl", {"new"});
          DeleteFile("dangling");
+       }},
+      {"files written side by side on several threads, many new, some replaced and deleted", [] {},
+       [] {
+         RunSideBySide(8, [](size_t i) {
+           for (int k = 0; k < 20; ++k) {
+             FileBatch batch;
+             batch.Open("side" + std::to_string(i) + "." + std::to_string(k), {.flush = false}).WriteLine("made");
+             batch.Commit();
+           }
+           const std::string replaced[] = {"card.wht", "circdb.dat", "card.inf", "card.ovv"};
+           if (i < 4) WriteTextLines(replaced[i], {"new"});
+           if (i == 4) DeleteFile("card.inj");
+           if (i == 5) RenamePlanned({{"cardsa.001", "cardsan.001"}});
+         });
        }},
       {"a name with a tab, a line end and a percent sign", [] { WriteFile("odd\tna%me\n", "old"); },
        [] { WriteTextLines("odd\tna%me\n", {"new"}); }},

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/change_record.h"
@@ -714,15 +715,25 @@ void KeepHistoryBound() {
 
 // ---- The hook -----------------------------------------------------------------------
 
+namespace {
+
+// Files written side by side on several threads (side_by_side.h) pass the hook at once: the
+// open change takes them one at a time.
+std::mutex hookLock;
+
+}  // namespace
+
 void KeepBeforeChange(const std::string& path) {
   OpenChange* change = CurrentChange();
   if (change == nullptr) return;
+  std::lock_guard<std::mutex> oneAtATime(hookLock);
   KeepOne(*change, path);
 }
 
 void KeepBeforeChange(const std::vector<std::string>& paths) {
   OpenChange* change = CurrentChange();
   if (change == nullptr) return;
+  std::lock_guard<std::mutex> oneAtATime(hookLock);
   for (const std::string& path : paths) KeepOne(*change, path);
   Flush(*change);
 }
@@ -730,12 +741,14 @@ void KeepBeforeChange(const std::vector<std::string>& paths) {
 void KeepBeforeRename(const std::string& from, const std::string& to, bool targetFree) {
   OpenChange* change = CurrentChange();
   if (change == nullptr) return;
+  std::lock_guard<std::mutex> oneAtATime(hookLock);
   KeepRename(*change, from, to, targetFree);
 }
 
 void RenameFailed(const std::string& from, const std::string& to) {
   OpenChange* change = CurrentChange();
   if (change == nullptr) return;
+  std::lock_guard<std::mutex> oneAtATime(hookLock);
   const std::string source = KeptName(*change, from);
   const std::string target = KeptName(*change, to);
   if (source.empty() || target.empty()) return;
@@ -753,7 +766,10 @@ void RenameFailed(const std::string& from, const std::string& to) {
 }
 
 void FlushChangeRecord() {
-  if (OpenChange* change = CurrentChange()) Flush(*change);
+  OpenChange* change = CurrentChange();
+  if (change == nullptr) return;
+  std::lock_guard<std::mutex> oneAtATime(hookLock);
+  Flush(*change);
 }
 
 // ---- Changes ------------------------------------------------------------------------
