@@ -13,6 +13,7 @@
 #include "lists/text_browser.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/side_by_side.h"
 #include "platform/text_rules.h"
 #include "ui/buttons.h"
 
@@ -167,27 +168,19 @@ std::vector<CardFilePair> RebuiltCardFiles() {
 }
 
 // Files written per batch: each file holds a descriptor until the batch is committed, so a
-// circuit of a thousand card files is not written through a thousand open files at once; a
-// batch this large lets the flushes of its files share the journal's commits.
-constexpr size_t kFilesPerBatch = 128;
+// circuit of a thousand card files is not written through a thousand open files at once.
+constexpr size_t kFilesPerBatch = 64;
+// The card files are written by a few writers side by side, each its own share of them: the
+// work is the system's (opening, reading, writing), which then runs on several cores.
+constexpr size_t kWriters = 4;
 
-// Writes cardn.ttl and the new versions of `cardFiles`, each complete under its new name;
-// they are flushed all at once with the names in `unflushed` before this returns. Nothing
-// current is touched.
-void BuildNewFiles(const std::vector<CardFilePair>& cardFiles, std::string_view oldName,
-                   std::string_view newName, std::vector<std::string> unflushed) {
-  // cardn.ttl goes with the first batch, so that its flush shares theirs.
-  for (size_t first = 0; first == 0 || first < cardFiles.size(); first += kFilesPerBatch) {
+// The new versions of cardFiles[begin] to cardFiles[end - 1], each complete under its new
+// name and left to be flushed.
+void WriteNewCardFiles(const std::vector<CardFilePair>& cardFiles, size_t begin, size_t end,
+                       std::string_view oldName, std::string_view newName) {
+  for (size_t first = begin; first < end; first += kFilesPerBatch) {
     platform::FileBatch batch;
-    if (first == 0) {
-      platform::TextReader in("card.ttl");
-      platform::TextWriter& out = batch.Open(
-          "cardn.ttl", {.temporaryName = "cardn.ttl", .kind = platform::FileKind::kOwn, .modeOf = "card.ttl", .flush = false});
-      WriteTitleFile(in, out, oldName, newName);
-      out.Complete();
-      unflushed.emplace_back("cardn.ttl");
-    }
-    for (size_t i = first; i < std::min(cardFiles.size(), first + kFilesPerBatch); ++i) {
+    for (size_t i = first; i < std::min(end, first + kFilesPerBatch); ++i) {
       const CardFilePair& file = cardFiles[i];
       platform::TextReader in(file.current);
       platform::TextWriter& out = batch.Open(file.fresh, {.temporaryName = file.fresh,
@@ -199,10 +192,34 @@ void BuildNewFiles(const std::vector<CardFilePair>& cardFiles, std::string_view 
       else
         ReplaceTitleInTitleLists(in, out, oldName, newName);
       out.Complete();
-      unflushed.push_back(file.fresh);
     }
     batch.Commit();
   }
+}
+
+// Writes cardn.ttl and the new versions of `cardFiles`, each complete under its new name;
+// they are flushed all at once with the names in `unflushed` before this returns. Nothing
+// current is touched.
+void BuildNewFiles(const std::vector<CardFilePair>& cardFiles, std::string_view oldName,
+                   std::string_view newName, std::vector<std::string> unflushed) {
+  // The first job writes cardn.ttl, each other one a writer's share of the card files.
+  const size_t writers = std::min(kWriters, cardFiles.size());
+  platform::RunSideBySide(writers + 1, [&](size_t job) {
+    if (job == 0) {
+      platform::TextReader in("card.ttl");
+      platform::FileBatch batch;
+      platform::TextWriter& out = batch.Open(
+          "cardn.ttl", {.temporaryName = "cardn.ttl", .kind = platform::FileKind::kOwn, .modeOf = "card.ttl", .flush = false});
+      WriteTitleFile(in, out, oldName, newName);
+      batch.Commit();
+      return;
+    }
+    const size_t writer = job - 1;
+    WriteNewCardFiles(cardFiles, cardFiles.size() * writer / writers, cardFiles.size() * (writer + 1) / writers,
+                      oldName, newName);
+  }, kWriters + 1);
+  unflushed.emplace_back("cardn.ttl");
+  for (const CardFilePair& file : cardFiles) unflushed.push_back(file.fresh);
   platform::FlushFiles(unflushed);
 }
 
