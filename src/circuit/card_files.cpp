@@ -13,10 +13,11 @@ CardRecordRead ReadCardRecord(platform::TextReader& in, std::int32_t& lineCount,
   std::string line;
   if (!in.ReadLine(line, kNumberLineKeep)) return CardRecordRead::kEnd;
   lineCount = platform::Val(line);
-  for (std::int32_t i = 1; i <= lineCount; ++i) {
-    bool read = copyTo != nullptr ? in.CopyLine(*copyTo) : in.SkipLine();
-    if (!read) return CardRecordRead::kIncomplete;
-  }
+  if (copyTo == nullptr)
+    return lineCount <= 0 || in.SkipLines(lineCount) == lineCount ? CardRecordRead::kComplete
+                                                                  : CardRecordRead::kIncomplete;
+  for (std::int32_t i = 1; i <= lineCount; ++i)
+    if (!in.CopyLine(*copyTo)) return CardRecordRead::kIncomplete;
   return CardRecordRead::kComplete;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
+#include <cstring>
 #include <utility>
 
 #include "circuit/number_lines.h"
@@ -85,9 +85,51 @@ WrestlerRecords ReadWrestlerRecords(int& count) {
     read.names.push_back(database.ReadRequiredLine(kTextLineKeep));
     read.push.push_back(ReadNumberLine(database));
     read.contract.push_back(ReadNumberLine(database));
-    for (int line = 4; line <= kWrestlerRecordLines; ++line) database.SkipRequiredLine();
+    database.SkipRequiredLines(kWrestlerRecordLines - 3);
   }
   return read;
+}
+
+// Eight bytes of a name from `from` on as one number that orders as they do (a name that
+// ends before them padded with zero bytes).
+std::uint64_t SortPrefix(const std::string& name, size_t from) {
+  unsigned char bytes[8] = {};
+  if (from < name.size()) std::memcpy(bytes, name.data() + from, std::min<size_t>(8, name.size() - from));
+  std::uint64_t prefix = 0;
+  for (unsigned char byte : bytes) prefix = prefix << 8 | byte;
+  return prefix;
+}
+
+// The record numbers (1 for names[0]) in the order of their names, as platform::SortsBefore
+// orders them, equal names in record order: the order a stable sort of the names gives.
+// Most comparisons are of the names' first sixteen bytes, held beside the record number
+// as two numbers, so that the sort rarely looks at the names themselves.
+std::vector<int> SortedRecords(const std::vector<std::string>& names) {
+  struct Key {
+    std::uint64_t high, low;
+    int record;
+  };
+  std::vector<Key> keys(names.size());
+  for (size_t i = 0; i < names.size(); ++i) keys[i] = {SortPrefix(names[i], 0), SortPrefix(names[i], 8), int(i) + 1};
+  // Equal prefixes can stand for different names (a zero byte in one, a shorter other, a
+  // longer name): the whole names decide then, and the record number between equal names.
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    std::string_view x = names[size_t(a.record) - 1];
+    std::string_view y = names[size_t(b.record) - 1];
+    // Two names of sixteen bytes or more are equal that far: the rest decides.
+    if (x.size() >= 16 && y.size() >= 16) {
+      x.remove_prefix(16);
+      y.remove_prefix(16);
+    }
+    if (platform::SortsBefore(x, y)) return true;
+    if (platform::SortsBefore(y, x)) return false;
+    return a.record < b.record;
+  });
+  std::vector<int> records(names.size());
+  for (size_t i = 0; i < keys.size(); ++i) records[i] = keys[i].record;
+  return records;
 }
 
 std::vector<int> ReadHeat(int count) {
@@ -129,11 +171,8 @@ void LoadWrestlerData() {
   WrestlerRecords read = ReadWrestlerRecords(count);
   std::vector<std::string>& unsorted = read.names;
 
-  // Sort by the names' bytes; a stable sort keeps equal names in record order.
-  std::vector<int> order(static_cast<size_t>(count));
-  std::iota(order.begin(), order.end(), 1);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return platform::SortsBefore(unsorted[a - 1], unsorted[b - 1]); });
+  // Sort by the names' bytes; equal names keep record order.
+  const std::vector<int> order = SortedRecords(unsorted);
   std::vector<std::string> names(size_t(count) + 2);
   std::vector<int> records(size_t(count) + 1, 0);
   for (int i = 1; i <= count; ++i) {

@@ -2,11 +2,12 @@
 
 namespace booktune::circuit {
 
-namespace {
-CircuitTables g_tables;
+// Never destroyed: freeing the tables one name at a time would cost the end of every run
+// as much as sorting them, and the system takes the memory back whole.
+CircuitTables& Circuit() {
+  static CircuitTables* const tables = new CircuitTables;
+  return *tables;
 }
-
-CircuitTables& Circuit() { return g_tables; }
-void ResetCircuitState() { g_tables = CircuitTables(); }
+void ResetCircuitState() { Circuit() = CircuitTables(); }
 
 }  // namespace booktune::circuit

@@ -1,6 +1,7 @@
 #include "circuit/number_lines.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "platform/text_rules.h"
@@ -15,14 +16,18 @@ std::int32_t EntryNumber(std::string_view entry) {
 }
 
 std::int32_t ReadNumberLine(platform::TextReader& in) {
-  return platform::Val(in.ReadRequiredLine(kNumberLineKeep));
+  return platform::Val(in.ReadRequiredLineView(kNumberLineKeep));
 }
 
 std::string NumberLine(std::int32_t value) {
   return value < 0 ? PlainNumber(value) : " " + PlainNumber(value);
 }
 
-std::string PlainNumber(std::int32_t value) { return std::to_string(value); }
+std::string PlainNumber(std::int32_t value) {
+  char digits[12];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, written.ptr);
+}
 
 std::string PadLeft(std::string_view text, int width, std::string_view pad) {
   std::string result;

@@ -1,5 +1,8 @@
 #include "circuit/push_editor.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
 #include "circuit/wrestler_selection.h"
@@ -15,8 +18,18 @@ constexpr int kHighestPush = 100;
 std::string PushListText(int i) {
   const CircuitTables& tables = Circuit();
   const int record = tables.WrestlerRecord[size_t(i)];
-  return PadLeft(PlainNumber(tables.WrestlerPush[size_t(record)]), 3, " ") + " " +
-         tables.WrestlerNames[size_t(i)];
+  // The push right-aligned in three places (PadLeft), a blank and the name, built at once:
+  // the list of a large circuit is ten thousand of them.
+  char push[12];
+  const size_t digits = size_t(std::to_chars(push, push + sizeof push, tables.WrestlerPush[size_t(record)]).ptr - push);
+  const std::string& name = tables.WrestlerNames[size_t(i)];
+  std::string text;
+  text.reserve(std::max<size_t>(digits, 3) + 1 + name.size());
+  if (digits < 3) text.append(3 - digits, ' ');
+  text.append(push, digits);
+  text += ' ';
+  text += name;
+  return text;
 }
 
 void PushEditor() {

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -10,16 +11,24 @@ namespace booktune::circuit {
 
 namespace {
 
-// Line 2 or 3 of record r: the table's value for a record the tables know, else the line
-// as it stands (a record the tables do not hold is copied unchanged).
-void CopyRecordNumberLine(const std::vector<int>& table, int r, platform::TextReader& in,
-                          platform::TextWriter& out) {
-  if (r < 1 || size_t(r) >= table.size()) {
-    in.CopyRequiredLine(out);
+// Lines 2 and 3 of record r: the tables' push and contract code for a record the tables
+// know, written together; else the lines as they stand (a record the tables do not hold is
+// copied unchanged).
+void WriteRecordNumbers(const CircuitTables& tables, std::int32_t r, platform::TextReader& in,
+                        platform::TextWriter& out) {
+  if (r < 1 || size_t(r) >= tables.WrestlerPush.size() || size_t(r) >= tables.WrestlerContract.size()) {
+    in.CopyRequiredLines(out, 2);
     return;
   }
-  in.SkipRequiredLine();
-  out.WriteLine(PlainNumber(table[r]));
+  in.SkipRequiredLines(2);
+  char lines[2 * 13];
+  char* end = lines;
+  for (int value : {tables.WrestlerPush[size_t(r)], tables.WrestlerContract[size_t(r)]}) {
+    end = std::to_chars(end, lines + sizeof lines, value).ptr;
+    *end++ = '\r';
+    *end++ = '\n';
+  }
+  out.Write(std::string_view(lines, size_t(end - lines)));
 }
 
 }  // namespace
@@ -37,9 +46,8 @@ void WriteWrestlerDatabase() {
     // Every record, with push and contract code from the tables; the other lines are
     // copied as they stand.
     for (std::int32_t r = 1; r <= count; ++r) {
-      database.CopyRequiredLine(fresh);
-      CopyRecordNumberLine(tables.WrestlerPush, r, database, fresh);
-      CopyRecordNumberLine(tables.WrestlerContract, r, database, fresh);
+      database.CopyRequiredLines(fresh, 1);
+      WriteRecordNumbers(tables, r, database, fresh);
       database.CopyRequiredLines(fresh, kWrestlerRecordLines - 3);
     }
 

@@ -1,5 +1,7 @@
 #include "platform/internal/line_scan.h"
 
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -54,13 +56,83 @@ __attribute__((target("sse2"))) size_t LineEndsNarrow(const char* bytes, size_t 
   return count;
 }
 
+// 64 bytes a block, counted by the population of their mask of line ends; only the block
+// that holds the n-th line end is looked at bit by bit. For kCrLf a line end counts when a
+// CR stands before it, and the first that has none ends the count.
+__attribute__((target("avx2,bmi,popcnt"))) size_t AfterLineEndsWide(const char* bytes, size_t length, size_t n,
+                                                                    bool crLf, size_t& found, size_t& after,
+                                                                    size_t& i, bool& stopped) {
+  const __m256i lineEnd = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  std::uint64_t crBefore = 0;  // a CR as the last byte of the block before
+  for (; length - i >= 64; i += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32));
+    std::uint64_t ends = std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lineEnd)))) |
+                         std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lineEnd)))) << 32;
+    if (crLf) {
+      const std::uint64_t crs = std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr)))) |
+                                std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr)))) << 32;
+      const std::uint64_t bare = ends & ~(crs << 1 | crBefore);
+      crBefore = crs >> 63;
+      if (bare != 0) {
+        ends &= _blsmsk_u64(bare) >> 1;  // the line ends before the first bare one
+        stopped = true;
+      }
+    }
+    if (ends != 0) {
+      const size_t inBlock = size_t(_mm_popcnt_u64(ends));
+      if (found + inBlock >= n) {
+        for (size_t k = found + 1; k < n; ++k) ends = _blsr_u64(ends);
+        found = n;
+        return i + size_t(_tzcnt_u64(ends)) + 1;
+      }
+      found += inBlock;
+      after = i + 64 - size_t(__builtin_clzll(ends));
+    }
+    if (stopped) return after;
+  }
+  return after;
+}
+
 #endif
 
 }  // namespace
 
+size_t AfterLineEnds(const char* bytes, size_t length, size_t n, size_t& found, LineEndKind kind,
+                     ScanWidth width) {
+  found = 0;
+  size_t after = 0;
+  if (n == 0) return 0;
+  const bool crLf = kind == LineEndKind::kCrLf;
+  size_t i = 0;
+#if defined(__x86_64__)
+  if (width == ScanWidth::kBest) width = WideScanAvailable() ? ScanWidth::kWide : ScanWidth::kNarrow;
+  if (width == ScanWidth::kWide && WideScanAvailable()) {
+    bool stopped = false;
+    const size_t at = AfterLineEndsWide(bytes, length, n, crLf, found, after, i, stopped);
+    if (found == n) return at;
+    if (stopped) return after;
+  }
+#else
+  (void)width;
+#endif
+  while (i < length) {
+    const void* end = std::memchr(bytes + i, '\n', length - i);
+    if (end == nullptr) break;
+    const size_t at = size_t(static_cast<const char*>(end) - bytes);
+    if (crLf && (at == 0 || bytes[at - 1] != '\r')) break;
+    i = at + 1;
+    after = i;
+    if (++found == n) break;
+  }
+  return after;
+}
+
 bool WideScanAvailable() {
 #if defined(__x86_64__)
-  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                           __builtin_cpu_supports("popcnt");
   return wide;
 #else
   return false;

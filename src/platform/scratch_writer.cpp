@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/dos_files.h"
+#include "platform/file_error.h"
 #include "platform/internal/dos_names.h"
 #include "platform/internal/file_io.h"
 #include "platform/internal/file_open.h"
@@ -24,12 +25,33 @@ void WriteScratchFile(std::string_view dosName, std::string_view bytes) {
 
 ScratchWriter::ScratchWriter(std::string_view dosName) : name_(dosName) {
   IgnoreFileSizeSignal();
-  fd_ = OpenOwnFileForWriting(ResolvedPath(dosName), name_);
+  bool created = false;
+  fd_ = OpenOwnFileForUpdate(ResolvedPath(dosName), name_, created);
+  if (!created) {
+    try {
+      oldSize_ = SizeOfOpenFile(fd_, name_);
+    } catch (...) {
+      CloseQuietly(fd_);
+      throw;
+    }
+  }
   buffer_.reserve(kWriteBuffer);
 }
 
 ScratchWriter::~ScratchWriter() {
-  if (fd_ >= 0) CloseQuietly(fd_);
+  if (fd_ < 0) return;
+  try {
+    CutOldTail();
+  } catch (const FileError&) {
+    // Nobody reads a scratch file that was not closed.
+  }
+  CloseQuietly(fd_);
+}
+
+void ScratchWriter::CutOldTail() {
+  if (oldSize_ <= written_) return;
+  CutOpenFile(fd_, written_, name_);
+  oldSize_ = written_;
 }
 
 void ScratchWriter::Write(std::string_view bytes) {
@@ -52,6 +74,7 @@ void ScratchWriter::WriteLine(std::string_view line) {
 void ScratchWriter::Close() {
   if (fd_ < 0) return;
   Drain();
+  CutOldTail();
   int fd = fd_;
   fd_ = -1;
   CloseFile(fd, name_);
@@ -64,6 +87,9 @@ void ScratchWriter::Drain() {
   WriteOut(pending);
 }
 
-void ScratchWriter::WriteOut(std::string_view bytes) { WriteAll(fd_, bytes, name_); }
+void ScratchWriter::WriteOut(std::string_view bytes) {
+  WriteAll(fd_, bytes, name_);
+  written_ += static_cast<long long>(bytes.size());
+}
 
 }  // namespace booktune::platform

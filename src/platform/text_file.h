@@ -32,6 +32,9 @@ class TextReader {
   bool ReadLine(std::string& line, size_t keep);
   // Passes over the next line without copying it; false at the end of the file.
   bool SkipLine();
+  // Passes over the next `n` lines as SkipLine() does, the line ends of the buffer counted
+  // many at a time; the number passed over, fewer than `n` only at the end of the file.
+  int SkipLines(int n);
   // Copies the next line (+ CR LF) to `out` piece by piece, never holding it whole.
   bool CopyLine(TextWriter& out);
   // Hands the next line, without its line end, to `piece` in the pieces it is read in
@@ -46,7 +49,11 @@ class TextReader {
   // The same, or FileError 62 (input past end of file) at the end.
   std::string ReadRequiredLine();
   std::string ReadRequiredLine(size_t keep);
+  // The same without a copy of its own where it can: the line stays readable until the
+  // next call on this reader.
+  std::string_view ReadRequiredLineView(size_t keep);
   void SkipRequiredLine();
+  void SkipRequiredLines(int n);
   void CopyRequiredLine(TextWriter& out);
   // CopyRequiredLine n times; lines that already end in CR LF go out together.
   void CopyRequiredLines(TextWriter& out, int n);
@@ -65,8 +72,11 @@ class TextReader {
   // The line end of the next line when the whole line lies in the buffer before any Ctrl+Z
   // (the common case, taken at once); else null, and ScanLine reads the line.
   const char* WholeLineEnd();
+  // Where the bytes of the buffer from pos_ on that hold no Ctrl+Z end (a buffer index).
+  size_t ClearEnd();
   [[noreturn]] void PastTheEnd() const;
   std::string name_;
+  std::string heldLine_;  // a line ReadRequiredLineView could not show in the buffer
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0;
@@ -173,7 +183,9 @@ class TextWriter {
 // Destroyed without Close(), what was handed to the system stays and the rest is dropped.
 class ScratchWriter {
  public:
-  explicit ScratchWriter(std::string_view dosName);  // creates the file or empties it
+  // Creates the file or writes over it: closed or destroyed, it holds what was written and
+  // nothing of what stood there before.
+  explicit ScratchWriter(std::string_view dosName);
   ~ScratchWriter();
   ScratchWriter(const ScratchWriter&) = delete;
   ScratchWriter& operator=(const ScratchWriter&) = delete;
@@ -185,9 +197,15 @@ class ScratchWriter {
  private:
   void Drain();
   void WriteOut(std::string_view bytes);
+  void CutOldTail();
   std::string name_;
   int fd_ = -1;
   std::string buffer_;
+  // The file is written over in place and cut to what was written at the end: emptying
+  // it on opening would free its blocks and make the system write the new ones out at
+  // once on closing (as for a file replaced by truncating it), a disk wait for each.
+  long long oldSize_ = 0;
+  long long written_ = 0;
 };
 
 // Writes the lines (each + CR LF) as the file's new content, by safe replace.

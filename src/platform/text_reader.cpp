@@ -10,6 +10,7 @@
 #include "platform/internal/dos_names.h"
 #include "platform/internal/file_io.h"
 #include "platform/internal/file_open.h"
+#include "platform/internal/line_scan.h"
 
 namespace booktune::platform {
 namespace {
@@ -52,6 +53,34 @@ const char* TextReader::WholeLineEnd() {
   clearFrom_ = from;
   clearUntil_ = bufferStart_ + ((stop != nullptr ? stop : buffer_.get() + end_) - buffer_.get());
   return stop != nullptr && stop < newline ? nullptr : newline;
+}
+
+size_t TextReader::ClearEnd() {
+  const long long from = bufferStart_ + static_cast<long long>(pos_);
+  if (from < clearFrom_ || from >= clearUntil_) {
+    const char* start = buffer_.get() + pos_;
+    const char* stop = static_cast<const char*>(std::memchr(start, kCtrlZ, end_ - pos_));
+    clearFrom_ = from;
+    clearUntil_ = bufferStart_ + ((stop != nullptr ? stop : buffer_.get() + end_) - buffer_.get());
+  }
+  return size_t(std::min<long long>(clearUntil_ - bufferStart_, static_cast<long long>(end_)));
+}
+
+int TextReader::SkipLines(int n) {
+  int skipped = 0;
+  while (skipped < n) {
+    if (pos_ < end_) {
+      size_t found = 0;
+      const size_t clear = ClearEnd();
+      pos_ += AfterLineEnds(buffer_.get() + pos_, clear - pos_, size_t(n - skipped), found);
+      skipped += int(found);
+      if (skipped == n) break;
+    }
+    // A line that runs past the buffer or meets the Ctrl+Z that ends the text.
+    if (!SkipLine()) break;
+    ++skipped;
+  }
+  return skipped;
 }
 
 bool TextReader::ReadLine(std::string& line) {
@@ -166,6 +195,22 @@ std::string TextReader::ReadRequiredLine(size_t keep) {
   return line;
 }
 
+std::string_view TextReader::ReadRequiredLineView(size_t keep) {
+  if (const char* newline = WholeLineEnd()) {
+    const char* start = buffer_.get() + pos_;
+    size_t length = size_t(newline - start);
+    pos_ += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    return std::string_view(start, std::min(length, keep));
+  }
+  if (!ReadLine(heldLine_, keep)) PastTheEnd();
+  return heldLine_;
+}
+
+void TextReader::SkipRequiredLines(int n) {
+  if (SkipLines(n) < n) PastTheEnd();
+}
+
 void TextReader::SkipRequiredLine() {
   if (!SkipLine()) PastTheEnd();
 }
@@ -177,18 +222,17 @@ void TextReader::CopyRequiredLine(TextWriter& out) {
 void TextReader::CopyRequiredLines(TextWriter& out, int n) {
   while (n > 0) {
     // The lines that lie whole in the buffer and end in CR LF, written as one block.
-    const char* start = buffer_.get() + pos_;
-    int lines = 0;
-    while (lines < n) {
-      const char* newline = WholeLineEnd();
-      if (newline == nullptr || newline == buffer_.get() + pos_ || newline[-1] != '\r') break;
-      pos_ = size_t(newline - buffer_.get()) + 1;
-      ++lines;
-    }
-    if (lines > 0) {
-      out.Write(std::string_view(start, size_t(buffer_.get() + pos_ - start)));
-      n -= lines;
-      continue;
+    if (pos_ < end_) {
+      size_t found = 0;
+      const size_t clear = ClearEnd();
+      const size_t length =
+          AfterLineEnds(buffer_.get() + pos_, clear - pos_, size_t(n), found, LineEndKind::kCrLf);
+      if (found > 0) {
+        out.Write(std::string_view(buffer_.get() + pos_, length));
+        pos_ += length;
+        n -= int(found);
+        continue;
+      }
     }
     CopyRequiredLine(out);
     --n;

@@ -47,6 +47,10 @@ void InstallHelpFile() {
 }
 
 void CreateFolder(const std::string& folder) {
+  // The folder stands there on every start but the first; asked first, since the refusal
+  // of an existing folder is an exception that costs more than the rest of the step.
+  const platform::FileAttributes found = platform::FileAttributeProbe(folder);
+  if (found.found == platform::FileAttributes::Found::kEntry && found.directory) return;
   try {
     platform::MakeFolder(folder);
   } catch (const std::exception&) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "circuit/circuit_test_files.h"
 #include "platform/file_error.h"
+#include "platform/text_rules.h"
 #include "support/table_case.h"
 #include "support/toolkit_test.h"
 
@@ -115,6 +117,33 @@ TEST_F(LoadWrestlerDataTest, FillsTheTablesByRecordNumberAndSortsTheNames) {
   EXPECT_EQ(t.WrestlerInjury, (std::vector<int>{0, 0, 0, 0, 0, 0}));
   ASSERT_EQ(t.WrestlerListText.size(), 7u);
   EXPECT_EQ(t.WrestlerListText[6], kCancel);
+}
+
+// Names alike in their first eight or sixteen bytes and beyond, names that are the start
+// of others, zero bytes, bytes above 127 and equal long names: the order is that of a
+// stable sort of the names by their bytes.
+TEST_F(LoadWrestlerDataTest, NamesAlikeInTheirFirstBytesSortByAllTheirBytes) {
+  const std::vector<std::string> starts = {"Hamish Kilbarron", "Hamish K", "Hamish Kilbarro", "Ham", "",
+                                           std::string("Ham\0", 4), "\xE9mile Kilbarron"};
+  const std::vector<std::string> ends = {"", " II", " III", std::string("\0", 1), std::string("\0a", 2), "a", "\xFF"};
+  std::vector<TestWrestler> wrestlers;
+  for (int copy = 0; copy < 2; ++copy)
+    for (const std::string& end : ends)
+      for (const std::string& start : starts) wrestlers.push_back({start + end, int(wrestlers.size()) + 1, 100});
+  Write(wrestlers, std::vector<int>(wrestlers.size(), 5));
+  LoadWrestlerData();
+
+  std::vector<int> order(wrestlers.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i) + 1;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return platform::SortsBefore(wrestlers[size_t(a) - 1].name, wrestlers[size_t(b) - 1].name);
+  });
+  const auto& t = Circuit();
+  ASSERT_EQ(t.WrestlerCount, int(wrestlers.size()));
+  for (size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(t.WrestlerRecord[i + 1], order[i]) << "position " << i + 1;
+    EXPECT_EQ(t.WrestlerNames[i + 1], wrestlers[size_t(order[i]) - 1].name) << "position " << i + 1;
+  }
 }
 
 TEST_F(LoadWrestlerDataTest, InjuryKeysByNameOrRecordNumber) {

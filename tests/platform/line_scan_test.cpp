@@ -45,5 +45,53 @@ TEST(LineScanTest, LineEndsBeforeCtrlZStopsAtTheFirstOneInEitherWidth) {
   }
 }
 
+// The n-th line end, found byte by byte: the reference for AfterLineEnds.
+size_t AfterLineEndsOneByOne(const std::string& bytes, size_t n, LineEndKind kind, size_t& found) {
+  found = 0;
+  size_t after = 0;
+  for (size_t i = 0; i < bytes.size() && found < n; ++i) {
+    if (bytes[i] != '\n') continue;
+    if (kind == LineEndKind::kCrLf && (i == 0 || bytes[i - 1] != '\r')) break;
+    ++found;
+    after = i + 1;
+  }
+  return after;
+}
+
+TEST(LineScanTest, AfterLineEndsAgreesWithALookAtEveryByte) {
+  // Short and long lines, CR LF and LF alone, CRs inside lines; CRs and line ends at the
+  // edges of the 64-byte blocks; runs of line ends.
+  std::vector<std::string> texts = {"", "\n", "\r\n", "abc", "a\r\nb\nc\r\n", std::string(200, '\n'),
+                                    std::string(63, 'x') + "\r\n" + std::string(70, 'y') + "\r\n",
+                                    std::string(64, 'x') + "\nz\r\n", std::string(127, 'x') + "\n"};
+  unsigned state = 11;
+  for (int t = 0; t < 40; ++t) {
+    std::string text;
+    while (text.size() < 700) {
+      state = state * 1103515245u + 12345u;
+      text.append((state >> 16) % (t % 2 == 0 ? 90 : 6), char('a' + t % 26));
+      if ((state >> 9) % 9 == 0) text += '\r';
+      text += (state >> 12) % 11 == 0 ? "\n" : "\r\n";
+    }
+    texts.push_back(text);
+  }
+  std::vector<ScanWidth> widths{ScanWidth::kNarrow};
+  if (WideScanAvailable()) widths.push_back(ScanWidth::kWide);
+  for (const std::string& text : texts) {
+    for (size_t n : {size_t(1), size_t(2), size_t(15), size_t(40), size_t(1000)}) {
+      for (LineEndKind kind : {LineEndKind::kAny, LineEndKind::kCrLf}) {
+        size_t expectedFound = 0;
+        const size_t expected = AfterLineEndsOneByOne(text, n, kind, expectedFound);
+        for (ScanWidth width : widths) {
+          size_t found = 99;
+          EXPECT_EQ(AfterLineEnds(text.data(), text.size(), n, found, kind, width), expected)
+              << "n " << n << (kind == LineEndKind::kCrLf ? ", CR LF" : "") << " in " << testing::PrintToString(text);
+          EXPECT_EQ(found, expectedFound) << "n " << n << " in " << testing::PrintToString(text);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace booktune::platform

@@ -550,6 +550,24 @@ TEST_F(LinkTest, ADanglingLinkAsScratchFileMakesNoFileWhereItPoints) {
   EXPECT_EQ(ReadFile("browse.ixf"), "line\r\n" + std::string(100000, 'b'));
 }
 
+// A scratch file is written over in place: what it held before is gone once it is closed,
+// and also when its writer ends without Close().
+TEST_F(TextFileTest, AScratchFileHoldsOnlyWhatWasWrittenLast) {
+  WriteFile("files.dat", std::string(100000, 'o'));
+  WriteScratchFile("files.dat", "new\r\n");
+  EXPECT_EQ(ReadFile("files.dat"), "new\r\n");
+  WriteScratchFile("files.dat", std::string(70000, 'n'));
+  EXPECT_EQ(ReadFile("files.dat"), std::string(70000, 'n'));
+  {
+    ScratchWriter writer("files.dat");
+    writer.Write(std::string(66000, 'p'));  // more than the writer buffers: handed on at once
+    writer.Write("held");
+  }
+  EXPECT_EQ(ReadFile("files.dat"), std::string(66000, 'p'));
+  WriteScratchFile("files.dat", "");
+  EXPECT_EQ(ReadFile("files.dat"), "");
+}
+
 TEST_F(LinkTest, ANamedTemporaryThatIsALinkCarriesNothingElsewhere) {
   WriteFile("../zab.cnf", "main\r\n");
   WriteFile("zab.cnf", "old\r\n");
@@ -714,6 +732,22 @@ TEST_F(TextFileTest, LinesTakenInBlocksAgreeWithLinesReadOneByOne) {
       EXPECT_EQ(line, whole[k]) << c.what << ", line " << k;
     }
     EXPECT_FALSE(read.ReadLine(line)) << c.what;
+
+    // Lines passed over several at a time (1 to 17, past buffers and Ctrl+Z) land where
+    // one by one would, and the line after them is read without a copy of its own.
+    TextReader skip("text.txt");
+    size_t at = 0;
+    for (size_t n = 1; at < whole.size(); n = n % 17 + 1) {
+      EXPECT_EQ(skip.ReadRequiredLineView(std::string::npos), whole[at]) << c.what << ", line " << at;
+      ++at;
+      const size_t passed = std::min(n, whole.size() - at);
+      EXPECT_EQ(skip.SkipLines(int(n)), int(passed)) << c.what << ", after line " << at;
+      at += passed;
+    }
+    EXPECT_EQ(skip.SkipLines(3), 0) << c.what;
+    EXPECT_EQ(FileErrorNumberOf([&] { skip.SkipRequiredLines(1); }), 62) << c.what;
+    EXPECT_EQ(FileErrorNumberOf([&] { skip.ReadRequiredLineView(5); }), 62) << c.what;
+
     read.Seek(0);
     if (!whole.empty()) {
       ASSERT_TRUE(read.ReadLine(line)) << c.what;

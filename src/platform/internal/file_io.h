@@ -27,6 +27,8 @@ size_t WriteSomeAt(int fd, long long offset, const char* bytes, size_t count, co
 void SeekTo(int fd, long long offset, const std::string& dosName);
 // The length of the open file.
 long long SizeOfOpenFile(int fd, const std::string& dosName);
+// Cuts the open file to `length` bytes; its position is then the new end.
+void CutOpenFile(int fd, long long length, const std::string& dosName);
 // The file will be read from start to end: the system may read ahead.
 void ReadAheadWhole(int fd);
 // Closes the descriptor; an error the close reports (a write that failed late) is thrown.

@@ -26,4 +26,16 @@ inline constexpr size_t kLineEndSlack = 4;
 size_t LineEndsBeforeCtrlZ(const char* bytes, size_t n, std::uint32_t base, std::uint32_t* out,
                            size_t& stop, ScanWidth width = ScanWidth::kBest);
 
+// Passing over lines without looking at them, for readers that skip most lines of a
+// record: where the `n`-th line end of bytes[0, length) stands. Returns the offset just
+// after it, with `found` = n; when the bytes hold fewer line ends, `found` says how many and
+// the offset just after the last of them (0 when none) is returned. The bytes must hold no
+// Ctrl+Z (the caller stops before it).
+// kCrLf counts only lines that end in CR LF and stops before the first that ends in a line
+// feed alone, for copies that write every line with CR LF: the lines counted go out as they
+// stand.
+enum class LineEndKind { kAny, kCrLf };
+size_t AfterLineEnds(const char* bytes, size_t length, size_t n, size_t& found,
+                     LineEndKind kind = LineEndKind::kAny, ScanWidth width = ScanWidth::kBest);
+
 }  // namespace booktune::platform

@@ -58,6 +58,10 @@ long long SizeOfOpenFile(int fd, const std::string& dosName) {
   return static_cast<long long>(info.st_size);
 }
 
+void CutOpenFile(int fd, long long length, const std::string& dosName) {
+  if (::ftruncate(fd, off_t(length)) != 0) ThrowFileError(errno, dosName);
+}
+
 void ReadAheadWhole(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
 
 void CloseFile(int fd, const std::string& dosName) {

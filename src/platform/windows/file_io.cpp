@@ -76,6 +76,14 @@ long long SizeOfOpenFile(int fd, const std::string& dosName) {
   return size.QuadPart;
 }
 
+// The position stays at the new end.
+void CutOpenFile(int fd, long long length, const std::string& dosName) {
+  LARGE_INTEGER to;
+  to.QuadPart = length;
+  if (!::SetFilePointerEx(HandleOf(fd), to, nullptr, FILE_BEGIN) || !::SetEndOfFile(HandleOf(fd)))
+    ThrowLastWindowsError(dosName);
+}
+
 // The handle was opened with FILE_FLAG_SEQUENTIAL_SCAN (file_open.cpp).
 void ReadAheadWhole(int) {}
 
