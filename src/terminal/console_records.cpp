@@ -69,6 +69,10 @@ std::string KeyOf(const ConsoleKeyRecord& record, bool& refused) {
   if (altGr) modifiers &= ~(kCtrl | kAlt);
 
   NamedKey named;
+  bool keypad = (vk >= console::kVkNumpad0 && vk <= console::kVkNumpad9) ||
+                (CursorOrEditingKey(vk, named) && !(record.controlState & console::kEnhanced));
+  // Alt with the keypad types a character by its code, which comes with the release of Alt.
+  if (keypad && modifiers == kAlt) return "";
   if (CursorOrEditingKey(vk, named)) return WithModifier(ScansOf(named), modifiers);
   if (vk >= console::kVkF1 && vk <= console::kVkF12) return WithModifier(FunctionScans(vk - console::kVkF1 + 1), modifiers);
   switch (vk) {
@@ -78,14 +82,17 @@ std::string KeyOf(const ConsoleKeyRecord& record, bool& refused) {
       return "";
     case console::kVkTab:
       if (modifiers & kCtrl) return keys::Extended(148);
+      if (modifiers & kAlt) return keys::Extended(165);
       if (modifiers & kShift) return keys::kShiftTab;
       return keys::kTab;
     case console::kVkEscape:
-      return keys::kEsc;
+      return (modifiers & kAlt) && !(modifiers & kCtrl) ? keys::Extended(1) : keys::kEsc;
     case console::kVkReturn:
-      return (modifiers & kCtrl) ? keys::kCtrlEnter : keys::kEnter;
+      if (modifiers & kCtrl) return keys::kCtrlEnter;
+      return (modifiers & kAlt) ? keys::Extended(28) : keys::kEnter;
     case console::kVkBack:
-      return (modifiers & kCtrl) ? keys::kCtrlBackspace : keys::kBackspace;
+      if (modifiers & kCtrl) return keys::kCtrlBackspace;
+      return (modifiers & kAlt) ? keys::Extended(14) : keys::kBackspace;
     default:
       break;
   }

@@ -5,10 +5,12 @@
 // Keys: an ordinary key is its character as code page 437 (Ctrl+letter 1 to 26, Ctrl+Enter
 // 10, Ctrl+Backspace 127), a cursor, editing or function key is "\0" + its DOS scan code with
 // Shift, Ctrl or Alt as DOS gives them, Shift+Tab is "\0\x0f", Alt+letter and Alt+digit are
-// "\0" + the scan code of that letter's or digit's key. AltGr (Ctrl and Alt both held) with
-// a character types the character. Modifier keys alone, key releases (but for the character
-// of an Alt+keypad code, which comes with the release of Alt) and keys DOS has no code for
-// give nothing; a typed character that code page 437 cannot hold is refused.
+// "\0" + the scan code of that letter's or digit's key, Alt+Backspace, Alt+Enter, Alt+Tab
+// and Alt+Esc their DOS codes. AltGr (Ctrl and Alt both held) with a character types the
+// character. A character typed as Alt plus its code on the keypad is that character: the
+// keypad keys pressed with Alt give nothing, the character comes with the release of Alt.
+// Modifier keys alone, other key releases and keys DOS has no code for give nothing; a
+// typed character that code page 437 cannot hold is refused.
 //
 // Mouse: button changes become presses and releases of the left and right buttons (the
 // middle button only moves the pointer), a double click is a press like any other, pointer
@@ -64,6 +66,8 @@ inline constexpr std::uint16_t kVkRight = 0x27;
 inline constexpr std::uint16_t kVkDown = 0x28;
 inline constexpr std::uint16_t kVkInsert = 0x2D;
 inline constexpr std::uint16_t kVkDelete = 0x2E;
+inline constexpr std::uint16_t kVkNumpad0 = 0x60;
+inline constexpr std::uint16_t kVkNumpad9 = 0x69;
 inline constexpr std::uint16_t kVkF1 = 0x70;
 inline constexpr std::uint16_t kVkF12 = 0x7B;
 }  // namespace console

@@ -206,6 +206,19 @@ TEST_F(WindowsConsoleTest, KeysArriveInTheirDosForm) {
   EXPECT_EQ(Keys(*console, expected.size()), expected);
 }
 
+// A character the code page lacks is refused with the console's bell, which writes nothing.
+TEST_F(WindowsConsoleTest, ARefusedCharacterSoundsTheBellAndLeavesTheScreen) {
+  auto console = OpenTerminalConsole();
+  console->Screen().SetCell(1, 1, 'P', 0x1E);
+  console->Present();
+  Type({Key(true, 0, 0, L'\u20AC'), Key(true, 'A', 30, L'a')});
+  EXPECT_EQ(Keys(*console, 1), std::vector<std::string>{"a"});
+  console->Beep(800, 250);
+  std::vector<CHAR_INFO> cells = ShownCells();
+  EXPECT_EQ(CellAt(cells, 1, 1).Char.UnicodeChar, L'P');
+  EXPECT_EQ(CellAt(cells, 1, 2).Char.UnicodeChar, L' ');
+}
+
 TEST_F(WindowsConsoleTest, ClicksAndTheWheelReachTheMouseDriver) {
   auto console = OpenTerminalConsole();
   ASSERT_TRUE(console->MousePresent());
