@@ -8,7 +8,7 @@
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "platform/history.h"
-#include "platform/history_entry.h"
+#include "platform/internal/history_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace booktune;

@@ -450,7 +450,8 @@ TEST_F(HistoryRunTest, AKilledUndoIsFinishedAtTheNextStart) {
     if (!begun) {
       delay = delay * 13 / 10;
       // The next round starts from the circuit before the deletion again.
-      ASSERT_EQ(Program({"--undo"}).status, 0);
+      const Finished undone = Program({"--undo"});
+      ASSERT_EQ(undone.status, 0) << undone.errors << undone.output;
     } else if (!WIFSIGNALED(status)) {
       delay = delay * 7 / 10;
     } else {

@@ -329,6 +329,32 @@ TEST_F(HistoryTest, AnEntryCutOffIsReopenedAndTakesInWhatFollows) {
   EXPECT_FALSE(ResumeInterruptedChange()) << "nothing is cut off now";
 }
 
+// A kill between the entry's folder and its manifest's head leaves an entry that cannot be
+// read; it kept nothing, and must not stop the undos that follow.
+TEST_F(HistoryTest, AnEntryCutOffBeforeItsManifestIsRemovedAtTheNextStart) {
+  const auto original = Now();
+  {
+    ChangeScope change("Wrestler Heat");
+    WriteTextLines("card.wht", {"new"});
+    change.Close();
+  }
+  for (const char* manifest : std::initializer_list<const char*>{"", "Booktune hist", nullptr}) {
+    SCOPED_TRACE(manifest == nullptr ? "no manifest" : manifest);
+    fs::create_directories("ringhist/2");
+    if (manifest != nullptr) WriteFile("ringhist/2/manifest.txt", manifest);
+    EXPECT_FALSE(ResumeInterruptedChange());
+    EXPECT_FALSE(fs::exists("ringhist/2"));
+  }
+  // One that holds a kept version is no such entry: it stays for the user to look at.
+  fs::create_directories("ringhist/2");
+  WriteFile("ringhist/2/1.old", "kept");
+  EXPECT_FALSE(ResumeInterruptedChange());
+  EXPECT_TRUE(fs::exists("ringhist/2/1.old"));
+  fs::remove_all("ringhist/2");
+  Undo();
+  EXPECT_EQ(Now(), original);
+}
+
 TEST_F(HistoryTest, AnUndoCutOffIsCarriedOutToItsEndAtTheNextStart) {
   const auto original = Now();
   {

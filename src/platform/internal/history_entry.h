@@ -1,8 +1,10 @@
 // The entries of the history on disk (see history.h): their folders, their manifests, and
-// the open change that writes one. Internal to the platform.
+// the open change that writes one. What asks the system is in history_files.h.
 #pragma once
 
-#include <sys/types.h>
+#ifndef BOOKTUNE_INSIDE_PLATFORM
+#error "platform/internal/history_entry.h is internal to the platform library"
+#endif
 
 #include <memory>
 #include <string>
@@ -10,6 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/internal/history_files.h"
 
 namespace booktune::platform {
 
@@ -36,12 +40,15 @@ struct Manifest {
   size_t completeLength = 0;  // bytes up to the end of the last whole line
 };
 
-// "ringhist/<n>", "ringhist/<n>/manifest.txt", "ringhist/<n>/<k>.old" (POSIX, relative to
-// the circuit folder), and the manifest's DOS name for error reports.
+// "ringhist/<n>", "ringhist/<n>/manifest.txt", "ringhist/<n>/<k>.old" (names of the
+// machine, relative to the circuit folder), and the DOS names for error reports.
+std::string HistoryPath();
 std::string EntryFolder(int number);
 std::string ManifestPath(int number);
 std::string KeptPath(int number, int kept);
+std::string EntryDosName(int number);
 std::string ManifestDosName(int number);
+std::string KeptDosName(int number, int kept);
 
 // The entries' numbers, oldest first.
 std::vector<int> EntryNumbers();
@@ -53,8 +60,15 @@ bool ParseManifest(std::string_view text, Manifest& manifest);
 // Whether the manifest's last line is its end mark, reading only its tail.
 bool ManifestEnded(int number, long long& keptBytes);
 
-// A key naming a file whatever path reaches it: the folder's device and inode, and the
-// name. `folders` caches the folders' keys.
+// The lines of a manifest, as ParseManifest reads them.
+std::string ManifestHead(std::string_view what, std::string_view when, int undoFrom, int undoTo);
+std::string KeptLine(int kept, const FileLook& look, std::string_view path);
+std::string MadeLine(std::string_view path);
+std::string MovedLine(const FileLook& look, std::string_view from, std::string_view to);
+std::string EndLine(long long keptBytes);
+
+// A key naming a file whatever path reaches it: the folder's identity on its file system,
+// and the name as the file system compares names. `folders` caches the folders' keys.
 std::string FileKey(const std::string& path, std::unordered_map<std::string, std::string>& folders);
 
 // The change being written.
@@ -62,14 +76,9 @@ struct OpenChange {
   std::string what;
   int undoFrom = 0;
   int undoTo = 0;
-  std::string circuitFolder;  // the current folder + "/": paths in it are kept relative
+  std::string circuitFolder;  // the current folder and a separator: names in it are kept relative
   int number = 0;  // 0 until the entry is made
-  int manifestFd = -1;
-  int folderFd = -1;
-  size_t used = 0;            // the manifest's length so far
-  char* map = nullptr;        // the manifest mapped, mapSize bytes of it reserved
-  size_t mapSize = 0;
-  bool mappable = true;       // false: the file system reserves no space; plain writes
+  EntryFilesPointer files;    // the entry's folder and manifest, once made
   bool linesPending = false;  // manifest lines not yet flushed to disk
   bool entryPending = false;  // the entry's folder not yet flushed into the history's
   bool historyMade = false;   // the history folder made for this entry
@@ -86,7 +95,6 @@ struct OpenChange {
   OpenChange();
   OpenChange(const OpenChange&) = delete;
   OpenChange& operator=(const OpenChange&) = delete;
-  ~OpenChange();
 };
 
 // The open change, or nullptr.

@@ -1,10 +1,6 @@
-// Undoing entries of the history, and completing an entry that a kill cut off.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Undoing entries of the history, and completing an entry that a kill cut off. What asks
+// the system is in history_files.h.
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <unordered_map>
@@ -14,7 +10,9 @@
 #include "platform/change_record.h"
 #include "platform/file_error.h"
 #include "platform/history.h"
-#include "platform/history_entry.h"
+#include "platform/internal/dos_names.h"
+#include "platform/internal/folder_roots.h"
+#include "platform/internal/history_entry.h"
 #include "platform/internal/safe_replace.h"
 
 namespace booktune::platform {
@@ -24,15 +22,6 @@ std::string DosNameOf(std::string path) {
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;
-}
-
-std::string TimeOf(const struct stat& info) {
-  return std::to_string(static_cast<long long>(info.st_mtim.tv_sec)) + "." +
-         std::to_string(static_cast<long long>(info.st_mtim.tv_nsec));
-}
-
-bool LinkUnsupported(int error) {
-  return error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
 // The manifests of every entry from `from` on, oldest first, with each file's record: in
@@ -87,15 +76,15 @@ std::string FindMoved(const std::vector<EntryRecords>& entries, size_t index, co
 class PlacesToPutBack {
  public:
   bool Allow(const std::string& path) {
-    const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+    const std::filesystem::path normal = SystemPath(path).lexically_normal();
     std::vector<std::string> parts;
-    for (const auto& part : normal) parts.push_back(part.string());
+    for (const auto& part : normal) parts.push_back(SystemName(part));
     auto isName = [](const std::string& name) { return !name.empty() && name != "." && name != ".."; };
     if (parts.size() == 1 && isName(parts[0])) return true;
     if (parts.size() == 2 && parts[0] == ".." && isName(parts[1])) return true;
     if (!linkTargetsRead_) ReadLinkTargets();
     std::error_code error;
-    return linkTargets_.count(std::filesystem::weakly_canonical(path, error).string()) != 0 && !error;
+    return linkTargets_.count(SystemName(std::filesystem::weakly_canonical(SystemPath(path), error))) != 0 && !error;
   }
 
  private:
@@ -107,7 +96,7 @@ class PlacesToPutBack {
         std::error_code ignored;
         if (!it->is_symlink(ignored)) continue;
         const std::filesystem::path target = std::filesystem::weakly_canonical(it->path(), ignored);
-        if (!ignored) linkTargets_.insert(target.string());
+        if (!ignored) linkTargets_.insert(SystemName(target));
       }
     }
   }
@@ -153,60 +142,6 @@ UndoPlan PlanRange(int from, int to) {
   return plan;
 }
 
-// The kept version linked (or copied and flushed) to a temporary beside the file, to be
-// renamed over it; empty when the version is the file there already (a rename over a link
-// of the same file would do nothing and leave the temporary).
-std::string Stage(const std::string& kept, const std::string& path) {
-  const std::string dosName = DosNameOf(path);
-  struct stat info;
-  if (::lstat(kept.c_str(), &info) != 0) ThrowFileError(errno, DosNameOf(kept));
-  struct stat current;
-  if (::lstat(path.c_str(), &current) == 0 && current.st_dev == info.st_dev && current.st_ino == info.st_ino)
-    return "";
-  std::string temp = TemporaryPathBeside(path);
-  if (::linkat(AT_FDCWD, kept.c_str(), AT_FDCWD, temp.c_str(), 0) == 0) return temp;
-  if (!LinkUnsupported(errno)) ThrowFileError(errno, dosName);
-  if (S_ISLNK(info.st_mode)) {
-    std::vector<char> target(size_t(info.st_size > 0 ? info.st_size : 4096) + 1);
-    ssize_t length = ::readlink(kept.c_str(), target.data(), target.size());
-    if (length < 0) ThrowFileError(errno, DosNameOf(kept));
-    if (::symlink(std::string(target.data(), size_t(length)).c_str(), temp.c_str()) != 0)
-      ThrowFileError(errno, dosName);
-    return temp;
-  }
-  int fd = CreateTemporaryBeside(path, temp, dosName);
-  int in = ::open(kept.c_str(), O_RDONLY | O_CLOEXEC);
-  bool ok = in >= 0;
-  std::vector<char> buffer(256 * 1024);
-  while (ok) {
-    ssize_t got = ::read(in, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < got;) {
-      ssize_t put = ::write(fd, buffer.data() + done, size_t(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      ok = put > 0;
-      if (ok) done += put;
-    }
-  }
-  int error = errno;
-  if (in >= 0) ::close(in);
-  if (ok) ok = ::fchmod(fd, info.st_mode & 07777) == 0 && ::fsync(fd) == 0;
-  if (!ok) error = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    ThrowFileError(error, dosName);
-  }
-  return temp;
-}
-
 // Puts every file of the plan back, inside the open change: all current versions kept and
 // flushed first; then every version staged beside its file before any is renamed into
 // place (a version may still stand under a name that the undo gives back another), then
@@ -219,27 +154,25 @@ void Restore(const UndoPlan& plan) {
   try {
     for (const UndoPlan::Step& step : plan.steps) {
       if (step.kept.empty()) continue;
-      std::string temp = Stage(step.kept, step.path);
+      std::string temp = StageVersion(step.kept, step.path, DosNameOf(step.path));
       if (!temp.empty()) staged.emplace_back(std::move(temp), step.path);
     }
   } catch (...) {
-    for (const auto& [temp, path] : staged) ::unlink(temp.c_str());
+    for (const auto& [temp, path] : staged) RemoveStaged(temp);
     throw;
   }
   std::set<std::string> folders;
   for (size_t i = 0; i < staged.size(); ++i) {
-    if (::rename(staged[i].first.c_str(), staged[i].second.c_str()) != 0) {
-      int error = errno;
-      for (size_t j = i; j < staged.size(); ++j) ::unlink(staged[j].first.c_str());
-      ThrowFileError(error, DosNameOf(staged[i].second));
+    try {
+      PutInPlace(staged[i].first, staged[i].second, DosNameOf(staged[i].second));
+    } catch (...) {
+      for (size_t j = i; j < staged.size(); ++j) RemoveStaged(staged[j].first);
+      throw;
     }
   }
   for (const UndoPlan::Step& step : plan.steps) {
     folders.insert(FolderOfPath(step.path));
-    if (!step.kept.empty()) continue;
-    struct stat info;
-    if (::lstat(step.path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
-    if (::unlink(step.path.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, DosNameOf(step.path));
+    if (step.kept.empty()) RemoveMadeFile(step.path, DosNameOf(step.path));
   }
   for (const std::string& folder : folders) SyncFolder(folder, DosNameOf(folder));
 }
@@ -249,8 +182,12 @@ void Restore(const UndoPlan& plan) {
 void RequireUnchanged(const UndoPlan& plan) {
   for (const UndoPlan::Step& step : plan.steps) {
     if (step.kept.empty()) continue;
-    struct stat info;
-    if (::lstat(step.kept.c_str(), &info) != 0 || info.st_size != step.size || TimeOf(info) != step.time)
+    FileLook look;
+    try {
+      look = LookAt(step.kept);
+    } catch (const FileError&) {
+    }
+    if (!look.present || look.size != step.size || look.time != step.time)
       throw HistoryError("The version of " + DosNameOf(step.path) + " kept in the history was changed after it was kept: nothing was undone.");
   }
 }
@@ -258,9 +195,7 @@ void RequireUnchanged(const UndoPlan& plan) {
 // A read-only file is refused as every write refuses it, before anything changes.
 void RefuseReadOnlyTargets(const UndoPlan& plan) {
   for (const UndoPlan::Step& step : plan.steps) {
-    struct stat info;
-    if (::stat(step.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    if ((info.st_mode & 0222) == 0)
+    if (IsReadOnlyFile(step.path))
       throw FileError(kPermissionDenied, "the file is read-only", DosNameOf(step.path));
   }
 }
@@ -283,6 +218,13 @@ void RunAsChange(const UndoPlan& plan, OpenChange* reopened) {
     throw;
   }
   FinishChange();
+}
+
+bool HoldsOnlyItsManifest(int number) {
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(EntryFolder(number), entries)) return false;
+  const std::string manifest = SystemName(SystemPath(ManifestPath(number)).filename());
+  return std::all_of(entries.begin(), entries.end(), [&](const FolderEntry& entry) { return entry.name == manifest; });
 }
 
 }  // namespace
@@ -316,13 +258,17 @@ bool ResumeInterruptedChange() {
   long long bytes = 0;
   if (ManifestEnded(newest, bytes)) return false;
   Manifest manifest;
-  if (!ReadManifest(newest, manifest) || manifest.ended) return false;
-  if (manifest.records.empty()) {
-    // Cut off before it kept anything: no file of the circuit was touched.
+  const bool readable = ReadManifest(newest, manifest);
+  if (readable && manifest.ended) return false;
+  // Cut off before it kept anything: no file of the circuit was touched. That is so too for
+  // an entry without a manifest that reads, when it holds nothing else (its manifest's head
+  // is written before the first version is kept); left there, it would stop every undo.
+  if (readable ? manifest.records.empty() : HoldsOnlyItsManifest(newest)) {
     std::error_code ignored;
-    std::filesystem::remove_all(EntryFolder(newest), ignored);
+    std::filesystem::remove_all(SystemPath(EntryFolder(newest)), ignored);
     return false;
   }
+  if (!readable) return false;
   ReopenEntry(newest, manifest);
   if (manifest.undoFrom > 0) {
     // An undo is finished: every file of its plan put back, as it would have been.
