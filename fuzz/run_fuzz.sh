@@ -12,7 +12,8 @@ source_dir=$(dirname "$here")
 
 all_targets="config_store_fuzz card_list_fuzz wrestler_data_fuzz count_records_fuzz colour_file_fuzz
   help_source_fuzz renaming_fuzz queue_file_fuzz key_decoder_fuzz key_script_fuzz file_dialog_fuzz
-  text_browser_fuzz ui_keys_fuzz help_entry_fuzz history_manifest_fuzz swap_marker_fuzz"
+  text_browser_fuzz ui_keys_fuzz help_entry_fuzz history_manifest_fuzz swap_marker_fuzz
+  console_records_fuzz"
 
 if [ "${1:-}" = "--built" ]; then
   bin_dir=$2
@@ -73,6 +74,7 @@ seed ui_keys_fuzz pick '\003\033[H\033[B\033[6~\033[5~\033[<64;20;5M\033[<65;20;
 seed ui_keys_fuzz marks '\004\033[H\033[C\033[B\033[C\033[<2;30;4M\033[<2;30;4m\r'
 seed ui_keys_fuzz files '\005\033[B\r\t\033[B\r*.htm\r\003'
 seed swap_marker_fuzz renaming 'Booktune card-file swap\r\ncard deletion\r\n 1\r\ncard?an.*\r\n 1\r\ncard?ao.*\r\n 2\r\nto backups\r\n 1\r\ncardsa.001\r\ncardsao.001\r\ninto place\r\n 1\r\ncardsan.001\r\ncardsa.001\r\n\000\002cardsao.001\ncardsan.001\ncard.inf\n'
+seed console_records_fuzz keys_and_clicks '\002\001\130\000\055\170\000\002\000\000\000\000\001\005\000\003\000\001\000\000\000\000\000\000\001\005\000\003\000\000\000\000\000\000\000\000'
 seed key_script_fuzz mouse '{Click 5 38}{Press 1,1}{Release}{Move 25 80}{WheelUp 3 3}{Wait 500}{RightClick 2 2}'
 seed text_browser_fuzz deletion 'line one\r\nsecond line\r\n\tthird\r\n\000\001\002\003\004\005\000 2\r\nheader\r\nx\r\n 1\r\ny\r\n 0\r\n\000 3\r\n'
 seed text_browser_fuzz refused 'a\nb\032c\000\000 1\r\nx\r\n\000 2\r\n'
