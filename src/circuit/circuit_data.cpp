@@ -81,6 +81,12 @@ WrestlerRecords ReadWrestlerRecords(int& count) {
   platform::TextReader database("circdb.dat");
   count = ReadWrestlerCount(database);
   WrestlerRecords read;
+  // Room for the records the file can hold (each has at least 18 line ends), never for a
+  // larger count it claims.
+  const size_t room = std::min<size_t>(size_t(count), size_t(database.Size() / kWrestlerRecordLines));
+  read.names.reserve(room);
+  read.push.reserve(room);
+  read.contract.reserve(room);
   for (int r = 1; r <= count; ++r) {
     read.names.push_back(database.ReadRequiredLine(kTextLineKeep));
     read.push.push_back(ReadNumberLine(database));

@@ -63,6 +63,8 @@ class TextReader {
   void Seek(long offset);
   // The byte offset of the next byte to be read (where the next line starts).
   long long Tell() const { return bufferStart_ + static_cast<long long>(pos_); }
+  // The length of the file in bytes, as it is now.
+  long long Size() const;
   const std::string& Name() const { return name_; }
 
  private:

@@ -26,6 +26,8 @@ TextReader::TextReader(std::string_view dosName) : name_(dosName) {
   buffer_ = std::make_unique_for_overwrite<char[]>(kReadBuffer);
 }
 
+long long TextReader::Size() const { return SizeOfOpenFile(fd_, name_); }
+
 TextReader::~TextReader() {
   if (fd_ >= 0) CloseQuietly(fd_);
 }
