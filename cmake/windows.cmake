@@ -54,11 +54,14 @@ set(booktune_posix_only_tests
   TextFileTest.WriterReplacesTheFileALinkPointsTo
   LinkTest.*
   ScratchFileTest.ALinkOfThatNameIsReplacedNotWrittenThrough
-  # A FIFO (mkfifo) where a file is expected.
-  SpecialFileTest.*
   # A full disk made by a file-size limit (setrlimit), in a child process (fork).
   TextFileTest.FileTooBigIsDiskFullAndChangesNothing
   ScratchFileTest.AFullDiskIsError61NotASilentLoss
+  # DOS names translated to POSIX paths found whatever their letter case, and a drive letter
+  # as the root of the one file system; on Windows the names are the system's own.
+  DosFilesTest.ExistingNamesAreFoundWhateverTheirCase
+  DosFilesTest.ExactSpellingIsPreferred
+  DosFilesTest.AbsoluteNamesAndDriveLetters
   # Another process (fork): one that has ended, or one that writes between two lookups.
   TextFileTest.StaleTemporariesOfEndedProcessesAreRemoved
   TextFileTest.FilesMadeByAnotherProcessAreFoundByTheNextLookup
@@ -77,8 +80,7 @@ if(BOOKTUNE_TESTS)
   # Every platform test, but those whose code has no Windows half yet, and the folder fixture
   # of tests/support (it needs nothing above the platform).
   file(GLOB platform_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/*_test.cpp)
-  set(platform_tests_not_yet_on_windows dos_files history line_starts platform_state signal_hold
-                                        text_file)
+  set(platform_tests_not_yet_on_windows history platform_state signal_hold)
   foreach(name ${platform_tests_not_yet_on_windows})
     list(FILTER platform_test_sources EXCLUDE REGEX "/${name}_test\\.cpp$")
   endforeach()

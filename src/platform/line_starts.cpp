@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -69,14 +71,15 @@ void ReadPiece(int fd, long long number, long long length, const std::string& na
 // Helper threads that read the pieces ahead of the caller, each every helpers-th piece, into
 // a ring of slots; a slot is read again once the caller has taken its piece. Each slot has
 // one waiter on either side (its helper, the caller), so each waits on the slot's own
-// counter and nothing is shared beyond it. Stopped and joined when it goes out of scope,
+// condition and nothing is shared beyond it. (A condition variable, not a wait on the
+// atomic counters: the C++ library of MinGW-w64 can miss the wake-up of such a wait.) Stopped and joined when it goes out of scope,
 // whatever the caller is doing.
 class Helpers {
  public:
   Helpers(int fd, const std::string& name, int pieces, long long length, int helpers)
       : fd_(fd), name_(name), pieces_(pieces), length_(length), helpers_(helpers), slots_(2 * helpers),
         ring_(size_t(slots_)), states_(std::make_unique<SlotState[]>(size_t(slots_))) {
-    for (int i = 0; i < slots_; ++i) states_[i].free.store(i);
+    for (int i = 0; i < slots_; ++i) states_[i].free = i;
     try {
       for (int w = 0; w < helpers_; ++w) threads_.emplace_back([this, w] { Work(w); });
     } catch (...) {
@@ -90,39 +93,54 @@ class Helpers {
 
   // Piece `number`, once read; the caller takes the pieces in order and calls Done after each.
   const Piece& Wait(int number) {
-    std::atomic<int>& read = states_[number % slots_].read;
-    for (int held; (held = read.load(std::memory_order_acquire)) != number;) read.wait(held);
+    SlotState& state = states_[number % slots_];
+    std::unique_lock<std::mutex> hold(state.lock);
+    state.wasRead.wait(hold, [&] { return state.read == number; });
     return ring_[size_t(number % slots_)];
   }
   void Done(int number) {
-    std::atomic<int>& free = states_[number % slots_].free;
-    free.store(number + slots_, std::memory_order_release);
-    free.notify_one();
+    SlotState& state = states_[number % slots_];
+    {
+      std::lock_guard<std::mutex> hold(state.lock);
+      state.free = number + slots_;
+    }
+    state.wasFreed.notify_one();
   }
 
  private:
   struct SlotState {
-    std::atomic<int> read{-1};  // the piece the slot holds, once read
-    std::atomic<int> free{0};   // the piece the slot may be read for
+    std::mutex lock;
+    std::condition_variable wasRead, wasFreed;
+    int read = -1;  // the piece the slot holds, once read
+    int free = 0;   // the piece the slot may be read for
   };
 
   void Work(int w) {
     KeepEndRequestsFromThisThread();
     for (int number = w; number < pieces_; number += helpers_) {
       SlotState& state = states_[number % slots_];
-      for (int allowed; (allowed = state.free.load(std::memory_order_acquire)) < number;) state.free.wait(allowed);
+      {
+        std::unique_lock<std::mutex> hold(state.lock);
+        state.wasFreed.wait(hold, [&] { return state.free >= number; });
+      }
       if (stop_.load(std::memory_order_acquire)) return;
       ReadPiece(fd_, number, length_, name_, ring_[size_t(number % slots_)]);
-      state.read.store(number, std::memory_order_release);
-      state.read.notify_one();
+      {
+        std::lock_guard<std::mutex> hold(state.lock);
+        state.read = number;
+      }
+      state.wasRead.notify_one();
     }
   }
 
   void Stop() {
     stop_.store(true, std::memory_order_release);
     for (int i = 0; i < slots_; ++i) {
-      states_[i].free.store(std::numeric_limits<int>::max(), std::memory_order_release);
-      states_[i].free.notify_one();
+      {
+        std::lock_guard<std::mutex> hold(states_[i].lock);
+        states_[i].free = std::numeric_limits<int>::max();
+      }
+      states_[i].wasFreed.notify_one();
     }
     for (std::thread& t : threads_) t.join();
     threads_.clear();

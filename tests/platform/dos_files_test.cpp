@@ -130,6 +130,7 @@ TEST(DosPathTest, SplitPathAtTheLastBackslash) {
   }
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(DosFilesTest, ExistingNamesAreFoundWhateverTheirCase) {
   WriteFile("CARD.INF", "1");
   WriteFile("../Plugins/RingMend/ringnote.hlp", "help");
@@ -143,7 +144,9 @@ TEST_F(DosFilesTest, ExistingNamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(ResolveDosPath("..\\plugins\\NEW\\x.txt"), "../Plugins/NEW/x.txt");
   EXPECT_TRUE(FileExists("Card.Inf"));
 }
+#endif
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(DosFilesTest, ExactSpellingIsPreferred) {
   WriteFile("CARD.INF", "upper");
   WriteFile("card.inf", "lower");
@@ -152,7 +155,9 @@ TEST_F(DosFilesTest, ExactSpellingIsPreferred) {
   EXPECT_EQ(ResolveDosPath("Card.Inf"), "Card.Inf");
   EXPECT_EQ(ResolveDosPath("cARD.INF"), "CARD.INF");  // no exact one: the first in byte order
 }
+#endif
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(DosFilesTest, AbsoluteNamesAndDriveLetters) {
   std::string here = CurrentDirectory();
   EXPECT_EQ(here.substr(here.size() - 13), "\\main\\circuit");
@@ -165,6 +170,7 @@ TEST_F(DosFilesTest, AbsoluteNamesAndDriveLetters) {
   EXPECT_EQ(ResolveDosPath("C:\\"), "/");
   EXPECT_TRUE(FileAttributeProbe("D:").directory);
 }
+#endif
 
 // ---- Existence, attributes, search ---------------------------------------------------
 
@@ -326,12 +332,16 @@ TEST_F(DosFilesTest, CopyFileReplacesTheTargetSafely) {
   for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 % 251);
   WriteFile("../plugins/ringmend/RINGNOTE.HLP", big);
   WriteFile("../ringnote.hlp", "old");
+#ifndef _WIN32  // POSIX file modes; Windows keeps the attributes (tests/platform/windows)
   ::chmod("../ringnote.hlp", 0600);
+#endif
   CopyFile("..\\plugins\\ringmend\\ringnote.hlp", "..\\ringnote.hlp");
   EXPECT_EQ(ReadFile("../ringnote.hlp"), big);
+#ifndef _WIN32
   struct stat info;
   ASSERT_EQ(::stat("../ringnote.hlp", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+#endif
   EXPECT_EQ(FolderNames(".."), (Names{"circuit", "plugins", "ringnote.hlp"}));
 
   CopyFile("..\\plugins\\ringmend\\ringnote.hlp", ".\\");  // a folder keeps the name

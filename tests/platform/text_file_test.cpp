@@ -475,41 +475,58 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
-// A FIFO stands where a file is expected: opening it must neither block nor read it.
+// Something that is no file on disk stands where a file is expected: a FIFO, or on Windows
+// a device. Opening it must neither block nor read it, and nothing may replace it.
 class SpecialFileTest : public TextFileTest {
  protected:
   void SetUp() override {
     TextFileTest::SetUp();
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo("pipe.dat", 0644), 0);
     alarm(10);  // a reader that blocks ends the test run instead of hanging it
+#endif
   }
   void TearDown() override {
+#ifndef _WIN32
     alarm(0);
     EXPECT_TRUE(fs::is_fifo("pipe.dat")) << "the FIFO was replaced";
+#endif
     TextFileTest::TearDown();
   }
+#ifdef _WIN32
+  static constexpr const char* kSpecial = "nul";
+  static constexpr const char* kSpecialUpper = "NUL";
+#else
+  static constexpr const char* kSpecial = "pipe.dat";
+  static constexpr const char* kSpecialUpper = "PIPE.DAT";
+#endif
 };
 
-TEST_F(SpecialFileTest, EveryReaderAndWriterRefusesAFifoAsAnAccessError) {
+TEST_F(SpecialFileTest, EveryReaderAndWriterRefusesItAsAnAccessError) {
   WriteFile("plain.txt", "x\r\n");
   const std::vector<std::pair<std::string, std::function<void()>>> uses = {
-      {"TextReader", [] { TextReader reader("PIPE.DAT"); }},
-      {"ReadTextLines", [] { ReadTextLines("pipe.dat"); }},
-      {"ReadFileBytes", [] { ReadFileBytes("pipe.dat"); }},
-      {"CopyFile from", [] { CopyFile("pipe.dat", "copy.txt"); }},
-      {"CopyFile onto", [] { CopyFile("plain.txt", "pipe.dat"); }},
-      {"WriteTextLines", [] { WriteTextLines("pipe.dat", {"new"}); }},
+      {"TextReader", [] { TextReader reader(kSpecialUpper); }},
+      {"ReadTextLines", [] { ReadTextLines(kSpecial); }},
+      {"ReadFileBytes", [] { ReadFileBytes(kSpecial); }},
+      {"CopyFile from", [] { CopyFile(kSpecial, "copy.txt"); }},
+      {"CopyFile onto", [] { CopyFile("plain.txt", kSpecial); }},
+      {"WriteTextLines", [] { WriteTextLines(kSpecial, {"new"}); }},
       {"TextWriter with a named temporary",
-       [] { TextWriter writer("plain.txt", {.temporaryName = "pipe.dat"}); }},
-      {"WriteScratchFile", [] { WriteScratchFile("pipe.dat", "bytes"); }},
-      {"ScratchWriter", [] { ScratchWriter writer("pipe.dat"); }},
+       [] { TextWriter writer("plain.txt", {.temporaryName = kSpecial}); }},
+      {"WriteScratchFile", [] { WriteScratchFile(kSpecial, "bytes"); }},
+      {"ScratchWriter", [] { ScratchWriter writer(kSpecial); }},
   };
   for (const auto& [what, use] : uses) EXPECT_EQ(FileErrorNumberOf(use), 75) << what;
   EXPECT_FALSE(fs::exists("copy.txt"));
   EXPECT_EQ(ReadFile("plain.txt"), "x\r\n");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{
+#ifndef _WIN32
+                               "pipe.dat",
+#endif
+                               "plain.txt"}));
 }
 
+#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 class LinkTest : public TextFileTest {};
 
 struct ScratchLinkCase {

@@ -56,15 +56,15 @@ size_t ReadFull(int fd, char* out, size_t count, const std::string& dosName);
 size_t ReadFullAt(int fd, long long offset, char* out, size_t count, const std::string& dosName);
 // Writes all bytes.
 void WriteAll(int fd, std::string_view bytes, const std::string& dosName);
+// Copies the rest of `from` to `to` through a buffer; a failure names the file it concerns.
+void CopyByReading(int from, int to, const std::string& fromName, const std::string& toName);
 
 // Owns a descriptor: closed, quietly, when it goes out of scope unless released.
 class OpenFile {
  public:
   OpenFile() = default;
   explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) CloseQuietly(fd_);
-  }
+  ~OpenFile() { CloseQuietly(); }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   int get() const { return fd_; }
@@ -73,6 +73,9 @@ class OpenFile {
     const int fd = fd_;
     fd_ = -1;
     return fd;
+  }
+  void CloseQuietly() {
+    if (fd_ >= 0) platform::CloseQuietly(Release());
   }
   // Closes it now, reporting an error of the close.
   void Close(const std::string& dosName) {
