@@ -294,19 +294,11 @@ void TerminalConsole::WaitWhileTooSmall() {
     waited = true;
     if (!noticeShown_) ShowSmallNotice();
     ReadInput(kPollMilliseconds * 4);
-    // The user cannot see what the keys would do: all but Ctrl+C are thrown away.
-    for (const Item& item : queue_) {
-      if (!item.isMouse && item.key == "\x03") throw TerminalInterrupted("Ctrl+C while the terminal was too small");
-    }
-    queue_.clear();
+    if (queue_.DropAllButSeeCtrlC()) throw TerminalInterrupted("Ctrl+C while the terminal was too small");
     leftHeld_ = rightHeld_ = false;
     ServiceResize();
   }
-  if (waited && mouse_.AnyDown()) {
-    // Releases made while the notice was up are lost: the buttons count as up again.
-    mouse_.Apply({MouseEvent::Kind::kRelease, MouseButton::kLeft, mouse_.Position().row, mouse_.Position().column});
-    mouse_.Apply({MouseEvent::Kind::kRelease, MouseButton::kRight, mouse_.Position().row, mouse_.Position().column});
-  }
+  if (waited) ReleaseButtonsAfterWait(mouse_);
 }
 
 // --- output --------------------------------------------------------------------------
@@ -435,9 +427,7 @@ void TerminalConsole::Enqueue(const DecodedInput& input) {
     EnqueueMouse(input.mouse);
     return;
   }
-  Item item;
-  item.key = input.key;
-  queue_.push_back(std::move(item));
+  queue_.PushKey(input.key);
 }
 
 void TerminalConsole::EnqueueMouse(const MouseReport& report) {
@@ -445,12 +435,7 @@ void TerminalConsole::EnqueueMouse(const MouseReport& report) {
   MouseEvent event;
   event.row = std::clamp(report.row, 1, TextScreen::kRows);
   event.column = std::clamp(report.column, 1, TextScreen::kColumns);
-  auto push = [this](MouseEvent e) {
-    Item item;
-    item.isMouse = true;
-    item.mouse = e;
-    queue_.push_back(item);
-  };
+  auto push = [this](const MouseEvent& e) { queue_.PushMouse(e); };
   switch (report.kind) {
     case MouseReport::Kind::kMove:
       event.kind = MouseEvent::Kind::kMove;
@@ -491,28 +476,14 @@ void TerminalConsole::EnqueueMouse(const MouseReport& report) {
   }
 }
 
-// Takes the next queued input: applies one mouse event to the driver, and gives the key
-// that follows it (or the key at the front) in key.
-bool TerminalConsole::TakeQueued(std::string& key) {
-  if (queue_.empty()) return false;
-  if (queue_.front().isMouse) {
-    mouse_.Apply(queue_.front().mouse);
-    queue_.pop_front();
-    if (queue_.empty() || queue_.front().isMouse) return true;
-  }
-  key = std::move(queue_.front().key);
-  queue_.pop_front();
-  return true;
-}
-
 std::string TerminalConsole::PollKey() {
   if (shutdown_) return "";
   WaitWhileTooSmall();
   Present();
   std::string key;
-  if (TakeQueued(key)) return key;
+  if (queue_.Take(mouse_, key)) return key;
   ReadInput(kPollMilliseconds);
-  TakeQueued(key);
+  queue_.Take(mouse_, key);
   return key;
 }
 
@@ -520,12 +491,7 @@ void TerminalConsole::WaitForRelease() {
   if (!mousePresent_) return;
   while (!shutdown_ && mouse_.AnyDown()) {
     WaitWhileTooSmall();
-    auto mouseItem = std::find_if(queue_.begin(), queue_.end(), [](const Item& i) { return i.isMouse; });
-    if (mouseItem != queue_.end()) {
-      mouse_.Apply(mouseItem->mouse);
-      queue_.erase(mouseItem);
-      continue;
-    }
+    if (queue_.ApplyNextMouse(mouse_)) continue;
     Present();
     ReadInput(kPollMilliseconds);
   }

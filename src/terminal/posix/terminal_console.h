@@ -27,13 +27,13 @@
 #error "terminal/posix/terminal_console.h is internal to the terminal library"
 #endif
 
-#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "terminal/console.h"
 #include "terminal/internal/frame_diff.h"
+#include "terminal/internal/input_queue.h"
 #include "terminal/internal/key_decoder.h"
 #include "terminal/terminal_console.h"
 #include "terminal/text_screen.h"
@@ -78,16 +78,9 @@ class TerminalConsole : public Console {
   void ReadInput(int timeoutMs);
   void Enqueue(const DecodedInput& input);
   void EnqueueMouse(const MouseReport& report);
-  bool TakeQueued(std::string& key);
 
   void DrawCell(int row, int column, std::uint8_t ch, std::uint8_t attr);
   void UpdatePointerTracking(bool wanted);
-
-  struct Item {
-    bool isMouse = false;
-    std::string key;
-    MouseEvent mouse;
-  };
 
   class CursesWriter;  // draws a frame's changed cells with curses
 
@@ -105,7 +98,7 @@ class TerminalConsole : public Console {
 
   KeyDecoder decoder_;
   double lastByteTime_ = 0;
-  std::deque<Item> queue_;
+  InputQueue queue_;
   bool leftHeld_ = false;  // as the terminal reported it, ahead of the mouse driver
   bool rightHeld_ = false;
 

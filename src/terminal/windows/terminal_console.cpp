@@ -165,7 +165,7 @@ void TerminalConsole::Shutdown() {
   std::signal(SIGABRT, g_previousAbortHandler == SIG_ERR ? SIG_DFL : g_previousAbortHandler);
   CloseHandle(buffer_);
   buffer_ = nullptr;
-  queue_.clear();
+  queue_.Clear();
 }
 
 double TerminalConsole::Clock() {
@@ -233,19 +233,11 @@ void TerminalConsole::WaitWhileTooSmall() {
     waited = true;
     if (!noticeShown_) ShowSmallNotice();
     ReadInput(kPollMilliseconds * 4);
-    // The user cannot see what the keys would do: all but Ctrl+C are thrown away.
-    for (const Item& item : queue_) {
-      if (!item.isMouse && item.key == keys::kCtrlC) throw TerminalInterrupted("Ctrl+C while the window was too small");
-    }
-    queue_.clear();
+    if (queue_.DropAllButSeeCtrlC()) throw TerminalInterrupted("Ctrl+C while the window was too small");
     mouseRecords_.Forget();
     ReadWindow();
   }
-  if (waited && mouse_.AnyDown()) {
-    // Releases made while the notice was up are lost: the buttons count as up again.
-    mouse_.Apply({MouseEvent::Kind::kRelease, MouseButton::kLeft, mouse_.Position().row, mouse_.Position().column});
-    mouse_.Apply({MouseEvent::Kind::kRelease, MouseButton::kRight, mouse_.Position().row, mouse_.Position().column});
-  }
+  if (waited) ReleaseButtonsAfterWait(mouse_);
 }
 
 // --- output --------------------------------------------------------------------------
@@ -327,12 +319,12 @@ void TerminalConsole::ReadInput(int timeoutMs) {
       in.controlState = key.dwControlKeyState;
       KeyTranslation translated = TranslateKeyRecord(in);
       refused = refused || translated.refused;
-      for (int n = 0; n < translated.count; ++n) queue_.push_back({false, translated.key, {}});
+      for (int n = 0; n < translated.count; ++n) queue_.PushKey(translated.key);
     } else if (record.EventType == MOUSE_EVENT && mousePresent_) {
       const MOUSE_EVENT_RECORD& mouse = record.Event.MouseEvent;
       ConsoleMouseRecord in{mouse.dwMousePosition.X - windowLeft_, mouse.dwMousePosition.Y - windowTop_,
                             mouse.dwButtonState, mouse.dwEventFlags};
-      for (const MouseEvent& event : mouseRecords_.Translate(in)) queue_.push_back({true, {}, event});
+      for (const MouseEvent& event : mouseRecords_.Translate(in)) queue_.PushMouse(event);
     } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
       ReadWindow();
     }
@@ -341,28 +333,14 @@ void TerminalConsole::ReadInput(int timeoutMs) {
   if (refused) Beep(1000, 11);
 }
 
-// Takes the next queued input: applies one mouse event to the driver, and gives the key
-// that follows it (or the key at the front) in key.
-bool TerminalConsole::TakeQueued(std::string& key) {
-  if (queue_.empty()) return false;
-  if (queue_.front().isMouse) {
-    mouse_.Apply(queue_.front().mouse);
-    queue_.pop_front();
-    if (queue_.empty() || queue_.front().isMouse) return true;
-  }
-  key = std::move(queue_.front().key);
-  queue_.pop_front();
-  return true;
-}
-
 std::string TerminalConsole::PollKey() {
   if (shutdown_) return "";
   WaitWhileTooSmall();
   Present();
   std::string key;
-  if (TakeQueued(key)) return key;
+  if (queue_.Take(mouse_, key)) return key;
   ReadInput(kPollMilliseconds);
-  TakeQueued(key);
+  queue_.Take(mouse_, key);
   return key;
 }
 
@@ -370,12 +348,7 @@ void TerminalConsole::WaitForRelease() {
   if (!mousePresent_) return;
   while (!shutdown_ && mouse_.AnyDown()) {
     WaitWhileTooSmall();
-    auto mouseItem = std::find_if(queue_.begin(), queue_.end(), [](const Item& i) { return i.isMouse; });
-    if (mouseItem != queue_.end()) {
-      mouse_.Apply(mouseItem->mouse);
-      queue_.erase(mouseItem);
-      continue;
-    }
+    if (queue_.ApplyNextMouse(mouse_)) continue;
     Present();
     ReadInput(kPollMilliseconds);
   }

@@ -27,13 +27,13 @@
 #endif
 
 #include <chrono>
-#include <deque>
 #include <optional>
 #include <string>
 
 #include "terminal/console.h"
 #include "terminal/internal/console_records.h"
 #include "terminal/internal/frame_diff.h"
+#include "terminal/internal/input_queue.h"
 #include "terminal/terminal_console.h"
 #include "terminal/text_screen.h"
 
@@ -61,11 +61,6 @@ class TerminalConsole : public Console {
   void Present() override;
 
  private:
-  struct Item {
-    bool isMouse = false;
-    std::string key;
-    MouseEvent mouse;
-  };
   class CellWriter;  // draws a frame's changed cells into the screen buffer
 
   // The window's place in the buffer and its size; false when the console does not answer.
@@ -77,7 +72,6 @@ class TerminalConsole : public Console {
 
   // Reads the records that arrive within timeoutMs into the input queue.
   void ReadInput(int timeoutMs);
-  bool TakeQueued(std::string& key);
 
   TextScreen screen_;
   std::optional<Frame> shown_;  // what the buffer shows; none when that is unknown
@@ -92,7 +86,7 @@ class TerminalConsole : public Console {
   int windowRows_ = 25;
 
   ConsoleMouseTranslator mouseRecords_;
-  std::deque<Item> queue_;
+  InputQueue queue_;
 
   double clockBase_ = 0;  // seconds since midnight when the console started
   std::chrono::steady_clock::time_point started_;
