@@ -157,6 +157,9 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::Shutdown() {
   if (shutdown_) return;
+  // The program's last screen is shown before the console is given back: a console that
+  // draws into a terminal (Wine's) does not draw the old buffer again, and keeps it in view.
+  Present();
   shutdown_ = true;
   if (g_shutdownAtExit == this) g_shutdownAtExit = nullptr;
   RestoreConsoleNow();
