@@ -80,8 +80,13 @@ if(BOOKTUNE_TESTS)
   # Every platform test, but those whose code has no Windows half yet, and the folder fixture
   # of tests/support (it needs nothing above the platform).
   file(GLOB platform_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/*_test.cpp)
-  set(platform_tests_not_yet_on_windows history platform_state signal_hold)
-  foreach(name ${platform_tests_not_yet_on_windows})
+  set(platform_tests_not_yet_on_windows platform_state)
+  # Test files of POSIX calls, with a Windows form of their own in tests/platform/windows:
+  # signal_hold raises POSIX signals (windows_console_control_test sends the console's
+  # control events); history needs POSIX modes, symbolic links and inode numbers
+  # (windows_history_test).
+  set(platform_tests_posix_only history signal_hold)
+  foreach(name ${platform_tests_not_yet_on_windows} ${platform_tests_posix_only})
     list(FILTER platform_test_sources EXCLUDE REGEX "/${name}_test\\.cpp$")
   endforeach()
   list(APPEND platform_test_sources ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/folder_test.cpp)
