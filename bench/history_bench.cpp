@@ -7,7 +7,8 @@
 //
 // Usage: history_bench GENERATOR [rounds]
 // Limits: the deletion inside a change at most 1.05 times the deletion alone (recording at
-// most 5 %); the undo at most the time of the deletion alone.
+// most 5 %); the undo at most the time of the deletion alone. Each is judged as the median of
+// 5 groups of rounds, with their spread (bench_support.h).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string generator = fs::absolute(argv[1]).string();
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 25;
   const fs::path root = booktune::bench::BenchRoot("history");
   const fs::path pristine = root / "pristine";
   if (booktune::bench::GenerateBigCircuit(generator, pristine).status != 0) Fail("the circuit generator failed");
@@ -85,8 +86,8 @@ int main(int argc, char** argv) {
     fs::current_path(work / "big");
   };
   // Pairs whose order alternates, so that neither deletion always runs second; the undo
-  // follows the recorded one. Ratios are taken pair by pair.
-  std::vector<double> plain, recorded, undo, ratios, undoRatios;
+  // follows the recorded one.
+  std::vector<double> plain, recorded, undo;
   for (int round = 0; round <= rounds; ++round) {
     double alone = 0, withHistory = 0, undone = 0;
     for (int turn = 0; turn < 2; ++turn) {
@@ -110,18 +111,16 @@ int main(int argc, char** argv) {
     plain.push_back(alone);
     recorded.push_back(withHistory);
     undo.push_back(undone);
-    ratios.push_back(withHistory / alone);
-    undoRatios.push_back(undone / alone);
   }
   fs::current_path(start);
   fs::remove_all(root);
 
-  const double ratio = Median(ratios);
-  const double undoRatio = Median(undoRatios);
-  std::printf("circuit: 3000 cards; card 1 deleted, %d rounds\n", rounds);
-  std::printf("deletion alone: median %.1f ms; with its history: median %.1f ms; median ratio %.3f (limit 1.05)\n",
-              Median(plain) * 1e3, Median(recorded) * 1e3, ratio);
-  std::printf("undo of the deletion: median %.1f ms; %.2f of the deletion (limit 1.0)\n",
-              Median(undo) * 1e3, undoRatio);
-  return booktune::bench::Verdict(ratio <= 1.05 && undoRatio <= 1.0, true);
+  std::printf("circuit: 3000 cards; card 1 deleted, %d rounds; deletion alone: median %.1f ms; with its "
+              "history: median %.1f ms; undo of the deletion: median %.1f ms\n",
+              rounds, Median(plain) * 1e3, Median(recorded) * 1e3, Median(undo) * 1e3);
+  const bool recording = booktune::bench::Judge(
+      "deletion with its history", booktune::bench::Grouped(recorded, plain, booktune::bench::kGroups), 1.05);
+  const bool undoing =
+      booktune::bench::Judge("undo of the deletion", booktune::bench::Grouped(undo, plain, booktune::bench::kGroups), 1.0);
+  return booktune::bench::Verdict(recording && undoing, true);
 }
