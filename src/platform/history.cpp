@@ -3,9 +3,11 @@
 #include "platform/history.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/change_record.h"
 #include "platform/file_error.h"
@@ -13,6 +15,7 @@
 #include "platform/internal/folder_roots.h"
 #include "platform/internal/history_entry.h"
 #include "platform/platform_state.h"
+#include "platform/side_by_side.h"
 
 namespace booktune::platform {
 namespace {
@@ -106,7 +109,8 @@ void SettleMove(OpenChange& change, const std::string& key, const std::string& n
 
 // What stands under a name is kept; a folder, FIFO or device is never replaced by the
 // program and counts as nothing to keep; a name under which nothing stands is noted as made.
-void KeepOne(OpenChange& change, const std::string& path) {
+// `sighting`: what stands under the name, looked at before the change was taken.
+void KeepOne(OpenChange& change, const std::string& path, const FileLook* sighting = nullptr) {
   const std::string normal = KeptName(change, path);
   if (normal.empty()) return;
   const std::string key = FileKey(normal, change.folderKeys);
@@ -115,7 +119,7 @@ void KeepOne(OpenChange& change, const std::string& path) {
     return;
   }
   try {
-    const FileLook look = LookAt(normal);
+    const FileLook look = sighting != nullptr ? *sighting : LookAt(normal);
     if (look.present && !look.keep) return;
     if (change.number == 0) MakeEntry(change);
     if (!look.present) {
@@ -135,8 +139,7 @@ void KeepOne(OpenChange& change, const std::string& path) {
 // the version linked after all (SettleMove).
 // A name a rename that never replaces will take: noted as made without a look (the rename
 // fails where something stands there, and RenameFailed then keeps that).
-void NoteFreeTarget(OpenChange& change, const std::string& target) {
-  const std::string key = FileKey(target, change.folderKeys);
+void NoteFreeTarget(OpenChange& change, const std::string& target, const std::string& key) {
   if (!change.seen.insert(key).second) {
     if (!change.movedTo.empty()) SettleMove(change, key, target);
     return;
@@ -160,10 +163,11 @@ void KeepRename(OpenChange& change, const std::string& from, const std::string& 
     return;
   }
   // This very rename noted already (a batch of renames notes them all first).
-  auto noted = change.movedTo.find(FileKey(target, change.folderKeys));
+  const std::string targetKey = FileKey(target, change.folderKeys);
+  auto noted = change.movedTo.find(targetKey);
   if (noted != change.movedTo.end() && noted->second == source) return;
   if (targetFree)
-    NoteFreeTarget(change, target);
+    NoteFreeTarget(change, target, targetKey);
   else
     KeepOne(change, to);
   const std::string key = FileKey(source, change.folderKeys);
@@ -183,7 +187,7 @@ void KeepRename(OpenChange& change, const std::string& from, const std::string& 
     throw;
   }
   change.movesPending = true;
-  change.movedTo[FileKey(target, change.folderKeys)] = source;
+  change.movedTo[targetKey] = source;
 }
 
 // Names the change makes need not be on disk before they are made: a crash can only leave
@@ -191,18 +195,14 @@ void KeepRename(OpenChange& change, const std::string& from, const std::string& 
 // A move is only a line: the entry's folder is flushed for new links alone.
 void Flush(OpenChange& change) {
   if (change.number == 0 || (!change.linksPending && !change.movesPending && !change.entryPending)) return;
-  if (change.entryPending) {
-    SyncHistoryFolder(change.historyMade);
-    change.entryPending = false;
-  }
-  if (change.linesPending) {
-    change.linesPending = false;
-    SyncManifest(*change.files);
-  }
-  change.movesPending = false;
-  if (!change.linksPending) return;
-  SyncEntryFolder(*change.files);
-  change.linksPending = false;
+  // The flushes are made side by side: none needs another one first, and each waits for the
+  // disk, so that a new entry's costs the wait of one.
+  std::vector<std::function<void()>> flushes;
+  if (change.entryPending) flushes.emplace_back([&] { SyncHistoryFolder(change.historyMade); });
+  if (change.linesPending) flushes.emplace_back([&] { SyncManifest(*change.files); });
+  if (change.linksPending) flushes.emplace_back([&] { SyncEntryFolder(*change.files); });
+  RunSideBySide(flushes.size(), [&](size_t i) { flushes[i](); });
+  change.entryPending = change.linesPending = change.movesPending = change.linksPending = false;
 }
 
 // ---- The bound ----------------------------------------------------------------------
@@ -346,8 +346,14 @@ std::mutex hookLock;
 void KeepBeforeChange(const std::string& path) {
   OpenChange* change = CurrentChange();
   if (change == nullptr) return;
+  // The name is looked at before the change is taken, so that writers side by side wait for
+  // each other only while the record is written (each writes files of its own: nothing
+  // else changes what stands under the name meanwhile).
+  const std::string normal = KeptName(*change, path);
+  if (normal.empty()) return;
+  const FileLook sighting = LookAt(normal);
   std::lock_guard<std::mutex> oneAtATime(hookLock);
-  KeepOne(*change, path);
+  KeepOne(*change, path, &sighting);
 }
 
 void KeepBeforeChange(const std::vector<std::string>& paths) {

@@ -16,6 +16,7 @@
 #include "platform/history.h"
 #include "platform/internal/history_entry.h"
 #include "platform/internal/safe_replace.h"
+#include "platform/side_by_side.h"
 
 namespace booktune::platform {
 namespace {
@@ -204,8 +205,8 @@ bool IsRealFolder(const std::string& path) {
 }
 
 void SyncHistoryFolder(bool historyMade) {
-  SyncPath(kHistory, kHistory);
-  if (historyMade) SyncPath(".", kHistory);
+  // Side by side: neither flush needs the other first.
+  RunSideBySide(historyMade ? 2 : 1, [](size_t folder) { SyncPath(folder == 0 ? kHistory : ".", kHistory); });
 }
 
 // ---- An entry's files ------------------------------------------------------------------
