@@ -1,3 +1,5 @@
+// The safe replace's questions to the system, on POSIX: symbolic links followed by hand,
+// O_EXCL for a new temporary, fsync, the mode (and owner) of the old file, rename.
 #include "platform/internal/safe_replace.h"
 
 #include <fcntl.h>
@@ -8,53 +10,42 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/change_record.h"
-#include "platform/dos_files.h"
-#include "platform/internal/dos_names.h"
 #include "platform/file_error.h"
-#include "platform/internal/file_open.h"
-#include "platform/internal/temporary_names.h"
-#include "platform/platform_state.h"
+#include "platform/internal/dos_names.h"
+#include "platform/internal/replace_system.h"
 
 namespace booktune::platform {
-namespace {
 
 std::string BaseOfPath(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The process id of a temporary whose process has ended, else 0.
-long StaleTemporaryOwner(std::string_view name) {
-  const unsigned long owner = TemporaryNameOwner(name);
-  if (owner == 0 || owner == static_cast<unsigned long>(::getpid())) return 0;
-  if (::kill(pid_t(owner), 0) == 0 || errno != ESRCH) return 0;
-  return long(owner);
+std::string FolderOfPath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
 }
 
-// Once per folder and run: a folder is scanned when the first file in it is replaced. The
-// folders are kept by full path, as relative names change with the current folder.
-void RemoveStaleTemporaries(const std::string& folder) {
+std::string FolderKey(const std::string& folder) {
   char* real = ::realpath(folder.c_str(), nullptr);
-  if (real == nullptr) return;
-  bool first = Platform().cleanedFolders.insert(real).second;
+  if (real == nullptr) return "";
+  std::string key(real);
   std::free(real);
-  if (!first) return;
-  std::vector<FolderEntry> entries;
-  if (!ListFolder(folder, entries)) return;
-  for (const FolderEntry& entry : entries) {
-    if (!entry.regular || StaleTemporaryOwner(entry.name) == 0) continue;
-    ::unlink(JoinPath(folder, entry.name).c_str());
-  }
+  return key;
 }
 
-// The file a chain of symbolic links ends at, whether it exists or not, so that replacing
-// it keeps the links.
-std::string LinkTarget(std::string path, const std::string& dosName) {
+unsigned long OwnProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+bool ProcessRuns(unsigned long pid) { return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH; }
+
+std::string LinkTarget(const std::string& start, const std::string& dosName) {
   constexpr int kMaxLinks = 40;
+  std::string path = start;
   for (int followed = 0;; ++followed) {
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
@@ -69,88 +60,19 @@ std::string LinkTarget(std::string path, const std::string& dosName) {
   }
 }
 
-}  // namespace
-
-void RemoveLeftoverTemporaries(std::string_view dosFolder) {
-  RemoveStaleTemporaries(ResolveDosPath(dosFolder).string());
-}
-
-std::string FolderOfPath(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-ReplaceTarget FindReplaceTarget(std::string_view dosName, FileKind kind, FolderListings* listings) {
-  std::string name(dosName);
-  std::string resolved = listings != nullptr ? ResolveDosPath(dosName, *listings).string()
-                                             : ResolveDosPath(dosName).string();
-  if (BaseOfPath(resolved).empty()) throw FileError(kBadFileName, "no file name given", name);
-  ReplaceTarget target;
-  if (kind == FileKind::kOwn) {
-    // The name itself is replaced; a link there is not ours, so neither the file it names
-    // nor that file's mode or write permission counts.
-    target.path = resolved;
-    struct stat info;
-    if (::lstat(resolved.c_str(), &info) != 0) return target;
-    if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1)) return target;
-  } else {
-    target.path = LinkTarget(resolved, name);
-  }
+bool LinkedName(const std::string& path) {
   struct stat info;
-  if (::stat(target.path.c_str(), &info) == 0) {
-    RequireRegularOrMissing(target.path, name);
-    // A read-only file is not replaced, even where the folder would allow it (and for root).
-    if ((info.st_mode & 0222) == 0) throw FileError(kPermissionDenied, "the file is read-only", name);
-    if (::access(target.path.c_str(), W_OK) != 0) ThrowFileError(errno, name);
-    target.modeSource = target.path;
-  }
-  if (BaseOfPath(target.path).empty()) throw FileError(kBadFileName, "no file name given", name);
-  return target;
+  return ::lstat(path.c_str(), &info) == 0 && (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1));
 }
 
-std::string ReplaceTargetPath(std::string_view dosName, FolderListings* listings) {
-  return FindReplaceTarget(dosName, FileKind::kData, listings).path;
-}
-
-int CreateTemporaryBeside(const std::string& targetPath, std::string& tempPath,
-                          const std::string& dosName) {
-  unsigned& counter = Platform().temporaryCounter;
-  std::string folder = FolderOfPath(targetPath);
-  RemoveStaleTemporaries(folder);
-  const std::string base = BaseOfPath(targetPath);
-  for (int attempt = 0;; ++attempt) {
-    tempPath = JoinPath(folder, TemporaryName(base, static_cast<unsigned long>(::getpid()), ++counter));
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST || attempt > 100) {
-      int error = errno;
-      tempPath.clear();
-      ThrowFileError(error, dosName);
-    }
-  }
-}
-
-std::string TemporaryPathBeside(const std::string& targetPath) {
-  std::string folder = FolderOfPath(targetPath);
-  RemoveStaleTemporaries(folder);
-  const std::string base = BaseOfPath(targetPath);
-  for (;;) {
-    std::string path =
-        JoinPath(folder, TemporaryName(base, static_cast<unsigned long>(::getpid()), ++Platform().temporaryCounter));
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) return path;
-  }
-}
-
-int CreateNamedTemporary(const std::string& targetPath, std::string_view temporaryName,
-                         std::string& tempPath, const std::string& dosName) {
-  std::string path = JoinPath(FolderOfPath(targetPath), temporaryName);
-  // A link under the temporary's name must not carry the new text elsewhere.
-  int fd = OpenOwnFileForWriting(path, DosJoin(SplitPath(dosName).directory, temporaryName));
-  tempPath = path;
+int CreateNewFile(const std::string& path, const std::string& dosName) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno != EEXIST) ThrowFileError(errno, dosName);
   return fd;
+}
+
+void MoveOver(const std::string& from, const std::string& to, const std::string& dosName) {
+  if (::rename(from.c_str(), to.c_str()) != 0) ThrowFileError(errno, dosName);
 }
 
 void StartWriteback(int fd) {
@@ -170,29 +92,6 @@ void GiveMode(int fd, const std::string& modeSource, const std::string& dosName)
 void SyncTemporary(int fd, const std::string& modeSource, const std::string& dosName) {
   GiveMode(fd, modeSource, dosName);
   if (::fsync(fd) != 0) ThrowFileError(errno, dosName);
-}
-
-void KeepAsBackup(const std::string& targetPath, std::string_view backupName,
-                  const std::string& dosName) {
-  struct stat info;
-  if (::lstat(targetPath.c_str(), &info) != 0) {
-    if (errno == ENOENT) return;
-    ThrowFileError(errno, dosName);
-  }
-  std::string folder = FolderOfPath(targetPath);
-  std::string spelling = FindCaseBlind(folder, backupName);
-  std::string backupPath = JoinPath(folder, spelling.empty() ? backupName : std::string_view(spelling));
-  if (::unlink(backupPath.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, std::string(backupName));
-  if (::rename(targetPath.c_str(), backupPath.c_str()) != 0) ThrowFileError(errno, dosName);
-}
-
-void InstallTemporary(const std::string& tempPath, const std::string& targetPath,
-                      const std::string& dosName) {
-  if (::rename(tempPath.c_str(), targetPath.c_str()) != 0) ThrowFileError(errno, dosName);
-}
-
-void SyncFolderOf(const std::string& path, const std::string& dosName) {
-  SyncFolder(FolderOfPath(path), dosName);
 }
 
 void SyncFolder(const std::string& folder, const std::string& dosName) {

@@ -7,10 +7,6 @@
 
 namespace booktune::platform {
 
-void SyncFolderOf(const std::string& path, const std::string& dosName) {
-  SyncFolder(FolderOfPath(path), dosName);
-}
-
 void SyncFolder(const std::string& folder, const std::string& dosName) {
   // What the history kept is on disk before the moves and deletions it was kept for.
   FlushChangeRecord();
