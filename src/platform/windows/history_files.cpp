@@ -172,36 +172,42 @@ std::string LocalTimeNow() {
 std::filesystem::path SystemPath(const std::string& name) { return std::filesystem::path(WideName(name)); }
 std::string SystemName(const std::filesystem::path& path) { return NarrowName(path.native()); }
 
-bool ReadHistoryFileTail(const std::string& path, size_t count, std::string& tail) {
+namespace {
+
+// The file's bytes from `count` before its end (all of them when it is shorter); a link is
+// opened as itself, and reads as nothing. False when it cannot be opened.
+bool ReadEnd(const std::string& path, unsigned long long count, std::string& text) {
   Handle handle(::CreateFileW(WideName(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  FILE_ATTRIBUTE_TAG_INFO tag;
   LARGE_INTEGER size;
   if (!handle.Valid() || !::GetFileSizeEx(handle.Get(), &size)) return false;
-  const long long from = size.QuadPart > static_cast<long long>(count) ? size.QuadPart - static_cast<long long>(count) : 0;
+  if (::GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof tag) &&
+      (tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
+    return false;
+  const unsigned long long total = static_cast<unsigned long long>(size.QuadPart);
+  const unsigned long long from = total > count ? total - count : 0;
   LARGE_INTEGER at;
-  at.QuadPart = from;
+  at.QuadPart = static_cast<long long>(from);
   if (!::SetFilePointerEx(handle.Get(), at, nullptr, FILE_BEGIN)) return false;
-  tail.assign(static_cast<size_t>(size.QuadPart - from), '\0');
+  text.assign(static_cast<size_t>(total - from), '\0');
   size_t got = 0;
-  while (got < tail.size()) {
+  while (got < text.size()) {
     DWORD read = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(tail.size() - got, 1 << 20));
-    if (!::ReadFile(handle.Get(), tail.data() + got, chunk, &read, nullptr) || read == 0) break;
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - got, 1 << 20));
+    if (!::ReadFile(handle.Get(), text.data() + got, chunk, &read, nullptr) || read == 0) break;
     got += read;
   }
-  tail.resize(got);
-  return got > 0;
+  text.resize(got);
+  return true;
 }
 
-bool ReadHistoryFile(const std::string& path, std::string& text) {
-  if (!ReadHistoryFileTail(path, static_cast<size_t>(-1) / 2, text)) {
-    // An empty manifest reads as nothing; one that cannot be opened cannot be read.
-    const DWORD attributes = ::GetFileAttributesW(WideName(path).c_str());
-    text.clear();
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  return true;
+}  // namespace
+
+bool ReadHistoryFile(const std::string& path, std::string& text) { return ReadEnd(path, ~0ULL, text); }
+
+bool ReadHistoryFileTail(const std::string& path, size_t count, std::string& tail) {
+  return ReadEnd(path, count, tail) && !tail.empty();
 }
 
 // ---- The history's folders -------------------------------------------------------------

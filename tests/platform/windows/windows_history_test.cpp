@@ -203,6 +203,23 @@ TEST_F(WindowsHistoryTest, AnEntryCutOffIsReopenedAndTakesInWhatFollows) {
   EXPECT_EQ(Now(), original);
 }
 
+// Someone else's history behind a link or junction under the history's name: never listed,
+// never undone, never written to.
+TEST_F(WindowsHistoryTest, ALinkUnderTheHistorysNameIsNeitherReadNorWrittenThrough) {
+  fs::create_directories("../elsewhere/1");
+  WriteFile("../elsewhere/1/manifest.txt",
+            "Booktune history entry\r\nwhat\tDelete Card\r\nwhen\tx\r\nmade\tcard.inf\r\nend\t0\r\n");
+  if (!::CreateSymbolicLinkW(L"ringhist", L"..\\elsewhere", SYMBOLIC_LINK_FLAG_DIRECTORY))
+    GTEST_SKIP() << "no symbolic links here (error " << ::GetLastError() << ")";
+  EXPECT_TRUE(ReadHistory().empty());
+  EXPECT_THROW(PlanUndo(), HistoryError);
+  Change("Wrestler Heat", [] { WriteTextLines("card.wht", {"new"}); });
+  EXPECT_FALSE(fs::is_symlink("ringhist"));
+  EXPECT_EQ(testing::FolderNames("../elsewhere"), std::vector<std::string>{"1"});
+  EXPECT_EQ(ReadHistory().size(), 1u);
+  EXPECT_TRUE(fs::exists("card.inf"));
+}
+
 TEST_F(WindowsHistoryTest, TheBoundDropsTheOldestEntries) {
   for (int i = 1; i <= kHistoryEntryLimit + 2; ++i)
     Change("Ratings", [&] { WriteTextLines("card.wht", {std::to_string(i)}); });
