@@ -62,8 +62,7 @@ set(booktune_posix_only_tests
   DosFilesTest.ExistingNamesAreFoundWhateverTheirCase
   DosFilesTest.ExactSpellingIsPreferred
   DosFilesTest.AbsoluteNamesAndDriveLetters
-  # Another process (fork): one that has ended, or one that writes between two lookups.
-  TextFileTest.StaleTemporariesOfEndedProcessesAreRemoved
+  # Another process (fork) that writes between two lookups.
   TextFileTest.FilesMadeByAnotherProcessAreFoundByTheNextLookup
 )
 
@@ -77,16 +76,15 @@ if(BOOKTUNE_TESTS)
   add_subdirectory(${BOOKTUNE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   include(GoogleTest)
 
-  # Every platform test, but those whose code has no Windows half yet, and the folder fixture
-  # of tests/support (it needs nothing above the platform).
+  # Every platform test that holds on Windows, and the folder fixture of tests/support (it
+  # needs nothing above the platform).
   file(GLOB platform_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/*_test.cpp)
-  set(platform_tests_not_yet_on_windows platform_state)
   # Test files of POSIX calls, with a Windows form of their own in tests/platform/windows:
   # signal_hold raises POSIX signals (windows_console_control_test sends the console's
   # control events); history needs POSIX modes, symbolic links and inode numbers
   # (windows_history_test).
   set(platform_tests_posix_only history signal_hold)
-  foreach(name ${platform_tests_not_yet_on_windows} ${platform_tests_posix_only})
+  foreach(name ${platform_tests_posix_only})
     list(FILTER platform_test_sources EXCLUDE REGEX "/${name}_test\\.cpp$")
   endforeach()
   list(APPEND platform_test_sources ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/folder_test.cpp)

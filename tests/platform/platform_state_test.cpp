@@ -1,8 +1,5 @@
 #include "platform/platform_state.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -18,11 +15,7 @@ using testing::WriteFile;
 class PlatformStateTest : public testing::FolderTest {};
 
 TEST_F(PlatformStateTest, ResetStartsTheTemporaryNamesAndTheFolderScansAgain) {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ASSERT_GT(child, 0);
-  ::waitpid(child, nullptr, 0);  // its process id now belongs to no process
-  std::string stale = ".card.inf.tmp-" + std::to_string(child) + "-1";
+  const std::string stale = ".card.inf.tmp-" + std::to_string(testing::EndedProcessId()) + "-1";
 
   WriteTextLines("card.inf", {"1"});
   EXPECT_GT(Platform().temporaryCounter, 0u);

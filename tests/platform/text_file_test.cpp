@@ -293,21 +293,16 @@ TEST_F(TextFileTest, FileTooBigIsDiskFullAndChangesNothing) {
 }
 #endif
 
-#ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(TextFileTest, StaleTemporariesOfEndedProcessesAreRemoved) {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ASSERT_GT(child, 0);
-  ::waitpid(child, nullptr, 0);  // its process id now belongs to no process
-  std::string stale = ".card.inf.tmp-" + std::to_string(child) + "-3";
-  std::string live = ".card.inf.tmp-" + std::to_string(::getppid()) + "-1";
+  testing::RunningProcess other;
+  std::string stale = ".card.inf.tmp-" + std::to_string(testing::EndedProcessId()) + "-3";
+  std::string live = ".card.inf.tmp-" + std::to_string(other.Id()) + "-1";
   WriteFile(stale, "half");
   WriteFile(live, "being written");
   WriteFile("notes.tmp-1-1", "not ours");
   WriteTextLines("card.inf", {"1"});
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{live, "card.inf", "notes.tmp-1-1"}));
 }
-#endif
 
 TEST_F(TextFileTest, BatchWritesAllFilesOnCommit) {
   WriteFile("cardsa.001", "old s\r\n");

@@ -1,5 +1,12 @@
 #include "support/folder_test.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <fstream>
 #include <random>
@@ -81,5 +88,71 @@ int FileErrorNumberOf(const std::function<void()>& action) {
   }
   return 0;
 }
+
+#ifdef _WIN32
+
+namespace {
+
+// This test program again, started suspended: it runs no test and holds its id until it is
+// ended.
+PROCESS_INFORMATION StartSuspendedCopy() {
+  std::wstring program(32768, L'\0');
+  program.resize(::GetModuleFileNameW(nullptr, program.data(), DWORD(program.size())));
+  std::wstring line = L"\"" + program + L"\" --gtest_list_tests";
+  STARTUPINFOW start = {};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION process = {};
+  if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &start, &process))
+    ADD_FAILURE() << "no process started: " << ::GetLastError();
+  return process;
+}
+
+void EndProcess(PROCESS_INFORMATION& process) {
+  if (process.hProcess == nullptr) return;
+  ::TerminateProcess(process.hProcess, 0);
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+}
+
+}  // namespace
+
+unsigned long EndedProcessId() {
+  PROCESS_INFORMATION process = StartSuspendedCopy();
+  EndProcess(process);  // its id now belongs to no process
+  return process.dwProcessId;
+}
+
+RunningProcess::RunningProcess() {
+  const PROCESS_INFORMATION process = StartSuspendedCopy();
+  id_ = process.dwProcessId;
+  process_ = process.hProcess;
+  thread_ = process.hThread;
+}
+
+RunningProcess::~RunningProcess() {
+  PROCESS_INFORMATION process = {};
+  process.hProcess = process_;
+  process.hThread = thread_;
+  EndProcess(process);
+}
+
+#else
+
+unsigned long EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  EXPECT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // its process id now belongs to no process
+  return static_cast<unsigned long>(child);
+}
+
+// The test program's parent (the test runner, a shell) runs as long as the test does.
+RunningProcess::RunningProcess() : id_(static_cast<unsigned long>(::getppid())) {}
+
+RunningProcess::~RunningProcess() = default;
+
+#endif
 
 }  // namespace booktune::testing

@@ -44,4 +44,23 @@ std::vector<std::string> FolderNames(const std::filesystem::path& folder = ".");
 // The DOS error number of the FileError that the action throws; 0 when it throws none.
 int FileErrorNumberOf(const std::function<void()>& action);
 
+// The id of a process that has ended, as the hidden temporaries of a killed run carry one.
+unsigned long EndedProcessId();
+// A process of another id that runs while this object lives.
+class RunningProcess {
+ public:
+  RunningProcess();
+  ~RunningProcess();
+  RunningProcess(const RunningProcess&) = delete;
+  RunningProcess& operator=(const RunningProcess&) = delete;
+  unsigned long Id() const { return id_; }
+
+ private:
+  unsigned long id_ = 0;
+#ifdef _WIN32
+  void* process_ = nullptr;  // the process and its first thread
+  void* thread_ = nullptr;
+#endif
+};
+
 }  // namespace booktune::testing
