@@ -179,15 +179,27 @@ int WriteEntryList(const std::vector<std::string>& entries, std::string_view dat
                    std::string_view indexFile) {
   platform::ScratchWriter data(dataFile);
   platform::ScratchWriter index(indexFile);
+  // Both files' bytes are gathered and handed over in large pieces: a folder's list is
+  // a thousand short lines.
+  constexpr size_t kPiece = 32 * 1024;
   long long offset = 0;
-  std::string record;
+  std::string lines, records;
   for (const std::string& entry : entries) {
-    record.clear();
-    AppendLineIndexRecord(record, offset);
-    index.Write(record);
-    data.WriteLine(entry);
+    AppendLineIndexRecord(records, offset);
+    lines += entry;
+    lines += "\r\n";
     offset += static_cast<long long>(entry.size() + 2);
+    if (lines.size() >= kPiece) {
+      data.Write(lines);
+      lines.clear();
+    }
+    if (records.size() >= kPiece) {
+      index.Write(records);
+      records.clear();
+    }
   }
+  data.Write(lines);
+  index.Write(records);
   data.Close();
   index.Close();
   return int(entries.size());

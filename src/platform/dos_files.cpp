@@ -3,6 +3,7 @@
 #include "platform/dos_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -292,14 +293,32 @@ bool IsHistoryFolder(const std::string& folder, const FolderEntry& entry) {
   return IdentityAt(folder, true) == IdentityAt(".", true);
 }
 
-// The order of LessCaseBlind, with each name lowered once instead of at every comparison (a
-// large folder's sort compared many long common beginnings letter by letter).
+// The order of LessCaseBlind. What is sorted is a small key per name: the first eight
+// bytes of its lowered form as a number that orders as they do (a shorter name padded
+// with zero bytes) and the name's place, so that most comparisons are of two numbers
+// (a large folder's sort compared many long common beginnings letter by letter) and no
+// name is moved until the end.
 void SortCaseBlind(std::vector<std::string>& names) {
-  std::vector<std::pair<std::string, std::string>> keyed;
-  keyed.reserve(names.size());
-  for (std::string& name : names) keyed.emplace_back(AsciiLower(name), std::move(name));
-  std::sort(keyed.begin(), keyed.end());
-  for (size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+  struct Key {
+    std::uint64_t prefix;
+    size_t place;
+  };
+  std::vector<Key> keys(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    std::uint64_t prefix = 0;
+    for (size_t k = 0; k < 8; ++k)
+      prefix = prefix << 8 | (k < name.size() ? static_cast<unsigned char>(AsciiLower(name[k])) : 0u);
+    keys[i] = {prefix, i};
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return LessCaseBlind(names[a.place], names[b.place]);
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const Key& key : keys) sorted.push_back(std::move(names[key.place]));
+  names = std::move(sorted);
 }
 
 // One reading of the folder for the kinds asked for (a null pattern leaves its kind out).

@@ -82,6 +82,9 @@ bool GlobMatches(std::string_view pattern, std::string_view name) {
 
 bool BrowseMatch(std::string_view pattern, std::string_view fileName) {
   if (fileName.empty() || fileName.front() == '.') return false;
+  // The file dialog's usual patterns take every name: asked of each entry of a large folder,
+  // they are answered without taking the name apart.
+  if (pattern == "*.*" || pattern == "*") return true;
   if (WildcardMatch(pattern, fileName) || GlobMatches(pattern, fileName)) return true;
   return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
          fileName.find('.') == std::string_view::npos &&

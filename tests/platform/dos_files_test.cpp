@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/folder_names.h"
 #include "support/table_case.h"
 #include "support/folder_test.h"
 
@@ -234,6 +235,19 @@ TEST_F(DosFilesTest, FindEntriesByPatternAndKind) {
   EXPECT_TRUE(FindEntries("nofolder", "*.*", false).empty());
 }
 
+// Names alike in their first eight letters whatever their case, names that begin others,
+// and names that differ only in case: listed in the case-blind order, and where that finds
+// them equal, by their bytes.
+TEST_F(DosFilesTest, FindEntriesSortsNamesAlikeInTheirBeginningsCaseBlind) {
+  const Names names = {"Register.txt", "registers",  "REGISTER",  "register", "regist",   "Regist~1",
+                       "registeR.TXT", "register-2", "b",         "B",        "a-b",      "zz.txt",
+                       "registered",   "REGISTERED", "Regis",     "register1", "register10"};
+  for (const std::string& name : names) WriteFile(name, "");
+  Names expected = names;
+  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) { return LessCaseBlind(a, b); });
+  EXPECT_EQ(FindEntries(".", "*", false), expected);
+}
+
 TEST(BrowseMatchTest, LongNamesMatchAsWellAs83Ones) {
   using PatternAndName = std::pair<std::string_view, std::string_view>;
   const std::vector<testing::TestCase<PatternAndName, bool>> cases = {
@@ -249,6 +263,20 @@ TEST(BrowseMatchTest, LongNamesMatchAsWellAs83Ones) {
   testing::ForEachCase(cases, [](const PatternAndName& in, bool matches) {
     EXPECT_EQ(BrowseMatch(in.first, in.second), matches);
   });
+}
+
+// "*.*" and "*" list every name that is not hidden, whatever its form.
+TEST(BrowseMatchTest, StarDotStarAndStarMatchEveryNameThatIsNotHidden) {
+  for (std::string_view name : {"a", "A.B", "template.html", "a.b.c", "a..b", "end.", "My Documents", "[x].txt",
+                                "*", "?.?", "long-name-without-dot", "x.verylongextension", "\xE9t\xE9.txt", "a b.c d",
+                                "cardsa.001", "12345678.123", "123456789.1234"}) {
+    EXPECT_TRUE(BrowseMatch("*.*", name)) << name;
+    EXPECT_TRUE(BrowseMatch("*", name)) << name;
+  }
+  for (std::string_view name : {"", ".", "..", ".profile", ".a.b"}) {
+    EXPECT_FALSE(BrowseMatch("*.*", name)) << name;
+    EXPECT_FALSE(BrowseMatch("*", name)) << name;
+  }
 }
 
 // ---- Delete, rename, copy, folders ------------------------------------------------------
