@@ -1,5 +1,6 @@
 // DOS names on Windows: they are the system's own names, so resolving one only checks it
-// and makes its separators "\"; drive letters are real drives.
+// and makes its separators "\" (a long one also takes the form without the length limit);
+// drive letters are real drives.
 #include <windows.h>
 
 #include <algorithm>
@@ -16,12 +17,29 @@ namespace booktune::platform {
 
 namespace {
 
+// From this length of the full name on, a name goes to the system in its long form: the
+// classic API stops at 260 characters, and a temporary's name beside a file adds some.
+constexpr size_t kLongFormFrom = 200;
+
+// "\\?\C:\..." (or "\\?\UNC\server\...") for a long name: the form without the limit,
+// which takes only full names without "." and "..", as GetFullPathNameW makes them.
+std::wstring SystemForm(std::wstring wide) {
+  if (wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) return wide;
+  const DWORD n = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return wide;
+  std::wstring full(n, L'\0');
+  full.resize(::GetFullPathNameW(wide.c_str(), n, full.data(), nullptr));
+  if (full.size() < kLongFormFrom || full.rfind(L"\\\\.\\", 0) == 0) return wide;  // short, or a device
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 std::filesystem::path Resolve(std::string_view dosName) {
   if (dosName.find('\0') != std::string_view::npos)
     throw FileError(kBadFileName, "the name holds a NUL character", std::string(dosName));
   std::string name(dosName);
   std::replace(name.begin(), name.end(), '/', '\\');
-  return std::filesystem::path(WideName(name));
+  return std::filesystem::path(SystemForm(WideName(name)));
 }
 
 }  // namespace
