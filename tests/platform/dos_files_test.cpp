@@ -243,7 +243,9 @@ TEST_F(DosFilesTest, FindEntriesSortsNamesAlikeInTheirBeginningsCaseBlind) {
                        "registeR.TXT", "register-2", "b",         "B",        "a-b",      "zz.txt",
                        "registered",   "REGISTERED", "Regis",     "register1", "register10"};
   for (const std::string& name : names) WriteFile(name, "");
-  Names expected = names;
+  // What the folder holds: every name, or on a file system blind to letter case the first
+  // spelling of each.
+  Names expected = FolderNames();
   std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) { return LessCaseBlind(a, b); });
   EXPECT_EQ(FindEntries(".", "*", false), expected);
 }
