@@ -269,7 +269,7 @@ void DrawButton(int row, int column, std::string_view label) {
 }
 
 void AddButton(int row, int column, std::string_view label, std::string_view result, int key1,
-               int key2, long helpContext) {
+               int key2, std::int64_t helpContext) {
   if (row > kLastButtonRow) return;
   ButtonState& state = Buttons();
   if (state.count < ButtonState::kMaxButtons) {
@@ -303,7 +303,7 @@ std::string ButtonInput(bool keyWaiting, std::string key) {
   const int code = KeyCode(key);
   state.hit = code == 0 ? ButtonAtPress() : ButtonWithKey(code);
   if (state.hit != 0 && state.helpMode) {
-    const long context = state.table[state.hit].helpContext;
+    const std::int64_t context = state.table[state.hit].helpContext;
     state.hit = 0;
     state.chosen = 0;
     ShowHelp(context);

@@ -2,6 +2,7 @@
 // Yes/No questions, OK message boxes and input boxes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace booktune::ui {
 
 // The help context of a button or control that has no help entry of its own.
-inline constexpr long kNoHelpContext = -1;
+inline constexpr std::int64_t kNoHelpContext = -1;
 
 struct Button {
   int row = 0;
@@ -17,7 +18,7 @@ struct Button {
   int endColumn = 0;    // last column (given column + visible label length + 2)
   int key1 = 0;
   int key2 = 0;
-  long helpContext = kNoHelpContext;
+  std::int64_t helpContext = kNoHelpContext;
   std::string result;
 };
 
@@ -45,7 +46,7 @@ void ClearButtons();
 // result is what choosing it returns. A 34th button beeps and takes the place of button
 // 33. A row below 24 draws and adds nothing.
 void AddButton(int row, int column, std::string_view label, std::string_view result, int key1,
-               int key2, long helpContext);
+               int key2, std::int64_t helpContext);
 // Draws a button as AddButton does, without a table entry: it is never chosen or focused,
 // for a caller that handles clicks on it itself.
 void DrawButton(int row, int column, std::string_view label);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ struct DialogControl {
   std::string label;
   int kind = 0;
   std::string preset;
-  long helpContext = -1;
+  std::int64_t helpContext = -1;
 };
 
 struct DialogLayout {

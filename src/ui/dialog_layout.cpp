@@ -1,5 +1,6 @@
 // Reading dialog layout records and check-box group texts.
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -57,10 +58,10 @@ std::vector<Field> SplitRecord(std::string_view record, const std::string& where
   return fields;
 }
 
-long Number(const Field& field, std::string_view record, const std::string& where,
-            const char* name, long low = std::numeric_limits<int>::min(),
-            long high = std::numeric_limits<int>::max()) {
-  long value = 0;
+std::int64_t Number(const Field& field, std::string_view record, const std::string& where,
+                    const char* name, std::int64_t low = std::numeric_limits<int>::min(),
+                    std::int64_t high = std::numeric_limits<int>::max()) {
+  std::int64_t value = 0;
   std::string_view text = field.text;
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -122,8 +123,8 @@ DialogControl ReadControl(std::string_view record, int i) {
   c.kind = int(Number(f[3], record, where, "kind"));
   if (c.kind == 0 || c.kind < -3) Fail(where, record, "kind must be a width, -1, -2 or -3");
   c.preset = Text(f[4], record, where, "the preset");
-  c.helpContext = Number(f[5], record, where, "the help context", std::numeric_limits<long>::min(),
-                         std::numeric_limits<long>::max());
+  c.helpContext = Number(f[5], record, where, "the help context", std::numeric_limits<std::int64_t>::min(),
+                         std::numeric_limits<std::int64_t>::max());
   return c;
 }
 

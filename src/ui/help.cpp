@@ -1,5 +1,7 @@
 #include "ui/help.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/dos_files.h"
@@ -32,7 +34,10 @@ enum class Entry { kNone, kRead, kTooLong };
 // it runs. Lines end in CR LF or LF; Ctrl+Z ends the text, as for every text file. An entry
 // that runs to the end of the file without its "**" line is what was read; a context at or
 // past the end of the file has no entry.
-Entry ReadHelpEntry(const std::string& file, long context, std::string& entry) {
+Entry ReadHelpEntry(const std::string& file, std::int64_t context, std::string& entry) {
+  // Beyond the offsets the file services take (2 GB where a long has 32 bits) no help file
+  // reaches.
+  if (context > std::numeric_limits<long>::max()) return Entry::kNone;
   std::string bytes = platform::ReadFileBytesAt(file, context, kLongestEntryBytes + 1);
   bool more = bytes.size() > kLongestEntryBytes;
   if (size_t stop = bytes.find('\x1a'); stop != std::string::npos) {
@@ -60,7 +65,7 @@ Entry ReadHelpEntry(const std::string& file, long context, std::string& entry) {
 
 }  // namespace
 
-void ShowHelp(long context) {
+void ShowHelp(std::int64_t context) {
   if (context == -1) return;
   if (context < 0) return;  // no entry can start before the file
   std::string file = FindHelpFile(Help().currentHelpFile);

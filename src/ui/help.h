@@ -1,6 +1,7 @@
 // Context help: entries of a plain-text help file addressed by byte offset.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ void ResetHelpState();
 
 // -1 does nothing; otherwise finds the current help file (name, ..\name, ..\plugins\name),
 // reads the entry at the byte offset up to its "**" line and shows it.
-void ShowHelp(long context);
+void ShowHelp(std::int64_t context);
 // Shows the text ("|" separates lines) in the help window titled "ZAB Helpora" and waits
 // for any key or click.
 void HelpWindow(std::string_view text);

@@ -115,7 +115,7 @@ class ProgramHelpFile : public testing::ToolkitTest {
   const std::string file_ = BuildRingnoteHelp();
   const std::vector<HelpSourceEntry> entries_ = ParseHelpSource(HelpSource());
 
-  const HelpSourceEntry* EntryAt(long context) const {
+  const HelpSourceEntry* EntryAt(std::int64_t context) const {
     for (const HelpSourceEntry& entry : entries_)
       if (entry.context == context) return &entry;
     return nullptr;

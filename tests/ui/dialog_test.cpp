@@ -452,7 +452,7 @@ TEST(DialogLayoutTest, ParsesQuotedTextsNamesAndNegativeNumbers) {
   EXPECT_EQ(layout.controls[0].helpContext, -1);
   EXPECT_EQ(layout.controls[1].preset, "pre, set");
   EXPECT_EQ(layout.controls[1].kind, 12);
-  EXPECT_EQ(layout.controls[1].helpContext, 2147483648L);
+  EXPECT_EQ(layout.controls[1].helpContext, 2147483648LL);
   EXPECT_EQ(layout.controls[2].label, "Cance&l");
 }
 

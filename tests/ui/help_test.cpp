@@ -49,7 +49,7 @@ class HelpTest : public testing::ToolkitTest {
   }
 
   // Shows the help and stops while the window waits for input.
-  void ShowAndStop(long context) {
+  void ShowAndStop(std::int64_t context) {
     Keys("");
     EXPECT_THROW(ShowHelp(context), terminal::ScriptExhausted);
   }
@@ -77,7 +77,7 @@ TEST_F(HelpTest, EntriesAreFoundByTheirOffsetAndOneWithoutItsEndMarkIsShownAsRea
     const char* text;
   };
   struct Case {
-    long context;
+    std::int64_t context;
     std::vector<Shown> cells;
   };
   const Case cases[] = {
@@ -132,7 +132,7 @@ TEST_F(HelpTest, NothingIsShownWithoutAnEntry) {
   struct Case {
     const char* helpFile;
     bool present;
-    long context;
+    std::int64_t context;
   } cases[] = {
       {"ringnote.hlp", false, 0},    // no help file anywhere
       {"", true, 0},                 // no help file named
