@@ -183,6 +183,7 @@ class QueueWrite {
       }
       in_->CopyRest(out_);
     }
+    in_.reset();  // closed before the new file takes its name: Windows renames over no open file
     out_.Commit();
   }
 

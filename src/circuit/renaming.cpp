@@ -444,18 +444,20 @@ void RenameCircuit() {
 
   // The list goes back whole, line by line; an unchanged name stays as it stands, however
   // long, and what stands after a Ctrl+Z is carried along.
-  platform::TextReader in("..\\card.lgs");
   platform::TextWriter out("..\\card.lgs");
-  const long long nameLine = 3 * entry;
-  for (long long line = 0;; ++line) {
-    if (line == nameLine && newName != name) {
-      if (!in.SkipLine()) break;
-      out.WriteLine(newName);
-    } else if (!in.CopyLine(out)) {
-      break;
+  {
+    platform::TextReader in("..\\card.lgs");
+    const long long nameLine = 3 * entry;
+    for (long long line = 0;; ++line) {
+      if (line == nameLine && newName != name) {
+        if (!in.SkipLine()) break;
+        out.WriteLine(newName);
+      } else if (!in.CopyLine(out)) {
+        break;
+      }
     }
-  }
-  in.CopyRest(out);
+    in.CopyRest(out);
+  }  // closed before the new list takes its name: Windows renames over no open file
   out.Commit();
 }
 
