@@ -28,6 +28,11 @@ target_include_directories(booktune_program_state PUBLIC ${CMAKE_CURRENT_SOURCE_
 target_link_libraries(booktune_program_state PUBLIC booktune_circuit booktune_settings)
 booktune_module(shell booktune_program_state)
 
+# The program: booktune.exe, which stands alone (the toolchain links everything
+# statically).
+add_executable(booktune src/main.cpp src/shell/program_entry.cpp)
+target_link_libraries(booktune PRIVATE booktune_shell)
+
 # What holds only on POSIX, and why, in one place. The end-to-end tests of tests/e2e drive
 # the program in a pseudo-terminal through libvterm, and the fuzz targets of fuzz/ need
 # clang's libFuzzer: neither is built for Windows. The tests below are left out of the
@@ -49,11 +54,16 @@ set(booktune_posix_only_tests
   # POSIX file modes (chmod, umask); Windows keeps the file's attributes instead
   # (tests/platform/windows).
   TextFileTest.CommitReplacesTheFileAndKeepsItsMode
+  CardSwapTest.EveryFileADeletionReplacesKeepsItsMode
+  CardSwapTest.TitleRenamingKeepsModes
   # Symbolic links, which the C++ library of MinGW-w64 cannot make; Windows links and
   # devices have their own tests in tests/platform/windows.
   TextFileTest.WriterReplacesTheFileALinkPointsTo
   LinkTest.*
   ScratchFileTest.ALinkOfThatNameIsReplacedNotWrittenThrough
+  OwnNamesTest.ALinkUnderAnOwnNameIsReplacedAndWhatItNamedStaysAsItWas
+  RenameTitleTest.LinksAtTheNewFilesNamesAreReplacedNotWrittenThrough
+  TextBrowserTest.TheIndexIsNeverWrittenThroughALink
   # A full disk made by a file-size limit (setrlimit), in a child process (fork).
   TextFileTest.FileTooBigIsDiskFullAndChangesNothing
   ScratchFileTest.AFullDiskIsError61NotASilentLoss
@@ -64,6 +74,27 @@ set(booktune_posix_only_tests
   DosFilesTest.AbsoluteNamesAndDriveLetters
   # Another process (fork) that writes between two lookups.
   TextFileTest.FilesMadeByAnotherProcessAreFoundByTheNextLookup
+  # The file dialog's names as POSIX spells them: "/" between folders and as the root, and a
+  # directories list without the drive entries that Windows adds.
+  FileDialogTest.ADeepFolderShowsItsLastCharactersOnTheBottomRow
+  FileDialogTest.AFolderWithoutMatchesOpensOnTheDirectoriesList
+  FileDialogTest.AShorterFolderLeavesNothingOfTheLongerOneOnTheBottomRow
+  FileDialogTest.ATypedFileNameReturnsIt
+  FileDialogTest.ATypedMaskFiltersAndStaysInTheFieldUntilTheFolderChanges
+  FileDialogTest.AWheelStepOverAListMovesItsSelectionThreeEntries
+  FileDialogTest.DotDotAtTheRootStays
+  FileDialogTest.EnterOnAFileReturnsItsFullName
+  FileDialogTest.EnterOnANameWithAWildcardShowsItAsTheMask
+  FileDialogTest.FoldersAndTheChosenFileTakeTheSpellingOnDisk
+  FileDialogTest.NamesInUtf8ShowAsTheirCharacters
+  FileDialogTest.NamesLongerThanEightDotThreeAreListedAndChosen
+  FileDialogTest.OpensWithBothListsAndTheFileListActive
+  FileDialogTest.TheListFilesHoldTheLinesAndTheirOffsets
+  FileDialogTest.TwoClicksOnOneRowOpenItAClickOnAnotherOnlyMoves
+  FileDialogTest.TypedNames
+  FileDialogTest.WhereTheStartLeads
+  # The bytes the process has read, from Linux's /proc/self/io.
+  HelpTest.OnlyAsMuchOfTheFileIsReadAsTheLargestWindowCanShow
 )
 
 if(BOOKTUNE_TESTS)
@@ -102,8 +133,7 @@ if(BOOKTUNE_TESTS)
   target_include_directories(booktune_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(booktune_test_support PUBLIC booktune_program_state gtest)
   list(JOIN booktune_posix_only_tests ":" posix_only_filter)
-  # The folders above the terminal follow when the platform's files all build for Windows.
-  foreach(folder terminal)
+  foreach(folder terminal ui lists config circuit settings shell)
     file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${folder}/*_test.cpp)
     add_executable(${folder}_tests ${test_sources})
     target_link_libraries(${folder}_tests PRIVATE booktune_${folder} booktune_test_support gtest_main)
@@ -130,4 +160,26 @@ if(BOOKTUNE_TESTS)
   # The console by hand: `wine windows_console_echo.exe` in a terminal.
   add_executable(windows_console_echo ${CMAKE_CURRENT_SOURCE_DIR}/tests/terminal/windows/console_echo.cpp)
   target_link_libraries(windows_console_echo PRIVATE booktune_terminal)
+
+  # The program end to end: booktune.exe under Wine leaves the files the POSIX program leaves
+  # after the same key scripts. BOOKTUNE_POSIX_BUILD is a POSIX build folder with booktune
+  # and circuit_generator (scripts/build-windows makes one).
+  set(BOOKTUNE_POSIX_BUILD "" CACHE PATH "POSIX build folder the Windows program is compared with")
+  if(BOOKTUNE_POSIX_BUILD AND BOOKTUNE_WINE)
+    add_test(NAME program_leaves_the_files_of_posix
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/same_files_on_windows.sh
+                     $<TARGET_FILE:booktune> ${BOOKTUNE_WINE}
+                     ${BOOKTUNE_POSIX_BUILD}/booktune ${BOOKTUNE_POSIX_BUILD}/circuit_generator)
+    set_tests_properties(program_leaves_the_files_of_posix PROPERTIES
+                         ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine;WINEDEBUG=-all")
+    # The program on the Windows console, under Wine in a tmux terminal.
+    find_program(BOOKTUNE_TMUX tmux)
+    if(BOOKTUNE_TMUX)
+      add_test(NAME program_on_the_console_in_a_terminal
+               COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/windows_console.sh
+                       $<TARGET_FILE:booktune> ${BOOKTUNE_WINE} ${BOOKTUNE_POSIX_BUILD}/circuit_generator)
+      set_tests_properties(program_on_the_console_in_a_terminal PROPERTIES
+                           ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine;WINEDEBUG=-all")
+    endif()
+  endif()
 endif()

@@ -2,8 +2,6 @@
 // recovery that finishes or undoes it; damaged states that fit neither are left alone.
 #include "circuit/card_swap.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <map>
 #include <string>
@@ -241,56 +239,56 @@ TEST_F(CardSwapTest, TheMarkerReadsBackAsItsPlanAndNothingElseIsAPlan) {
   }
 }
 
-TEST_F(CardSwapTest, ReadOnlyFilesAreRefusedBeforeAnythingIsWrittenAndModesAreKept) {
+TEST_F(CardSwapTest, ReadOnlyFilesAreRefusedBeforeAnythingIsWritten) {
   for (const char* name : {"card.inf", "card.ovv", "cardra.001", "cardfa.002"}) {
     SCOPED_TRACE(name);
     Clear();
     Generate(45);
     const Snapshot before = Take();
-    ::chmod(name, 0444);
+    fs::permissions(name, fs::perms(0444));
     Keys("{Home}{Enter}ny{Enter}");
     EXPECT_EQ(testing::FileErrorNumberOf([] { DeleteCard(); }), platform::kPermissionDenied);
+    fs::permissions(name, fs::perms(0644));
     EXPECT_EQ(Take(), before);
-  }
-
-  // Every file the deletion replaces keeps its mode.
-  Clear();
-  Generate(45);
-  for (const char* name : {"card.inf", "card.ovv", "cardsa.001", "cardta.002"}) ::chmod(name, 0640);
-  Keys("{Home}{Enter}ny{Enter}");
-  EXPECT_THROW(DeleteCard(), ui::RestartProgram);
-  for (const char* name : {"card.inf", "card.ovv", "cardsa.001", "cardta.002", "cardsao.001"}) {
-    struct stat info;
-    ASSERT_EQ(::stat(name, &info), 0) << name;
-    EXPECT_EQ(info.st_mode & 0777, 0640u) << name;
   }
 }
 
-TEST_F(CardSwapTest, TitleRenamingRefusesReadOnlyFilesAndKeepsModes) {
-  // The first title renamed on all cards: the pick list, the new name, Yes.
-  const std::string keys = "{Home}{Enter}{Ctrl+Backspace}Iron Belt{Enter}{Enter}";
+TEST_F(CardSwapTest, EveryFileADeletionReplacesKeepsItsMode) {
+  Clear();
+  Generate(45);
+  for (const char* name : {"card.inf", "card.ovv", "cardsa.001", "cardta.002"}) fs::permissions(name, fs::perms(0640));
+  Keys("{Home}{Enter}ny{Enter}");
+  EXPECT_THROW(DeleteCard(), ui::RestartProgram);
+  for (const char* name : {"card.inf", "card.ovv", "cardsa.001", "cardta.002", "cardsao.001"})
+    EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms(0640)) << name;
+}
+
+// The first title renamed on all cards: the pick list, the new name, Yes.
+constexpr const char* kRenameFirstTitle = "{Home}{Enter}{Ctrl+Backspace}Iron Belt{Enter}{Enter}";
+
+TEST_F(CardSwapTest, TitleRenamingRefusesReadOnlyFiles) {
   for (const char* name : {"card.ttl", "cardra.001", "cardta.002"}) {
     SCOPED_TRACE(name);
     Clear();
     Generate(45);
     const Snapshot before = Take();
-    ::chmod(name, 0444);
-    Keys(keys);
+    fs::permissions(name, fs::perms(0444));
+    Keys(kRenameFirstTitle);
     EXPECT_EQ(testing::FileErrorNumberOf([] { RenameTitle(); }), platform::kPermissionDenied);
+    fs::permissions(name, fs::perms(0644));
     EXPECT_EQ(Take(), before);
   }
+}
 
+TEST_F(CardSwapTest, TitleRenamingKeepsModes) {
   Clear();
   Generate(45);
-  for (const char* name : {"card.ttl", "cardra.001", "cardta.002"}) ::chmod(name, 0640);
-  Keys(keys + "{Enter}");
+  for (const char* name : {"card.ttl", "cardra.001", "cardta.002"}) fs::permissions(name, fs::perms(0640));
+  Keys(std::string(kRenameFirstTitle) + "{Enter}");
   RenameTitle();
   EXPECT_NE(ReadFile("card.ttl").find("Iron Belt"), std::string::npos);
-  for (const char* name : {"card.ttl", "cardra.001", "cardta.002", "cardo.ttl", "cardrao.001"}) {
-    struct stat info;
-    ASSERT_EQ(::stat(name, &info), 0) << name;
-    EXPECT_EQ(info.st_mode & 0777, 0640u) << name;
-  }
+  for (const char* name : {"card.ttl", "cardra.001", "cardta.002", "cardo.ttl", "cardrao.001"})
+    EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms(0640)) << name;
 }
 
 }  // namespace

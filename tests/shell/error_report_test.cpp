@@ -50,7 +50,8 @@ TEST(ErrorReport, EachFailureHasOneLineThatSaysItsMeaningOnce) {
       {"no access", std::make_exception_ptr(platform::FileError(70, "Permission denied", "..\\zab.ccn")),
        1, "Booktune stopped: error 70 (Permission denied) on ..\\zab.ccn"},
       {"an absolute name shows its path", std::make_exception_ptr(platform::FileError(61, "No space left on device", "\\saves\\tpcopy.3")),
-       1, "Booktune stopped: error 61 (Disk full) on /saves/tpcopy.3: No space left on device"},
+       1, "Booktune stopped: error 61 (Disk full) on " + std::filesystem::path("/saves/tpcopy.3").make_preferred().string() +
+              ": No space left on device"},
       {"a configuration line that cannot be stored", std::make_exception_ptr(config::UnstorableConfigLine("..\\zab.cnf", "_k=1")),
        1, "Booktune stopped: error 75 (Path/File access error) on ..\\zab.cnf: the line \"_k=1\" cannot be stored"},
       {"a window text too long", std::make_exception_ptr(ui::FatalWindowError("Cannot handle window.")),
