@@ -2,7 +2,10 @@
 // in --keys mode (start-up, the deletion with every family file rebuilt, the fresh start, OK),
 // against cp -r of the circuit's card files into a new folder followed by sync of the copies.
 // Runs alternate in one session, each on a fresh copy of the same circuit; at the end
-// card.inf must count one card less.
+// card.inf must count one card less. The circuit is one the program has opened before, as
+// a user's circuit is: its first start's one-time files (the colour file, the help file
+// beside the simulation, the card check's report, the save folder) are start-up's work,
+// which the start-up and renaming benchmarks leave out too.
 //
 // Usage: delete_card_bench BOOKTUNE GENERATOR [rounds] [cards ...]
 // Limit at each size: at most 1.5 times the time of cp -r and sync.
@@ -30,6 +33,12 @@ bool Measure(const booktune::bench::ProgramBenchArgs& args, int cards, int round
   const fs::path pristine = root / "pristine";
   if (booktune::bench::GenerateBigCircuit(args.generator, pristine, cards).status != 0) {
     std::fprintf(stderr, "the circuit generator failed\n");
+    std::exit(1);
+  }
+  const std::string quit = (root / "quit.keys").string();
+  std::ofstream(quit) << "o";
+  if (Spawn({booktune, "--keys", quit, "zab7", "save", "1"}, pristine / "big").status != 0) {
+    std::fprintf(stderr, "booktune did not open the circuit\n");
     std::exit(1);
   }
   const std::string keys = (root / "delete.keys").string();
