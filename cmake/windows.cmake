@@ -74,25 +74,10 @@ set(booktune_posix_only_tests
   DosFilesTest.AbsoluteNamesAndDriveLetters
   # Another process (fork) that writes between two lookups.
   TextFileTest.FilesMadeByAnotherProcessAreFoundByTheNextLookup
-  # The file dialog's names as POSIX spells them: "/" between folders and as the root, and a
-  # directories list without the drive entries that Windows adds.
-  FileDialogTest.ADeepFolderShowsItsLastCharactersOnTheBottomRow
-  FileDialogTest.AFolderWithoutMatchesOpensOnTheDirectoriesList
-  FileDialogTest.AShorterFolderLeavesNothingOfTheLongerOneOnTheBottomRow
-  FileDialogTest.ATypedFileNameReturnsIt
-  FileDialogTest.ATypedMaskFiltersAndStaysInTheFieldUntilTheFolderChanges
-  FileDialogTest.AWheelStepOverAListMovesItsSelectionThreeEntries
-  FileDialogTest.DotDotAtTheRootStays
-  FileDialogTest.EnterOnAFileReturnsItsFullName
+  # File names Windows cannot hold: one with "?" in it, and names of UTF-8 bytes as a POSIX
+  # file system keeps them.
   FileDialogTest.EnterOnANameWithAWildcardShowsItAsTheMask
-  FileDialogTest.FoldersAndTheChosenFileTakeTheSpellingOnDisk
   FileDialogTest.NamesInUtf8ShowAsTheirCharacters
-  FileDialogTest.NamesLongerThanEightDotThreeAreListedAndChosen
-  FileDialogTest.OpensWithBothListsAndTheFileListActive
-  FileDialogTest.TheListFilesHoldTheLinesAndTheirOffsets
-  FileDialogTest.TwoClicksOnOneRowOpenItAClickOnAnotherOnlyMoves
-  FileDialogTest.TypedNames
-  FileDialogTest.WhereTheStartLeads
   # The bytes the process has read, from Linux's /proc/self/io.
   HelpTest.OnlyAsMuchOfTheFileIsReadAsTheLargestWindowCanShow
 )

@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -63,6 +64,39 @@ class FileDialogTest : public testing::ToolkitTest {
   static std::string FolderAsShown(const std::string& folder) {
     return folder.size() <= 39 ? folder : "..." + folder.substr(folder.size() - 36);
   }
+  // A name below the program's folder in full, as the machine spells it ("/" between the
+  // parts on POSIX, "\\" on Windows).
+  std::string Full(std::string_view below) const {
+    return fs::path(here_ + "/" + std::string(below)).make_preferred().string();
+  }
+  // The root of the program's folder's file system, as the dialog names it, and a name on it.
+  static std::string Root() { return fs::current_path().root_path().make_preferred().string(); }
+  static std::string OnRoot(std::string_view name) {
+    return fs::path(Root() + std::string(name)).make_preferred().string();
+  }
+  // The drive entries of the directories list ("[ C: ]"), where the machine has drives.
+  static std::vector<std::string> DriveEntries() {
+    std::vector<std::string> entries;
+    for (char letter = 'C'; letter <= 'T'; ++letter)
+      if (platform::DriveExists(letter) == 1) entries.push_back(std::string("[ ") + letter + ": ]");
+    return entries;
+  }
+  // The directories list of a folder with these folders: "..", the drive entries (which
+  // sort before every folder of these tests), the folders.
+  static std::vector<std::string> DirectoriesList(const std::vector<std::string>& folders) {
+    std::vector<std::string> list = {".."};
+    for (const std::string& entry : DriveEntries()) list.push_back(entry);
+    list.insert(list.end(), folders.begin(), folders.end());
+    return list;
+  }
+  // The row of the directories list (from 1) that shows the folder's k-th folder, and the
+  // keys that move there from "..".
+  static int FolderRow(int k) { return 1 + int(DriveEntries().size()) + k; }
+  static std::string DownToFolder(int k) {
+    std::string keys;
+    for (int row = 1; row < FolderRow(k); ++row) keys += "{Down}";
+    return keys;
+  }
   std::string NameField() {
     std::string text = Cells(5, 25, 68);
     return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -78,13 +112,13 @@ TEST_F(FileDialogTest, OpensWithBothListsAndTheFileListActive) {
   EXPECT_EQ(Attr(5, 30), 0 + 16 * 3);
   std::vector<std::string> files, dirs;
   for (int i = 1; i <= 5; ++i) files.push_back(ListRow(kFileList, i));
-  for (int i = 1; i <= 3; ++i) dirs.push_back(ListRow(kDirList, i));
+  for (int i = 1; i <= FolderRow(2); ++i) dirs.push_back(ListRow(kDirList, i));
   EXPECT_EQ(files, (std::vector<std::string>{"Foot.htm", "head.htm", "notes.txt", "readme.txt", ""}))
       << "an empty mask lists every file";
-  EXPECT_EQ(dirs, (std::vector<std::string>{"..", "sub", ""}));
+  EXPECT_EQ(dirs, DirectoriesList({"sub", ""}));
   for (int c = kFileList; c <= 37; ++c) EXPECT_EQ(Attr(8, c), kSelection) << c;
   EXPECT_EQ(Attr(8, kDirList), kEntry) << "only the active list shows its selection";
-  EXPECT_EQ(BottomRowFolder(), FolderAsShown(here_ + "/tpl"));
+  EXPECT_EQ(BottomRowFolder(), FolderAsShown(Full("tpl")));
   EXPECT_NE(Row(20).find(" Cancel "), std::string::npos);
   EXPECT_NE(Row(20).find(" OK "), std::string::npos);
 }
@@ -96,20 +130,20 @@ TEST_F(FileDialogTest, NamesLongerThanEightDotThreeAreListedAndChosen) {
   RunUntilIdle("", "web");
   EXPECT_EQ(ListRow(kFileList, 1), "template.html");
   EXPECT_EQ(ListRow(kFileList, 2), "");
-  EXPECT_EQ(ListRow(kDirList, 2), "My Templates");
-  EXPECT_EQ(Run("{Enter}", "web", "*.html"), here_ + "/web/template.html");
+  EXPECT_EQ(ListRow(kDirList, FolderRow(1)), "My Templates");
+  EXPECT_EQ(Run("{Enter}", "web", "*.html"), Full("web/template.html"));
 }
 
 TEST_F(FileDialogTest, FoldersAndTheChosenFileTakeTheSpellingOnDisk) {
   testing::WriteFile("Web/Page.htm", "x\r\n");
-  EXPECT_EQ(Run("{Enter}", "..\\circuit\\web\\page.htm"), here_ + "/Web/Page.htm");
-  EXPECT_EQ(Run("f..\\WEB\\PAGE.HTM{Enter}", "tpl"), here_ + "/Web/Page.htm");
-  EXPECT_EQ(Run("fweb{Enter}{Enter}", ""), here_ + "/Web/Page.htm");
+  EXPECT_EQ(Run("{Enter}", "..\\circuit\\web\\page.htm"), Full("Web/Page.htm"));
+  EXPECT_EQ(Run("f..\\WEB\\PAGE.HTM{Enter}", "tpl"), Full("Web/Page.htm"));
+  EXPECT_EQ(Run("fweb{Enter}{Enter}", ""), Full("Web/Page.htm"));
 }
 
 TEST_F(FileDialogTest, EnterOnAFileReturnsItsFullName) {
-  EXPECT_EQ(Run("{Down}{Enter}", "tpl"), here_ + "/tpl/head.htm");
-  EXPECT_EQ(Run("{End}{Up}{Enter}", "tpl", "*.txt"), here_ + "/tpl/notes.txt");
+  EXPECT_EQ(Run("{Down}{Enter}", "tpl"), Full("tpl/head.htm"));
+  EXPECT_EQ(Run("{End}{Up}{Enter}", "tpl", "*.txt"), Full("tpl/notes.txt"));
 }
 
 TEST_F(FileDialogTest, EnterOnANameWithAWildcardShowsItAsTheMask) {
@@ -122,13 +156,13 @@ TEST_F(FileDialogTest, EnterOnANameWithAWildcardShowsItAsTheMask) {
 
 TEST_F(FileDialogTest, WhereTheStartLeads) {
   const std::vector<testing::TestCase<std::string, std::string>> cases = {
-      {"tpl", here_ + "/tpl"},
-      {"tpl/head.htm", here_ + "/tpl"},          // a file opens its folder
-      {".\\tpl\\sub", here_ + "/tpl/sub"},       // below the program's folder
-      {here_ + "/tpl/sub/", here_ + "/tpl/sub"},
+      {"tpl", Full("tpl")},
+      {"tpl/head.htm", Full("tpl")},             // a file opens its folder
+      {".\\tpl\\sub", Full("tpl/sub")},          // below the program's folder
+      {Full("tpl/sub/"), Full("tpl/sub")},
       {"", here_},
       {"missing/head.htm", here_},               // nothing to list: the program's folder
-      {"C:\\ZAB\\HEAD.HTM", here_},              // no drive letters here
+      {"C:\\ZAB\\HEAD.HTM", here_},              // no such folder (or no drive letters)
   };
   testing::ForEachCase(cases, [&](const std::string& start, const std::string& directory) {
     Keys("");
@@ -189,7 +223,7 @@ TEST_F(FileDialogTest, AFolderWithoutMatchesOpensOnTheDirectoriesList) {
   RunUntilIdle("", "empty");
   EXPECT_EQ(ListRow(kFileList, 1), "");
   EXPECT_EQ(ListRow(kDirList, 1), "..");
-  EXPECT_EQ(ListRow(kDirList, 2), "inner");
+  EXPECT_EQ(ListRow(kDirList, FolderRow(1)), "inner");
   EXPECT_EQ(Attr(8, kDirList), kSelection);
   EXPECT_EQ(Attr(8, kFileList), kEntry);
   // Tab has no list to go to; ".." leads up to the program's folder, whose files show.
@@ -207,21 +241,21 @@ TEST_F(FileDialogTest, AFolderWithoutMatchesOpensOnTheDirectoriesList) {
 TEST_F(FileDialogTest, AShorterFolderLeavesNothingOfTheLongerOneOnTheBottomRow) {
   const std::string deep = "tpl/a-folder-name-long-enough-to-fill-the-row";
   fs::create_directories(deep);
-  ASSERT_GE((here_ + "/" + deep).size(), 39u);
+  ASSERT_GE(Full(deep).size(), 39u);
   RunUntilIdle("f/.{Enter}", deep);
-  EXPECT_EQ(Cells(20, 14, 52), "/" + std::string(38, ' '));
+  EXPECT_EQ(Cells(20, 14, 52), Root() + std::string(39 - Root().size(), ' '));
 }
 
 // A deep folder shows its end, where its own name is, with the cut marked at the start.
 TEST_F(FileDialogTest, ADeepFolderShowsItsLastCharactersOnTheBottomRow) {
   const std::string name = "0123456789abcdefghijklmnopqrstuvwxyz";  // 36 characters
   fs::create_directories("tpl/" + name);
-  ASSERT_GT((here_ + "/tpl/" + name).size(), 39u);
+  ASSERT_GT(Full("tpl/" + name).size(), 39u);
   RunUntilIdle("", "tpl/" + name);
   EXPECT_EQ(Cells(20, 14, 52), "..." + name);
   Keys("");
-  RunUntilIdle("", "/");
-  EXPECT_EQ(Cells(20, 14, 52), "/" + std::string(38, ' ')) << "a short folder stands whole";
+  RunUntilIdle("", Root());
+  EXPECT_EQ(Cells(20, 14, 52), Root() + std::string(39 - Root().size(), ' ')) << "a short folder stands whole";
 }
 
 // Names spelled in UTF-8 show as their characters where code page 437 has them, "?" for a
@@ -307,8 +341,8 @@ TEST_F(FileDialogTest, AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays
 
 TEST_F(FileDialogTest, DotDotAtTheRootStays) {
   Keys("");
-  RunUntilIdle("{Tab}{Home}{Enter}", "/");
-  EXPECT_EQ(Cells(20, 14, 15), "/ ");
+  RunUntilIdle("{Tab}{Home}{Enter}", Root());
+  EXPECT_EQ(Cells(20, 14, 14 + int(Root().size())), Root() + " ");
   EXPECT_EQ(ListRow(kDirList, 1), "..");
 }
 
@@ -320,7 +354,7 @@ TEST_F(FileDialogTest, ATypedMaskFiltersAndStaysInTheFieldUntilTheFolderChanges)
   EXPECT_EQ(ListRow(kFileList, 3), "");
 
   Keys("");
-  RunUntilIdle("f*.txt{Enter}{Tab}{Down}{Enter}", "tpl");  // into sub
+  RunUntilIdle("f*.txt{Enter}{Tab}" + DownToFolder(1) + "{Enter}", "tpl");  // into sub
   EXPECT_EQ(NameField(), "*.*");
   EXPECT_EQ(ListRow(kFileList, 1), "x.txt");
 }
@@ -332,17 +366,19 @@ TEST_F(FileDialogTest, TypedNames) {
     std::string directory;  // shown afterwards
     std::string field;
   } cases[] = {
-      {"/nope.htm", "File /nope.htm not found.", here_ + "/tpl", "/nope.htm"},
-      {"nope.htm", "htm not found.", here_ + "/tpl", "nope.htm"},
-      {"/nodir/x.htm", "Path /nodir/x.htm not found", here_ + "/tpl", "/nodir/x.htm"},
-      {"*.xyz", "No such files found", here_ + "/tpl", "*.xyz"},
-      {"C:", "Path C:\\*.* not found", here_ + "/tpl", "C:"},
-      {"sub", "", here_ + "/tpl/sub", "*.*"},
-      {"..\\tpl\\sub\\", "", here_ + "/tpl/sub", "*.*"},
-      {"..\\empty\\", "No such files found", here_ + "/tpl", "..\\empty\\"},
-      {"sub/*.txt", "", here_ + "/tpl/sub", "*.txt"},
+      {"/nope.htm", "File " + OnRoot("nope.htm") + " not found.", Full("tpl"), "/nope.htm"},
+      {"nope.htm", "htm not found.", Full("tpl"), "nope.htm"},
+      {"/nodir/x.htm", "Path " + OnRoot("nodir/x.htm") + " not found", Full("tpl"), "/nodir/x.htm"},
+      {"*.xyz", "No such files found", Full("tpl"), "*.xyz"},
+      {"C:", "Path C:\\*.* not found", Full("tpl"), "C:"},
+      {"sub", "", Full("tpl/sub"), "*.*"},
+      {"..\\tpl\\sub\\", "", Full("tpl/sub"), "*.*"},
+      {"..\\empty\\", "No such files found", Full("tpl"), "..\\empty\\"},
+      {"sub/*.txt", "", Full("tpl/sub"), "*.txt"},
   };
   for (const Case& c : cases) {
+    // Where there are drives, C: is one: the drive entries' test opens it.
+    if (c.typed == "C:" && !DriveEntries().empty()) continue;
     Keys("");
     RunUntilIdle("f" + c.typed + "{Enter}", "tpl", "*.*");
     if (!c.message.empty()) {
@@ -357,8 +393,8 @@ TEST_F(FileDialogTest, TypedNames) {
 }
 
 TEST_F(FileDialogTest, ATypedFileNameReturnsIt) {
-  EXPECT_EQ(Run("fsub\\x.txt{Enter}", "tpl"), here_ + "/tpl/sub/x.txt");
-  EXPECT_EQ(Run("f..\\zab.cnf{Enter}", "tpl"), here_ + "/zab.cnf");
+  EXPECT_EQ(Run("fsub\\x.txt{Enter}", "tpl"), Full("tpl/sub/x.txt"));
+  EXPECT_EQ(Run("f..\\zab.cnf{Enter}", "tpl"), Full("zab.cnf"));
 }
 
 TEST_F(FileDialogTest, OkWithoutAChoiceCancelAndEscape) {
@@ -368,14 +404,15 @@ TEST_F(FileDialogTest, OkWithoutAChoiceCancelAndEscape) {
 }
 
 TEST_F(FileDialogTest, TwoClicksOnOneRowOpenItAClickOnAnotherOnlyMoves) {
-  EXPECT_EQ(Run("{Click 9 20}{Click 9 20}", "tpl"), here_ + "/tpl/head.htm");
+  EXPECT_EQ(Run("{Click 9 20}{Click 9 20}", "tpl"), Full("tpl/head.htm"));
   Keys("");
   RunUntilIdle("{Click 9 20}{Click 10 20}", "tpl");
   EXPECT_EQ(Attr(10, 20), kSelection);
   EXPECT_EQ(Attr(9, 20), kEntry);
   // A click in the other list makes it active; a double click there opens the folder.
   Keys("");
-  RunUntilIdle("{Click 9 50}{Click 9 50}", "tpl");
+  const std::string sub = std::to_string(7 + FolderRow(1)) + " 50}";
+  RunUntilIdle("{Click " + sub + "{Click " + sub, "tpl");
   EXPECT_EQ(ListRow(kFileList, 1), "x.txt");
   EXPECT_EQ(Run("{Click 20 60}", "tpl"), "") << "Cancel";
   EXPECT_EQ(Run("{Click 9 20}{Click 20 66}", "tpl"), "") << "OK without a file";
@@ -426,7 +463,7 @@ TEST_F(FileDialogTest, AWheelStepOverAListMovesItsSelectionThreeEntries) {
     EXPECT_EQ(byWheel, screenAfter(c.keys, c.start)) << c.wheel;
   }
 
-  EXPECT_EQ(Run("{WheelDown 10 25}{WheelDown 10 25}{Enter}", "wheel"), here_ + "/wheel/f16.txt");
+  EXPECT_EQ(Run("{WheelDown 10 25}{WheelDown 10 25}{Enter}", "wheel"), Full("wheel/f16.txt"));
   // A click after a step is no second click on the entry the first one chose.
   Keys("");
   RunUntilIdle("{Click 9 20}{WheelDown 10 25}{Click 9 20}", "wheel");
@@ -469,9 +506,16 @@ TEST_F(FileDialogTest, NamesALineCannotHoldAreLeftOut) {
 }
 
 TEST_F(FileDialogTest, TheListFilesHoldTheLinesAndTheirOffsets) {
-  EXPECT_EQ(BuildEntryList("tpl", "*.*", EntryKind::kDirectories, "dirs.dat", "dirs.idx"), 2);
-  EXPECT_EQ(testing::ReadFile("dirs.dat"), "..\r\nsub\r\n");
-  EXPECT_EQ(testing::ReadFile("dirs.idx"), std::string("\0\0\0\0\x04\0\0\0", 8));
+  const std::vector<std::string> dirs = DirectoriesList({"sub"});
+  EXPECT_EQ(BuildEntryList("tpl", "*.*", EntryKind::kDirectories, "dirs.dat", "dirs.idx"), int(dirs.size()));
+  std::string lines, offsets;
+  for (const std::string& dir : dirs) {
+    const auto at = std::uint32_t(lines.size());
+    for (int byte = 0; byte < 4; ++byte) offsets += char((at >> (8 * byte)) & 0xff);
+    lines += dir + "\r\n";
+  }
+  EXPECT_EQ(testing::ReadFile("dirs.dat"), lines);
+  EXPECT_EQ(testing::ReadFile("dirs.idx"), offsets);
   EXPECT_EQ(BuildEntryList("tpl", "*.htm", EntryKind::kFiles, "files.dat", "files.idx"), 2);
   EXPECT_EQ(testing::ReadFile("files.dat"), "Foot.htm\r\nhead.htm\r\n");
   EXPECT_EQ(ReadListEntry("files.dat", "files.idx", 2), "head.htm");
