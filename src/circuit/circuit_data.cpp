@@ -82,8 +82,10 @@ WrestlerRecords ReadWrestlerRecords(int& count) {
   count = ReadWrestlerCount(database);
   WrestlerRecords read;
   // Room for the records the file can hold (each has at least 18 line ends), never for a
-  // larger count it claims.
-  const size_t room = std::min<size_t>(size_t(count), size_t(database.Size() / kWrestlerRecordLines));
+  // larger count it claims, and at most for a large circuit's: a file of a few giant lines
+  // reserves nothing it does not read.
+  constexpr size_t kRoomAtMost = 32 * 1024;
+  const size_t room = std::min({size_t(count), size_t(database.Size() / kWrestlerRecordLines), kRoomAtMost});
   read.names.reserve(room);
   read.push.reserve(room);
   read.contract.reserve(room);
