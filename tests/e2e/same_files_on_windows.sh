@@ -97,6 +97,28 @@ same "$before/card.inf" "$windows/cardo.inf"
 same "$before/card.ovv" "$windows/cardo.ovv"
 [ "$(tr -d ' \r\n' < "$windows/card.inf")" = 44 ] || fail "card.inf does not count 44 cards"
 
+# The deletion undone by each program (--undo, the newest entry): the same files again, the
+# card files as before the deletion and its backups gone; undone once more, it is back.
+undo_both() {
+  local at=$work/$case_name status_posix=0 status_windows=0
+  (cd "$at/posix/tgu" && "$posix" --undo) > "$at/posix-undo.out" 2>&1 || status_posix=$?
+  (cd "$windows" && WINEDEBUG=-all "$wine" "$exe" --undo) > "$at/windows-undo.out" 2>&1 || status_windows=$?
+  [ "$status_posix" = 0 ] || fail "--undo on POSIX ended with $status_posix: $(cat "$at/posix-undo.out")"
+  [ "$status_windows" = 0 ] || fail "--undo on Windows ended with $status_windows: $(cat "$at/windows-undo.out")"
+  diff -r -x ringhist "$at/posix" "$at/windows" > "$at/undo.diff" ||
+    fail "the files differ after --undo: $(head -20 "$at/undo.diff")"
+}
+undo_both
+for family in s r c f t; do
+  for chunk in 001 002; do
+    same "$before/card${family}a.$chunk" "$windows/card${family}a.$chunk"
+    [ ! -e "$windows/card${family}ao.$chunk" ] || fail "card${family}ao.$chunk is left after --undo"
+  done
+done
+same "$before/card.inf" "$windows/card.inf"
+undo_both
+[ "$(tr -d ' \r\n' < "$windows/card.inf")" = 44 ] || fail "the undo undone does not count 44 cards"
+
 # A settings dialog's OK: Advanced Options 1 writes its keys into both configuration files.
 run_both settings 'v{Alt+O}o'
 cmp -s "$before/zab.cnf" "$windows/zab.cnf" && fail "zab.cnf was not written"
