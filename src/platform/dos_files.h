@@ -1,9 +1,11 @@
-// DOS file services on a POSIX file system. Names are given in DOS form (`..\zab.cnf`,
+// DOS file services. Names are given in DOS form (`..\zab.cnf`,
 // `plugins\ringmend\ringnote.hlp`, `card?a.*`), relative to the current directory or
 // absolute; "\" separates folders ("/" is taken as well). An existing file is found
 // whatever its letter case (exact spelling first); a new file gets the spelling it was
-// given. A drive letter ("C:\zab", "D:") stands for the root of the one file system.
-// Failures throw FileError unless a function says otherwise.
+// given. On POSIX a drive letter ("C:\zab", "D:") stands for the root of the one file
+// system; on Windows the names are the system's own, its drives real, and the lookups
+// blind to letter case are the file system's. Failures throw FileError unless a function
+// says otherwise.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,9 @@
 
 namespace booktune::platform {
 
-// The POSIX path for a DOS name: "\" -> "/", each existing component matched case-blind.
+// The machine's path for a DOS name: on POSIX "\" -> "/", each existing component matched
+// case-blind; on Windows the name with "\" between its parts (a long one in the
+// "\\?\" form without the length limit).
 std::filesystem::path ResolveDosPath(std::string_view dosName);
 // The name with "/" between its parts and each existing part spelled as the file system
 // spells it, so that it names the same entry for a reader that matches letter case.
@@ -140,8 +144,8 @@ FolderSearch FindFilesAndFolders(std::string_view directory, std::string_view fi
 // True when the name is a folder whose entries can be read.
 bool FolderCanBeListed(std::string_view dosName);
 
-// The current directory in DOS form (folders joined by "\", no trailing "\"; the root is
-// "\").
+// The current directory in DOS form (folders joined by "\", no trailing "\"; on POSIX the
+// root is "\", on Windows the name begins with its drive).
 std::string CurrentDirectory();
 
 // Whole-file byte access.

@@ -73,7 +73,7 @@ std::string ShownName(const std::string& fileName) {
                                         (fileName.size() >= 2 && fileName[1] == ':'));
   if (!absolute) return fileName;
   try {
-    return ResolveDosPath(fileName).string();
+    return ResolvedPath(fileName);
   } catch (const FileError&) {
     return fileName;
   }

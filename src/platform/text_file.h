@@ -130,9 +130,9 @@ struct ReplaceOptions {
 void FlushFiles(const std::vector<std::string>& dosNames);
 
 // Writes a new version of a file by safe replace: the text goes to a temporary file in the
-// same folder, and Commit() flushes it to disk (fsync), copies the old file's mode, renames
-// it over the target and flushes the folder, so that at every moment one complete version
-// exists. Destroyed without Commit(), the temporary is removed and the target is unchanged.
+// same folder, and Commit() flushes it to disk, copies the old file's mode (on Windows its
+// attributes), renames it over the target and flushes the folder, so that at every moment
+// one complete version exists. Destroyed without Commit(), the temporary is removed and the target is unchanged.
 // A read-only target is FileError 70; write errors (a full disk, a file-size limit) are
 // FileError 61 at Write() or at Commit(), never a silent success.
 class TextWriter {
