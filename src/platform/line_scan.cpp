@@ -107,6 +107,8 @@ size_t AfterLineEnds(const char* bytes, size_t length, size_t n, size_t& found, 
   const bool crLf = kind == LineEndKind::kCrLf;
   size_t i = 0;
 #if defined(__x86_64__)
+  // A line or two is found sooner by one search each than by blocks.
+  if (width == ScanWidth::kBest && n <= 2) width = ScanWidth::kNarrow;
   if (width == ScanWidth::kBest) width = WideScanAvailable() ? ScanWidth::kWide : ScanWidth::kNarrow;
   if (width == ScanWidth::kWide && WideScanAvailable()) {
     bool stopped = false;
