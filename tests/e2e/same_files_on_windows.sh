@@ -3,7 +3,7 @@
 # scripts on the same generated circuit, and must leave the same files, byte for byte: the
 # circuit's, the main folder's and the screen file. Of the history only what a change kept
 # and its manifest's words are compared, since its stamps are the machine's own. Each run
-# is also checked for what its editor must have done.
+# is also checked for what its editor must have done, and its change is then undone.
 # Usage: same_files_on_windows.sh BOOKTUNE_EXE WINE POSIX_BOOKTUNE CIRCUIT_GENERATOR
 set -euo pipefail
 
@@ -64,6 +64,20 @@ run_both() {
     fail "the histories differ: $(head -20 "$at/history.diff")"
 }
 
+# The change of the last run undone (--undo): the same words on both, and the circuit and
+# the main folder as they were generated, but for what every start makes (screen saves, the
+# card check's report, the colour file, the help file, the folder of the command line).
+undo_both() {
+  local at=$work/$case_name undo_posix undo_windows
+  undo_posix=$(cd "$at/posix/tgu" && "$posix" --undo 2>&1) || fail "the POSIX undo failed: $undo_posix"
+  undo_windows=$(cd "$windows" && WINEDEBUG=-all "$wine" "$exe" --undo 2>&1) ||
+    fail "the Windows undo failed: $undo_windows"
+  [ "$undo_posix" = "${undo_windows//$'\r'/}" ] ||
+    fail "the undo says"$'\n'"$undo_windows"$'\n'"on POSIX"$'\n'"$undo_posix"
+  diff -r -x ringhist -x save -x 'tpcopy.*' -x ringnote.txt -x zab.ccn -x ringnote.hlp \
+    "$at/before" "$at/windows" > "$at/undo.diff" || fail "the undo left: $(head -20 "$at/undo.diff")"
+}
+
 same() { cmp -s "$1" "$2" || fail "$(basename "$2") is not what $(basename "$1") was"; }
 
 # The road of one request: Contracts, Yes (more than one wrestler), the first three of the
@@ -86,6 +100,7 @@ awk -F '\t' 'NR <= 3 && $3 != 999 { print "record of " $1 " has status " $3 " in
   "$work/statuses" > "$work/wrong"
 [ ! -s "$work/wrong" ] || fail "$(cat "$work/wrong")"
 [ "$(wc -l < "$work/statuses")" = 30 ] || fail "not 30 records in circdb.dat"
+undo_both
 
 # A card deletion: the first card, no preview, Yes; the program starts over and OK ends it.
 # Every current card file and the card list become backups.
@@ -96,6 +111,18 @@ done
 same "$before/card.inf" "$windows/cardo.inf"
 same "$before/card.ovv" "$windows/cardo.ovv"
 [ "$(tr -d ' \r\n' < "$windows/card.inf")" = 44 ] || fail "card.inf does not count 44 cards"
+# Undone, the card files are as before the deletion and its backups are gone; undone once
+# more (the undo is the newest entry), the deletion is back, alike on both.
+undo_both
+at=$work/$case_name
+status_posix=0 status_windows=0
+(cd "$at/posix/tgu" && "$posix" --undo) > "$at/posix-redo.out" 2>&1 || status_posix=$?
+(cd "$windows" && WINEDEBUG=-all "$wine" "$exe" --undo) > "$at/windows-redo.out" 2>&1 || status_windows=$?
+[ "$status_posix" = 0 ] || fail "the second --undo on POSIX ended with $status_posix: $(cat "$at/posix-redo.out")"
+[ "$status_windows" = 0 ] || fail "the second --undo on Windows ended with $status_windows: $(cat "$at/windows-redo.out")"
+diff -r -x ringhist "$at/posix" "$at/windows" > "$at/redo.diff" ||
+  fail "the files differ after the second --undo: $(head -20 "$at/redo.diff")"
+[ "$(tr -d ' \r\n' < "$windows/card.inf")" = 44 ] || fail "the undo undone does not count 44 cards"
 
 # The deletion undone by each program (--undo, the newest entry): the same files again, the
 # card files as before the deletion and its backups gone; undone once more, it is back.
@@ -123,6 +150,7 @@ undo_both
 run_both settings 'v{Alt+O}o'
 cmp -s "$before/zab.cnf" "$windows/zab.cnf" && fail "zab.cnf was not written"
 [ ! -e "$windows/temptemp.cnf" ] || fail "temptemp.cnf is left"
+undo_both
 
 # A title renamed on all cards: the first title, its new name, Yes.
 run_both rename 'r{Home}{Enter}{Ctrl+Backspace}Big Gold Belt{Enter}{Enter}{Enter}o'
@@ -132,6 +160,7 @@ for chunk in 001 002; do
   same "$before/cardra.$chunk" "$windows/cardrao.$chunk"
   same "$before/cardta.$chunk" "$windows/cardtao.$chunk"
 done
+undo_both
 
 # The command line: a folder name in a character beyond ASCII reaches the program as its
 # CP437 byte and is made under the same name as on POSIX; the exit statuses and what runs
