@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -488,30 +489,36 @@ class SpecialFileTest : public TextFileTest {
 #endif
     TextFileTest::TearDown();
   }
+  // The names it stands under.
 #ifdef _WIN32
-  static constexpr const char* kSpecial = "nul";
-  static constexpr const char* kSpecialUpper = "NUL";
+  // A device name stays one with an extension and in any letter case.
+  const std::vector<std::string> specials_ = {"nul", "com1", "Aux", "con.inf"};
 #else
-  static constexpr const char* kSpecial = "pipe.dat";
-  static constexpr const char* kSpecialUpper = "PIPE.DAT";
+  const std::vector<std::string> specials_ = {"pipe.dat"};
 #endif
 };
 
+std::string InCapitals(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return name;
+}
+
 TEST_F(SpecialFileTest, EveryReaderAndWriterRefusesItAsAnAccessError) {
   WriteFile("plain.txt", "x\r\n");
-  const std::vector<std::pair<std::string, std::function<void()>>> uses = {
-      {"TextReader", [] { TextReader reader(kSpecialUpper); }},
-      {"ReadTextLines", [] { ReadTextLines(kSpecial); }},
-      {"ReadFileBytes", [] { ReadFileBytes(kSpecial); }},
-      {"CopyFile from", [] { CopyFile(kSpecial, "copy.txt"); }},
-      {"CopyFile onto", [] { CopyFile("plain.txt", kSpecial); }},
-      {"WriteTextLines", [] { WriteTextLines(kSpecial, {"new"}); }},
-      {"TextWriter with a named temporary",
-       [] { TextWriter writer("plain.txt", {.temporaryName = kSpecial}); }},
-      {"WriteScratchFile", [] { WriteScratchFile(kSpecial, "bytes"); }},
-      {"ScratchWriter", [] { ScratchWriter writer(kSpecial); }},
-  };
-  for (const auto& [what, use] : uses) EXPECT_EQ(FileErrorNumberOf(use), 75) << what;
+  for (const std::string& special : specials_) {
+    const std::vector<std::pair<std::string, std::function<void()>>> uses = {
+        {"TextReader", [&] { TextReader reader(InCapitals(special)); }},
+        {"ReadTextLines", [&] { ReadTextLines(special); }},
+        {"ReadFileBytes", [&] { ReadFileBytes(special); }},
+        {"CopyFile from", [&] { CopyFile(special, "copy.txt"); }},
+        {"CopyFile onto", [&] { CopyFile("plain.txt", special); }},
+        {"WriteTextLines", [&] { WriteTextLines(special, {"new"}); }},
+        {"TextWriter with a named temporary", [&] { TextWriter writer("plain.txt", {.temporaryName = special}); }},
+        {"WriteScratchFile", [&] { WriteScratchFile(special, "bytes"); }},
+        {"ScratchWriter", [&] { ScratchWriter writer(special); }},
+    };
+    for (const auto& [what, use] : uses) EXPECT_EQ(FileErrorNumberOf(use), 75) << what << " of " << special;
+  }
   EXPECT_FALSE(fs::exists("copy.txt"));
   EXPECT_EQ(ReadFile("plain.txt"), "x\r\n");
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{
