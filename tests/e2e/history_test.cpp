@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -61,6 +63,52 @@ pid_t Start(const fs::path& folder, const std::vector<std::string>& arguments, c
 // The same with the outputs dropped.
 pid_t StartQuietly(const fs::path& folder, const std::vector<std::string>& arguments) {
   return Start(folder, arguments, "/dev/null", "/dev/null");
+}
+
+// One run of the program in `folder` (input and outputs dropped), sent SIGKILL when the
+// circuit folder has seen `after` events since the history's folder appeared in it (never
+// for a negative `after`). The moment is counted in the folder's own events, so that it
+// falls inside the change whatever the machine's speed or load; counted from the history's
+// folder, since the repeated events before it (the screen saves) are merged when they are
+// not read at once.
+struct KilledRun {
+  int events = -1;      // the folder's events from the history's folder on; -1: it never appeared
+  bool killed = false;  // the kill came before the program had ended
+};
+KilledRun RunKilledAt(const fs::path& folder, const std::vector<std::string>& arguments, int after) {
+  int watch = inotify_init1(IN_CLOEXEC);
+  inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE);
+  const pid_t pid = StartQuietly(folder, arguments);
+  KilledRun run;
+  bool sent = false;
+  int status = 0;
+  alignas(inotify_event) char buffer[64 * 1024];
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the program did not end";
+      kill(pid, SIGKILL);
+      deadline = std::chrono::steady_clock::time_point::max();
+    }
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 5) <= 0) continue;
+    const ssize_t got = read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (run.events < 0 && event->len > 0 && (event->mask & IN_CREATE) &&
+          std::string(event->name) == "ringhist")
+        run.events = 0;
+      if (!sent && after >= 0 && run.events == after) {
+        kill(pid, SIGKILL);
+        sent = true;
+      }
+      if (run.events >= 0) ++run.events;
+      at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+  }
+  close(watch);
+  run.killed = sent && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return run;
 }
 
 // The program in `folder`, its input not a terminal, its outputs caught.
@@ -361,33 +409,27 @@ TEST_F(HistoryRunTest, AKilledDeletionIsCompletedAtTheNextStartAndUndoneWhole) {
   ASSERT_EQ(Keys("o").status, 0);
   testing::WriteFile(MainFolder() / "delete.keys", "d{Home}{Enter}ny{Enter}o");
   const Snapshot original = Now();
-  const std::string keys = (MainFolder() / "delete.keys").string();
-  auto start = [&] { return StartQuietly(circuit_, {"--keys", keys, "zab7", "save", "1"}); };
-  // How long the whole deletion takes here, to spread the kills over it: the fastest of
-  // three runs, so that a first run on a cold cache does not put the later kills after the
-  // end.
-  int status = 0;
-  auto whole = std::chrono::steady_clock::duration::max();
-  for (int run = 0; run < 3; ++run) {
-    const auto begin = std::chrono::steady_clock::now();
-    waitpid(start(), &status, 0);
-    whole = std::min(whole, std::chrono::steady_clock::now() - begin);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_EQ(Program({"--undo"}).status, 0);
-    ASSERT_TRUE(WithoutScreenSaves(Now()) == WithoutScreenSaves(original))
-        << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
-    fs::remove_all(circuit_ / "ringhist");
-  }
+  const std::vector<std::string> arguments = {"--keys", (MainFolder() / "delete.keys").string(), "zab7", "save", "1"};
+  // A whole run counts the events of the change, to spread the kills over them.
+  const KilledRun whole = RunKilledAt(circuit_, arguments, -1);
+  ASSERT_FALSE(whole.killed);
+  ASSERT_GE(whole.events, 40) << "too few events to aim the kills at";
+  ASSERT_EQ(Program({"--undo"}).status, 0);
+  ASSERT_TRUE(WithoutScreenSaves(Now()) == WithoutScreenSaves(original))
+      << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
+  fs::remove_all(circuit_ / "ringhist");
 
+  // The kills over the first three quarters of the events (a kill lands a few events after
+  // the one it was sent at, the later on a loaded machine).
   int cut = 0;
   constexpr int kKills = 16;
-  for (int k = 1; k <= kKills; ++k) {
-    SCOPED_TRACE(k);
-    pid_t pid = start();
-    std::this_thread::sleep_for(whole * k / (kKills + 2));
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) ++cut;
+  for (int k = 0; k < kKills; ++k) {
+    const int after = whole.events * 3 / 4 * k / kKills;
+    SCOPED_TRACE("kill at event " + std::to_string(after) + " of " + std::to_string(whole.events));
+    const KilledRun run = RunKilledAt(circuit_, arguments, after);
+    // Cut off inside the change: its entry was begun and has no end.
+    const std::string manifest = testing::ReadFile(circuit_ / "ringhist" / "1" / "manifest.txt");
+    if (run.killed && !manifest.empty() && manifest.find("\nend\t") == std::string::npos) ++cut;
     // The next start opens the circuit; a message of the recovery takes the first "o".
     Finished opened = Keys("o");
     if (opened.status == 2) opened = Keys("o");
@@ -403,7 +445,7 @@ TEST_F(HistoryRunTest, AKilledDeletionIsCompletedAtTheNextStartAndUndoneWhole) {
         << Differences(WithoutScreenSaves(original), WithoutScreenSaves(Now()));
     fs::remove_all(circuit_ / "ringhist");
   }
-  EXPECT_GT(cut, kKills / 2) << "the kills came after the deletion had ended";
+  EXPECT_GT(cut, kKills / 2) << "too few kills cut the deletion off";
 }
 
 // An undo killed at many moments: the next start carries it out to its end, and the circuit
