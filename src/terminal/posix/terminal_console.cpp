@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -21,7 +22,6 @@
 #include <ncursesw/term.h>
 
 #include "terminal/cp437.h"
-#include "terminal/internal/small_notice.h"
 #include "terminal/posix/terminal_guard.h"
 
 namespace booktune::terminal {
@@ -65,10 +65,8 @@ std::string TerminfoString(const char* name) {
   return value;
 }
 
-bool MouseWanted() {
-  if (const char* forced = std::getenv("BOOKTUNE_MOUSE"); forced != nullptr && *forced != '\0') {
-    return std::strcmp(forced, "0") != 0;
-  }
+bool MouseWanted(std::optional<bool> forced) {
+  if (forced) return *forced;
   if (!TerminfoString("kmous").empty()) return true;
   const char* term = std::getenv("TERM");
   if (term == nullptr) return false;
@@ -104,15 +102,9 @@ const cchar_t* AcsFor(std::uint8_t ch) {
   }
 }
 
-TerminalConsole* g_shutdownAtExit = nullptr;
-
-void ShutdownAtExit() {
-  if (g_shutdownAtExit != nullptr) g_shutdownAtExit->Shutdown();
-}
-
 }  // namespace
 
-TerminalConsole::TerminalConsole() {
+TerminalConsole::TerminalConsole() : TerminalConsoleBase("terminal") {
   if (!isatty(kInput) || !isatty(kOutput)) {
     throw TerminalUnavailable("standard input and output must be a terminal");
   }
@@ -157,35 +149,25 @@ TerminalConsole::TerminalConsole() {
   curs_set(0);
   SetUpColours();
 
-  mousePresent_ = MouseWanted();
+  mousePresent_ = MouseWanted(MouseForcedByEnvironment());
   SetTerminalRestoreBytes(RestoreBytes());
   WriteTerminal(kMetaSendsEscapeOn);
   if (mousePresent_) WriteTerminal(kMouseOn);
   UpdateResume();
-  getmaxyx(stdscr, terminalRows_, terminalColumns_);
+  int height = 0;
+  int width = 0;
+  getmaxyx(stdscr, height, width);
+  SetSize(width, height);
 
-  clockBase_ = SecondsSinceMidnight();
-  monotonicBase_ = MonotonicSeconds();
-  g_shutdownAtExit = this;
-  static bool atExitRegistered = false;
-  if (!atExitRegistered) {
-    std::atexit(ShutdownAtExit);
-    atExitRegistered = true;
-  }
+  StartClock(SecondsSinceMidnight());
+  ShutDownAtExit();
 }
 
-TerminalConsole::~TerminalConsole() {
-  Shutdown();
-  if (HasActiveConsole() && &ActiveConsole() == this) SetActiveConsole(nullptr);
-}
+TerminalConsole::~TerminalConsole() { Shutdown(); }
 
 void TerminalConsole::Shutdown() {
-  if (shutdown_) return;
-  // The program's last screen is shown before the terminal is given back: where the
-  // terminal has no alternate screen, it is what stays in view.
-  Present();
-  shutdown_ = true;
-  if (g_shutdownAtExit == this) g_shutdownAtExit = nullptr;
+  // The last screen stays in view where the terminal has no alternate screen.
+  if (!BeginShutdown()) return;
   WriteTerminal(std::string(kMouseOff) + kMetaSendsEscapeOff);
   attrset(A_NORMAL);
   curs_set(1);
@@ -250,55 +232,31 @@ void TerminalConsole::SetUpColours() {
   }
 }
 
-double TerminalConsole::Clock() {
-  double seconds = clockBase_ + (MonotonicSeconds() - monotonicBase_);
-  while (seconds >= 86400.0) seconds -= 86400.0;
-  return seconds;
-}
-
 void TerminalConsole::Beep(int, int) {
-  if (!shutdown_) beep();
+  if (!IsShutDown()) beep();
 }
 
 // --- size ----------------------------------------------------------------------------
 
-void TerminalConsole::ServiceResize() {
-  if (!TakeTerminalResized() || shutdown_) return;
+void TerminalConsole::RefreshSize() {
+  if (!TakeTerminalResized() || IsShutDown()) return;
   winsize size{};
   if (ioctl(kOutput, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
-  getmaxyx(stdscr, terminalRows_, terminalColumns_);
-  shown_.reset();
-  noticeShown_ = false;
+  int height = 0;
+  int width = 0;
+  getmaxyx(stdscr, height, width);
+  SetSize(width, height);
+  ForgetShown();
 }
 
-bool TerminalConsole::TooSmall() const { return TooSmallForScreen(terminalColumns_, terminalRows_); }
-
-void TerminalConsole::ShowSmallNotice() {
+void TerminalConsole::DrawNotice(const std::vector<std::string>& notice) {
   attrset(A_NORMAL);
   erase();
   int row = 0;
-  for (const std::string& line : SmallTerminalNotice(terminalColumns_, terminalRows_)) {
-    mvaddnstr(row++, 0, line.c_str(), terminalColumns_);
-  }
+  for (const std::string& line : notice) mvaddnstr(row++, 0, line.c_str(), Columns());
   refresh();
-  noticeShown_ = true;
-  shown_.reset();
-}
-
-void TerminalConsole::WaitWhileTooSmall() {
-  ServiceResize();
-  bool waited = false;
-  while (!shutdown_ && TooSmall()) {
-    waited = true;
-    if (!noticeShown_) ShowSmallNotice();
-    ReadInput(kPollMilliseconds * 4);
-    if (queue_.DropAllButSeeCtrlC()) throw TerminalInterrupted("Ctrl+C while the terminal was too small");
-    leftHeld_ = rightHeld_ = false;
-    ServiceResize();
-  }
-  if (waited) ReleaseButtonsAfterWait(mouse_);
 }
 
 // --- output --------------------------------------------------------------------------
@@ -338,7 +296,7 @@ void TerminalConsole::DrawCell(int row, int column, std::uint8_t ch, std::uint8_
   mvwadd_wch(stdscr, row - 1, column - 1, &cell);
 }
 
-void TerminalConsole::UpdatePointerTracking(bool wanted) {
+void TerminalConsole::PointerShapeShown(bool wanted) {
   if (wanted == pointerTracking_ || !mousePresent_) return;
   pointerTracking_ = wanted;
   WriteTerminal(wanted ? kAnyMotionOn : kAnyMotionOff);
@@ -368,31 +326,15 @@ class TerminalConsole::CursesWriter : public FrameWriter {
   TerminalConsole& console_;
 };
 
-void TerminalConsole::Present() {
-  if (shutdown_) return;
-  ServiceResize();
-  if (TooSmall()) {
-    if (!noticeShown_) ShowSmallNotice();
-    return;
-  }
-  FramePointer pointer = PointerToDraw(mouse_, mousePresent_);
-  UpdatePointerTracking(pointer.shown);
-  // Idle polls land here: nothing has changed since the last flush.
-  if (shown_ && shown_->pointer == pointer &&
-      std::memcmp(shown_->cells.data(), screen_.Bytes(), shown_->cells.size()) == 0) {
-    return;
-  }
-  Frame next = Frame::Of(screen_, pointer);
+void TerminalConsole::SendFrame(const Frame* last, const Frame& next) {
   CursesWriter writer(*this);
-  SendChangedCells(shown_ ? &*shown_ : nullptr, next, writer);
-  shown_ = next;
-  noticeShown_ = false;
+  SendChangedCells(last, next, writer);
 }
 
 // --- input ---------------------------------------------------------------------------
 
 void TerminalConsole::ReadInput(int timeoutMs) {
-  if (shutdown_) return;
+  if (IsShutDown()) return;
   if (decoder_.Pending()) {
     int left = int((lastByteTime_ + kEscapeMilliseconds / 1000.0 - MonotonicSeconds()) * 1000.0) + 1;
     timeoutMs = std::max(0, std::min(timeoutMs, left));
@@ -473,27 +415,6 @@ void TerminalConsole::EnqueueMouse(const MouseReport& report) {
         push(event);
       }
       return;
-  }
-}
-
-std::string TerminalConsole::PollKey() {
-  if (shutdown_) return "";
-  WaitWhileTooSmall();
-  Present();
-  std::string key;
-  if (queue_.Take(mouse_, key)) return key;
-  ReadInput(kPollMilliseconds);
-  queue_.Take(mouse_, key);
-  return key;
-}
-
-void TerminalConsole::WaitForRelease() {
-  if (!mousePresent_) return;
-  while (!shutdown_ && mouse_.AnyDown()) {
-    WaitWhileTooSmall();
-    if (queue_.ApplyNextMouse(mouse_)) continue;
-    Present();
-    ReadInput(kPollMilliseconds);
   }
 }
 

@@ -27,41 +27,28 @@
 #error "terminal/posix/terminal_console.h is internal to the terminal library"
 #endif
 
-#include <optional>
-#include <stdexcept>
 #include <string>
 
-#include "terminal/console.h"
 #include "terminal/internal/frame_diff.h"
-#include "terminal/internal/input_queue.h"
 #include "terminal/internal/key_decoder.h"
+#include "terminal/internal/terminal_console_base.h"
 #include "terminal/terminal_console.h"
-#include "terminal/text_screen.h"
 
 namespace booktune::terminal {
 
-class TerminalConsole : public Console {
+class TerminalConsole : public TerminalConsoleBase {
  public:
-  static constexpr int kPollMilliseconds = 15;    // wait of an empty keyboard poll
   static constexpr int kEscapeMilliseconds = 30;  // pause that ends a lone ESC
 
   // Takes over the terminal on standard input and output; throws TerminalUnavailable when
   // they are not a terminal or the terminal type is unknown.
   TerminalConsole();
   ~TerminalConsole() override;
-  TerminalConsole(const TerminalConsole&) = delete;
-  TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   // Gives the terminal back; afterwards the console draws nothing and polls deliver "".
   void Shutdown() override;
 
-  TextScreen& Screen() override { return screen_; }
-  std::string PollKey() override;
-  bool MousePresent() const override { return mousePresent_; }
-  void WaitForRelease() override;
   void Beep(int hertz, int milliseconds) override;
-  double Clock() override;
-  void Present() override;
 
  private:
   void SetUpColours();
@@ -69,41 +56,29 @@ class TerminalConsole : public Console {
   void WriteTerminal(std::string_view bytes) const;
   void UpdateResume() const;
 
-  void ServiceResize();
-  bool TooSmall() const;
-  void ShowSmallNotice();
-  void WaitWhileTooSmall();
+  void RefreshSize() override;
+  void DrawNotice(const std::vector<std::string>& notice) override;
+  void ReadInput(int timeoutMs) override;
+  void ForgetHeldButtons() override { leftHeld_ = rightHeld_ = false; }
+  void SendFrame(const Frame* last, const Frame& next) override;
+  void PointerShapeShown(bool shown) override;
 
-  // Reads what the terminal sent within timeoutMs into the input queue.
-  void ReadInput(int timeoutMs);
   void Enqueue(const DecodedInput& input);
   void EnqueueMouse(const MouseReport& report);
-
   void DrawCell(int row, int column, std::uint8_t ch, std::uint8_t attr);
-  void UpdatePointerTracking(bool wanted);
 
   class CursesWriter;  // draws a frame's changed cells with curses
 
-  TextScreen screen_;
-  std::optional<Frame> shown_;  // what the terminal shows; none when that is unknown
-  bool shutdown_ = false;
   bool utf8_ = true;
   bool colours16_ = true;
   bool hasColours_ = true;
-  bool mousePresent_ = false;
   bool pointerTracking_ = false;
-  int terminalRows_ = 25;
-  int terminalColumns_ = 80;
-  bool noticeShown_ = false;
 
   KeyDecoder decoder_;
   double lastByteTime_ = 0;
-  InputQueue queue_;
   bool leftHeld_ = false;  // as the terminal reported it, ahead of the mouse driver
   bool rightHeld_ = false;
 
-  double clockBase_ = 0;  // seconds since midnight when the console started
-  double monotonicBase_ = 0;
   void* screenHandle_ = nullptr;
 };
 

@@ -6,12 +6,10 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/signal_cleanup.h"
 #include "terminal/cp437.h"
-#include "terminal/internal/small_notice.h"
 #include "terminal/keys.h"
 
 namespace booktune::terminal {
@@ -80,26 +78,15 @@ void OnAbort(int signal) {
   }
 }
 
-bool MouseWanted() {
-  const char* forced = std::getenv("BOOKTUNE_MOUSE");
-  return forced == nullptr || *forced == '\0' || std::strcmp(forced, "0") != 0;
-}
-
 double SecondsSinceMidnight() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   return now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
 }
 
-TerminalConsole* g_shutdownAtExit = nullptr;
-
-void ShutdownAtExit() {
-  if (g_shutdownAtExit != nullptr) g_shutdownAtExit->Shutdown();
-}
-
 }  // namespace
 
-TerminalConsole::TerminalConsole() {
+TerminalConsole::TerminalConsole() : TerminalConsoleBase("window") {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD inputMode = 0;
@@ -134,34 +121,22 @@ TerminalConsole::TerminalConsole() {
   SetConsoleCursorInfo(buffer, &hidden);
   SetConsoleTitleW(kTitle);
 
-  mousePresent_ = MouseWanted();
+  mousePresent_ = MouseForcedByEnvironment().value_or(true);
   DWORD mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;  // no Quick Edit, no line input
   if (mousePresent_) mode |= ENABLE_MOUSE_INPUT;
   SetConsoleMode(input, mode);
   ReadWindow();
 
-  clockBase_ = SecondsSinceMidnight();
-  started_ = std::chrono::steady_clock::now();
-  g_shutdownAtExit = this;
-  static bool atExitRegistered = false;
-  if (!atExitRegistered) {
-    std::atexit(ShutdownAtExit);
-    atExitRegistered = true;
-  }
+  StartClock(SecondsSinceMidnight());
+  ShutDownAtExit();
 }
 
-TerminalConsole::~TerminalConsole() {
-  Shutdown();
-  if (HasActiveConsole() && &ActiveConsole() == this) SetActiveConsole(nullptr);
-}
+TerminalConsole::~TerminalConsole() { Shutdown(); }
 
 void TerminalConsole::Shutdown() {
-  if (shutdown_) return;
-  // The program's last screen is shown before the console is given back: a console that
-  // draws into a terminal (Wine's) does not draw the old buffer again, and keeps it in view.
-  Present();
-  shutdown_ = true;
-  if (g_shutdownAtExit == this) g_shutdownAtExit = nullptr;
+  // The last screen stays in view in a console that draws into a terminal (Wine's): it does
+  // not draw the old buffer again.
+  if (!BeginShutdown()) return;
   RestoreConsoleNow();
   platform::SetSignalEndAction(nullptr);
   SetUnhandledExceptionFilter(g_previousCrashFilter);
@@ -171,16 +146,9 @@ void TerminalConsole::Shutdown() {
   queue_.Clear();
 }
 
-double TerminalConsole::Clock() {
-  std::chrono::duration<double> running = std::chrono::steady_clock::now() - started_;
-  double seconds = clockBase_ + running.count();
-  while (seconds >= 86400.0) seconds -= 86400.0;
-  return seconds;
-}
-
 // The console's bell, which sounds without holding the program up.
 void TerminalConsole::Beep(int, int) {
-  if (shutdown_) return;
+  if (IsShutDown()) return;
   DWORD written = 0;
   WriteConsoleW(buffer_, L"\a", 1, &written, nullptr);
 }
@@ -194,18 +162,14 @@ bool TerminalConsole::ReadWindow() {
   int top = info.srWindow.Top;
   int columns = info.srWindow.Right - info.srWindow.Left + 1;
   int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  if (left != windowLeft_ || top != windowTop_ || columns != windowColumns_ || rows != windowRows_) {
+  if (left != windowLeft_ || top != windowTop_ || columns != Columns() || rows != Rows()) {
     windowLeft_ = left;
     windowTop_ = top;
-    windowColumns_ = columns;
-    windowRows_ = rows;
-    shown_.reset();
-    noticeShown_ = false;
+    SetSize(columns, rows);
+    ForgetShown();
   }
   return true;
 }
-
-bool TerminalConsole::TooSmall() const { return TooSmallForScreen(windowColumns_, windowRows_); }
 
 // Blanks over the whole buffer.
 void TerminalConsole::FillWindow() {
@@ -217,30 +181,14 @@ void TerminalConsole::FillWindow() {
   FillConsoleOutputAttribute(buffer_, kPlainAttribute, cells, COORD{0, 0}, &written);
 }
 
-void TerminalConsole::ShowSmallNotice() {
+void TerminalConsole::DrawNotice(const std::vector<std::string>& notice) {
   FillWindow();
   SHORT row = SHORT(windowTop_);
-  for (const std::string& line : SmallTerminalNotice(windowColumns_, windowRows_)) {
+  for (const std::string& line : notice) {
     std::wstring wide(line.begin(), line.end());
     DWORD written = 0;
     WriteConsoleOutputCharacterW(buffer_, wide.data(), DWORD(wide.size()), COORD{SHORT(windowLeft_), row++}, &written);
   }
-  noticeShown_ = true;
-  shown_.reset();
-}
-
-void TerminalConsole::WaitWhileTooSmall() {
-  ReadWindow();
-  bool waited = false;
-  while (!shutdown_ && TooSmall()) {
-    waited = true;
-    if (!noticeShown_) ShowSmallNotice();
-    ReadInput(kPollMilliseconds * 4);
-    if (queue_.DropAllButSeeCtrlC()) throw TerminalInterrupted("Ctrl+C while the window was too small");
-    mouseRecords_.Forget();
-    ReadWindow();
-  }
-  if (waited) ReleaseButtonsAfterWait(mouse_);
 }
 
 // --- output --------------------------------------------------------------------------
@@ -273,30 +221,15 @@ class TerminalConsole::CellWriter : public FrameWriter {
   std::vector<CHAR_INFO> cells_;
 };
 
-void TerminalConsole::Present() {
-  if (shutdown_) return;
-  ReadWindow();
-  if (TooSmall()) {
-    if (!noticeShown_) ShowSmallNotice();
-    return;
-  }
-  FramePointer pointer = PointerToDraw(mouse_, mousePresent_);
-  // Idle polls land here: nothing has changed since the last flush.
-  if (shown_ && shown_->pointer == pointer &&
-      std::memcmp(shown_->cells.data(), screen_.Bytes(), shown_->cells.size()) == 0) {
-    return;
-  }
-  Frame next = Frame::Of(screen_, pointer);
+void TerminalConsole::SendFrame(const Frame* last, const Frame& next) {
   CellWriter writer(*this);
-  SendChangedCells(shown_ ? &*shown_ : nullptr, next, writer);
-  shown_ = next;
-  noticeShown_ = false;
+  SendChangedCells(last, next, writer);
 }
 
 // --- input ---------------------------------------------------------------------------
 
 void TerminalConsole::ReadInput(int timeoutMs) {
-  if (shutdown_) return;
+  if (IsShutDown()) return;
   DWORD waited = WaitForSingleObject(input_, DWORD(timeoutMs));
   if (waited == WAIT_TIMEOUT) return;
   INPUT_RECORD records[64];
@@ -334,27 +267,6 @@ void TerminalConsole::ReadInput(int timeoutMs) {
   }
   // A character the program's code page cannot hold is refused with the error click.
   if (refused) Beep(1000, 11);
-}
-
-std::string TerminalConsole::PollKey() {
-  if (shutdown_) return "";
-  WaitWhileTooSmall();
-  Present();
-  std::string key;
-  if (queue_.Take(mouse_, key)) return key;
-  ReadInput(kPollMilliseconds);
-  queue_.Take(mouse_, key);
-  return key;
-}
-
-void TerminalConsole::WaitForRelease() {
-  if (!mousePresent_) return;
-  while (!shutdown_ && mouse_.AnyDown()) {
-    WaitWhileTooSmall();
-    if (queue_.ApplyNextMouse(mouse_)) continue;
-    Present();
-    ReadInput(kPollMilliseconds);
-  }
 }
 
 std::unique_ptr<Console> OpenTerminalConsole() { return std::make_unique<TerminalConsole>(); }

@@ -26,70 +26,45 @@
 #error "terminal/windows/terminal_console.h is internal to the terminal library"
 #endif
 
-#include <chrono>
-#include <optional>
 #include <string>
 
-#include "terminal/console.h"
 #include "terminal/internal/console_records.h"
 #include "terminal/internal/frame_diff.h"
-#include "terminal/internal/input_queue.h"
+#include "terminal/internal/terminal_console_base.h"
 #include "terminal/terminal_console.h"
-#include "terminal/text_screen.h"
 
 namespace booktune::terminal {
 
-class TerminalConsole : public Console {
+class TerminalConsole : public TerminalConsoleBase {
  public:
-  static constexpr int kPollMilliseconds = 15;  // wait of an empty keyboard poll
-
   // Takes over the console of standard input and output; throws TerminalUnavailable when
   // they are not a console.
   TerminalConsole();
   ~TerminalConsole() override;
-  TerminalConsole(const TerminalConsole&) = delete;
-  TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void Shutdown() override;
 
-  TextScreen& Screen() override { return screen_; }
-  std::string PollKey() override;
-  bool MousePresent() const override { return mousePresent_; }
-  void WaitForRelease() override;
   void Beep(int hertz, int milliseconds) override;
-  double Clock() override;
-  void Present() override;
 
  private:
   class CellWriter;  // draws a frame's changed cells into the screen buffer
 
   // The window's place in the buffer and its size; false when the console does not answer.
   bool ReadWindow();
-  bool TooSmall() const;
-  void ShowSmallNotice();
-  void WaitWhileTooSmall();
   void FillWindow();
 
-  // Reads the records that arrive within timeoutMs into the input queue.
-  void ReadInput(int timeoutMs);
+  void RefreshSize() override { ReadWindow(); }
+  void DrawNotice(const std::vector<std::string>& notice) override;
+  void ReadInput(int timeoutMs) override;
+  void ForgetHeldButtons() override { mouseRecords_.Forget(); }
+  void SendFrame(const Frame* last, const Frame& next) override;
 
-  TextScreen screen_;
-  std::optional<Frame> shown_;  // what the buffer shows; none when that is unknown
-  bool shutdown_ = false;
-  bool mousePresent_ = true;
-  bool noticeShown_ = false;
   void* buffer_ = nullptr;  // the program's screen buffer
   void* input_ = nullptr;
   int windowLeft_ = 0;      // the window's top left cell in the buffer
   int windowTop_ = 0;
-  int windowColumns_ = 80;
-  int windowRows_ = 25;
 
   ConsoleMouseTranslator mouseRecords_;
-  InputQueue queue_;
-
-  double clockBase_ = 0;  // seconds since midnight when the console started
-  std::chrono::steady_clock::time_point started_;
 };
 
 }  // namespace booktune::terminal
