@@ -2,8 +2,8 @@
 # booktune.exe on the Windows console, under Wine in a terminal (tmux, 80 x 25), which
 # shows the console's cells with their colours and passes keys with their scan codes: the
 # main menu drawn in its colours, a hot key opening its dialog, the dialog's OK, the menu's
-# OK ending the program with status 0 and the terminal given back (the shell's next line in
-# the terminal's own colours).
+# OK ending the program with status 0 and the terminal given back (the cursor shown again,
+# the shell's next line in the terminal's own colours).
 # Usage: windows_console.sh BOOKTUNE_EXE WINE CIRCUIT_GENERATOR
 set -euo pipefail
 
@@ -50,6 +50,7 @@ sleep 0.5
 banner=$(screen | grep -F "ZAB 7 Booktune - Build")
 [[ "$banner" == *"${esc}[97m${esc}[41m"* || "$banner" == *"${esc}[97;41m"* ]] ||
   fail "the banner is not bright white on red"
+[ "$(tmux_ display-message -p '#{cursor_flag}')" = 0 ] || fail "the cursor shows over the menu"
 question=$(screen | grep -F "Please make your choice !")
 [[ "$question" == *"${esc}[93m${esc}[44m"* || "$question" == *"${esc}[93;44m"* ]] ||
   fail "the menu's question is not yellow on blue"
@@ -69,6 +70,7 @@ tmux_ send-keys o
 wait_for "program ended with"
 ended=$(screen | grep -F "program ended with")
 [[ "$ended" == *"program ended with 0"* ]] || fail "the program did not end with status 0"
+[ "$(tmux_ display-message -p '#{cursor_flag}')" = 1 ] || fail "the cursor was not given back"
 # The colours in force where the line begins: what follows the last reset before it.
 before=${ended%%program ended with*}
 before=${before##*"${esc}[39m${esc}[49m"}
