@@ -49,9 +49,14 @@ TEST(RunSideBySideTest, HelperThreadsTakeNoSignals) {
   const std::thread::id caller = std::this_thread::get_id();
   std::atomic<int> helpers{0}, blocking{0};
   RunSideBySide(16, [&](size_t) {
-    // Every job lasts, so that the caller cannot take them all before the helpers start.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (std::this_thread::get_id() == caller) return;
+    // The caller's jobs last until a helper has taken one, so that the caller cannot take
+    // them all before the helpers start, however slowly a loaded machine starts them.
+    if (std::this_thread::get_id() == caller) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (helpers.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
     ++helpers;
     sigset_t mask;
     pthread_sigmask(SIG_BLOCK, nullptr, &mask);
