@@ -18,6 +18,7 @@
 #include "platform/side_by_side.h"
 #include "platform/text_file.h"
 #include "support/folder_test.h"
+#include "support/history_fixture.h"
 
 namespace booktune::platform {
 namespace {
@@ -46,75 +47,18 @@ std::map<std::string, std::string> Folders(const fs::path& main) {
   return files;
 }
 
-class HistoryTest : public testing::FolderTest {
+class HistoryTest : public testing::HistoryFolderTest {
  protected:
-  void SetUp() override {
-    FolderTest::SetUp();
-    Fresh();
-  }
-  // The circuit folder and the main folder hold the fixture's files and nothing else.
-  void Fresh() {
-    for (const fs::path& folder : {CircuitFolder(), MainFolder()})
-      for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path() != CircuitFolder()) fs::remove_all(entry.path());
-    for (const char* name : {"card.wht", "circdb.dat", "circdb.old", "circdb.new", "card.inf", "card.ovv",
-                             "card.inj", "cardsa.001", "cardra.001", "cardsao.001", "tpcopy.3",
-                             "..\\zab.cnf", "..\\card.lgs"}) {
-      std::string path = name;
-      if (path.rfind("..\\", 0) == 0) path = "../" + path.substr(3);
-      WriteFile(path, std::string("old ") + name + "\r\n");
-    }
+  std::map<std::string, std::string> Now() const override { return Folders(MainFolder()); }
+  void Fresh() override {
+    HistoryFolderTest::Fresh();
     chmod("card.wht", 0600);
   }
-  std::map<std::string, std::string> Now() const { return Folders(MainFolder()); }
-  void Undo(int from = 0) { CarryOutUndo(PlanUndo(from)); }
 };
 
 TEST_F(HistoryTest, EveryWayAFileChangesIsUndoneWhole) {
-  struct Case {
-    const char* name;
-    std::function<void()> prepare;
-    std::function<void()> change;
-  } cases[] = {
-      {"safe replace", [] {}, [] { WriteTextLines("card.wht", {"new"}); }},
-      {"new version under a fixed name, old one kept as backup", [] {},
-       [] {
-         TextWriter out("circdb.dat", {.temporaryName = "circdb.new", .backupName = "circdb.old"});
-         out.WriteLine("new");
-         out.Commit();
-       }},
-      {"files written together, one of them new, one in the main folder", [] {},
-       [] {
-         FileBatch batch;
-         batch.Open("card.inf").WriteLine(" 3");
-         batch.Open("..\\zab.cnf").WriteLine("x=1");
-         batch.Open("cardn.ovv").WriteLine("made");
-         batch.Commit();
-       }},
-      {"copy over a file", [] {}, [] { CopyFile("card.ovv", "..\\card.lgs"); }},
-      {"deletion", [] {}, [] { DeleteFile("card.inj"); }},
-      {"deletion by wildcard", [] {}, [] { DeleteMatching("card?ao.*"); }},
-      {"rename", [] {}, [] { RenameFile("card.inf", "cardo.inf"); }},
-      {"rename by wildcard", [] {},
-       [] {
-         DeleteMatching("card?ao.*");
-         RenameMatching("card?a.*", "card?ao.*");
-       }},
-      {"planned renames", [] {},
-       [] { RenamePlanned({{"cardsa.001", "cardsan.001"}, {"cardra.001", "cardran.001"}}); }},
-      {"a renamed file written again, renamed twice", [] {},
-       [] {
-         RenameFile("card.inf", "cardx.inf");
-         WriteTextLines("cardx.inf", {"new"});
-         RenameFile("card.ovv", "a.ovv");
-         RenameFile("a.ovv", "b.ovv");
-       }},
-      {"a rename that fails", [] {},
-       [] {
-         EXPECT_EQ(FileErrorNumberOf([] { RenamePlanned({{"card.inf", "card.ovv"}}); }), kFileAlreadyExists);
-         WriteTextLines("card.ovv", {"new"});
-         DeleteFile("card.inf");
-       }},
+  std::vector<testing::FileChangeCase> cases = testing::ChangesOnEveryMachine();
+  cases.insert(cases.end(), {
       {"a data file behind a link, a link deleted",
        [] {
          WriteFile("../shared.dat", "old shared\r\n");
@@ -141,27 +85,8 @@ TEST_F(HistoryTest, EveryWayAFileChangesIsUndoneWhole) {
        }},
       {"a name with a tab, a line end and a percent sign", [] { WriteFile("odd\tna%me\n", "old"); },
        [] { WriteTextLines("odd\tna%me\n", {"new"}); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fresh();
-    c.prepare();
-    const auto before = Now();
-    {
-      ChangeScope change(c.name);
-      c.change();
-      change.Close();
-    }
-    const auto changed = Now();
-    ASSERT_NE(changed, before) << "the case changed nothing";
-    Undo();
-    EXPECT_EQ(Now(), before);
-    // The undo undone: the change is back; undone once more, it is gone again.
-    Undo();
-    EXPECT_EQ(Now(), changed);
-    Undo();
-    EXPECT_EQ(Now(), before);
-  }
+  });
+  ExpectEachUndoneWhole(cases);
 }
 
 TEST_F(HistoryTest, OutsideAChangeOrWithoutAWriteNothingIsKept) {
@@ -307,27 +232,7 @@ TEST_F(HistoryTest, AReadOnlyFileStopsTheUndoBeforeAnythingChanges) {
   EXPECT_EQ(ReadHistory().size(), 1u);
 }
 
-TEST_F(HistoryTest, AnEntryCutOffIsReopenedAndTakesInWhatFollows) {
-  const auto original = Now();
-  {
-    ChangeScope change("Delete Card");
-    WriteTextLines("card.inf", {" 2"});
-    change.Close();
-  }
-  // Cut before its end was written.
-  std::string manifest = ReadFile("ringhist/1/manifest.txt");
-  WriteFile("ringhist/1/manifest.txt", manifest.substr(0, manifest.rfind("end\t")) + "kept\t9\t1");
-  EXPECT_FALSE(ReadHistory()[0].complete);
-  ASSERT_TRUE(ResumeInterruptedChange());
-  EXPECT_TRUE(ChangeIsOpen());
-  RenameFile("card.ovv", "cardo.ovv");  // what a recovery does
-  CloseOpenChange();
-  EXPECT_TRUE(ReadHistory()[0].complete);
-  EXPECT_EQ(ReadHistory().size(), 1u);
-  Undo();
-  EXPECT_EQ(Now(), original);
-  EXPECT_FALSE(ResumeInterruptedChange()) << "nothing is cut off now";
-}
+TEST_F(HistoryTest, AnEntryCutOffIsReopenedAndTakesInWhatFollows) { ExpectACutOffEntryReopenedAndUndoneWhole(); }
 
 // A kill between the entry's folder and its manifest's head leaves an entry that cannot be
 // read; it kept nothing, and must not stop the undos that follow.
@@ -408,22 +313,9 @@ TEST_F(HistoryTest, TheBoundCountsOnlyTheDiskTheHistoryAloneHolds) {
 }
 
 TEST_F(HistoryTest, ALinkUnderTheHistorysNameIsNeitherReadNorWrittenThrough) {
-  // Someone else's history behind a link: never listed, never undone, never written to.
-  fs::create_directories("../elsewhere/1");
-  WriteFile("../elsewhere/1/manifest.txt",
-            "Booktune history entry\r\nwhat\tDelete Card\r\nwhen\tx\r\nmade\tcard.inf\r\nend\t0\r\n");
+  WriteHistoryElsewhere();
   fs::create_directory_symlink("../elsewhere", kHistoryFolder);
-  EXPECT_TRUE(ReadHistory().empty());
-  EXPECT_THROW(PlanUndo(), HistoryError);
-  {
-    ChangeScope change("Wrestler Heat");
-    WriteTextLines("card.wht", {"new"});
-    change.Close();
-  }
-  EXPECT_FALSE(fs::is_symlink(kHistoryFolder));
-  EXPECT_EQ(testing::FolderNames("../elsewhere"), std::vector<std::string>{"1"});
-  EXPECT_EQ(ReadHistory().size(), 1u);
-  EXPECT_TRUE(fs::exists("card.inf"));
+  ExpectTheLinkedHistoryLeftAlone();
 }
 
 TEST_F(HistoryTest, TheHistoryFolderIsHiddenFromListingsOfTheCircuitFolder) {

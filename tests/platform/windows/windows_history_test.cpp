@@ -19,6 +19,7 @@
 #include "platform/text_file.h"
 #include "platform/text_rules.h"
 #include "support/folder_test.h"
+#include "support/history_fixture.h"
 
 namespace booktune::platform {
 namespace {
@@ -59,95 +60,27 @@ std::string FileId(const std::string& name) {
              : "";
 }
 
-class WindowsHistoryTest : public testing::FolderTest {
+class WindowsHistoryTest : public testing::HistoryFolderTest {
  protected:
-  void SetUp() override {
-    FolderTest::SetUp();
-    Fresh();
-  }
-  void Fresh() {
-    for (const fs::path& folder : {CircuitFolder(), MainFolder()})
-      for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path() != CircuitFolder()) fs::remove_all(entry.path());
-    for (const char* name : {"card.wht", "circdb.dat", "circdb.old", "circdb.new", "card.inf", "card.ovv",
-                             "card.inj", "cardsa.001", "cardra.001", "cardsao.001", "..\\zab.cnf",
-                             "..\\card.lgs"})
-      WriteFile(name, std::string("old ") + name + "\r\n");
-    WriteFile(fs::path(L"na%me\u00FC.dat"), "old\r\n");
-  }
-  std::map<std::string, std::string> Now() const { return Folders(MainFolder()); }
-  void Undo(int from = 0) { CarryOutUndo(PlanUndo(from)); }
-  void Change(const char* what, const std::function<void()>& work) {
-    ChangeScope change(what);
-    work();
-    change.Close();
-  }
+  std::map<std::string, std::string> Now() const override { return Folders(MainFolder()); }
 };
 
 TEST_F(WindowsHistoryTest, EveryWayAFileChangesIsUndoneWhole) {
-  struct Case {
-    const char* name;
-    std::function<void()> change;
-  } cases[] = {
-      {"safe replace", [] { WriteTextLines("card.wht", {"new"}); }},
-      {"new version under a fixed name, old one kept as backup", [] {
-         TextWriter out("circdb.dat", {.temporaryName = "circdb.new", .backupName = "circdb.old"});
-         out.WriteLine("new");
-         out.Commit();
-       }},
-      {"files written together, one of them new, one in the main folder", [] {
-         FileBatch batch;
-         batch.Open("card.inf").WriteLine(" 3");
-         batch.Open("..\\zab.cnf").WriteLine("x=1");
-         batch.Open("cardn.ovv").WriteLine("made");
-         batch.Commit();
-       }},
-      {"copy over a file", [] { CopyFile("card.ovv", "..\\card.lgs"); }},
-      {"deletion", [] { DeleteFile("card.inj"); }},
-      {"deletion by wildcard", [] { DeleteMatching("card?ao.*"); }},
-      {"rename", [] { RenameFile("card.inf", "cardo.inf"); }},
-      {"rename by wildcard", [] {
-         DeleteMatching("card?ao.*");
-         RenameMatching("card?a.*", "card?ao.*");
-       }},
-      {"planned renames", [] { RenamePlanned({{"cardsa.001", "cardsan.001"}, {"cardra.001", "cardran.001"}}); }},
-      {"a renamed file written again, renamed twice", [] {
-         RenameFile("card.inf", "cardx.inf");
-         WriteTextLines("cardx.inf", {"new"});
-         RenameFile("card.ovv", "a.ovv");
-         RenameFile("a.ovv", "b.ovv");
-       }},
-      {"a rename that fails", [] {
-         EXPECT_EQ(FileErrorNumberOf([] { RenamePlanned({{"card.inf", "card.ovv"}}); }), kFileAlreadyExists);
-         WriteTextLines("card.ovv", {"new"});
-         DeleteFile("card.inf");
-       }},
+  std::vector<testing::FileChangeCase> cases = testing::ChangesOnEveryMachine();
+  cases.insert(cases.end(), {
       // A file is the same file whatever the letter case of its name: the first version is
       // the one kept.
-      {"one file under three spellings", [] {
+      {"one file under three spellings", [] {},
+       [] {
          WriteTextLines("CARD.WHT", {"first"});
          WriteTextLines("card.wht", {"second"});
          DeleteFile("Card.Wht");
        }},
-      {"a name with a percent sign and a character beyond ASCII", [] {
-         WriteTextLines("na%me\x81.dat", {"new"});
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fresh();
-    const auto before = Now();
-    Change(c.name, c.change);
-    const auto changed = Now();
-    ASSERT_NE(changed, before) << "the case changed nothing";
-    Undo();
-    EXPECT_EQ(Now(), before);
-    // The undo undone: the change is back; undone once more, it is gone again.
-    Undo();
-    EXPECT_EQ(Now(), changed);
-    Undo();
-    EXPECT_EQ(Now(), before);
-  }
+      {"a name with a percent sign and a character beyond ASCII",
+       [] { WriteFile(fs::path(L"na%me\u00FC.dat"), "old\r\n"); },
+       [] { WriteTextLines("na%me\x81.dat", {"new"}); }},
+  });
+  ExpectEachUndoneWhole(cases);
 }
 
 TEST_F(WindowsHistoryTest, KeptVersionsAreHardLinksAndTheHistoryListsNewestFirst) {
@@ -190,34 +123,15 @@ TEST_F(WindowsHistoryTest, AReadOnlyFileStopsTheUndoBeforeAnythingChanges) {
 }
 
 TEST_F(WindowsHistoryTest, AnEntryCutOffIsReopenedAndTakesInWhatFollows) {
-  const auto original = Now();
-  Change("Delete Card", [] { WriteTextLines("card.inf", {" 2"}); });
-  std::string manifest = ReadFile("ringhist\\1\\manifest.txt");
-  WriteFile("ringhist\\1\\manifest.txt", manifest.substr(0, manifest.rfind("end\t")) + "kept\t9\t1");
-  EXPECT_FALSE(ReadHistory()[0].complete);
-  ASSERT_TRUE(ResumeInterruptedChange());
-  RenameFile("card.ovv", "cardo.ovv");  // what a recovery does
-  CloseOpenChange();
-  EXPECT_TRUE(ReadHistory()[0].complete);
-  Undo();
-  EXPECT_EQ(Now(), original);
+  ExpectACutOffEntryReopenedAndUndoneWhole();
 }
 
-// Someone else's history behind a link or junction under the history's name: never listed,
-// never undone, never written to.
+// Someone else's history behind a symbolic link under the history's name.
 TEST_F(WindowsHistoryTest, ALinkUnderTheHistorysNameIsNeitherReadNorWrittenThrough) {
-  fs::create_directories("../elsewhere/1");
-  WriteFile("../elsewhere/1/manifest.txt",
-            "Booktune history entry\r\nwhat\tDelete Card\r\nwhen\tx\r\nmade\tcard.inf\r\nend\t0\r\n");
+  WriteHistoryElsewhere();
   if (!::CreateSymbolicLinkW(L"ringhist", L"..\\elsewhere", SYMBOLIC_LINK_FLAG_DIRECTORY))
     GTEST_SKIP() << "no symbolic links here (error " << ::GetLastError() << ")";
-  EXPECT_TRUE(ReadHistory().empty());
-  EXPECT_THROW(PlanUndo(), HistoryError);
-  Change("Wrestler Heat", [] { WriteTextLines("card.wht", {"new"}); });
-  EXPECT_FALSE(fs::is_symlink("ringhist"));
-  EXPECT_EQ(testing::FolderNames("../elsewhere"), std::vector<std::string>{"1"});
-  EXPECT_EQ(ReadHistory().size(), 1u);
-  EXPECT_TRUE(fs::exists("card.inf"));
+  ExpectTheLinkedHistoryLeftAlone();
 }
 
 TEST_F(WindowsHistoryTest, TheBoundDropsTheOldestEntries) {
