@@ -206,7 +206,7 @@ class QueueWrite {
       for (const std::string& text : entry.texts) out_.WriteLine(text);
     } else {
       // A line longer than the table holds is copied from the file, piece by piece.
-      in_->Seek(long(start));
+      in_->Seek(start);
       for (int line = 0; line <= kQueueSlots; ++line)
         if (!in_->CopyLine(out_)) out_.WriteLine("");
     }

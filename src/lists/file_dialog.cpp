@@ -669,7 +669,7 @@ int BuildEntryList(std::string_view directory, std::string_view pattern, EntryKi
 
 std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile, int k) {
   if (k < 1) return "";
-  std::string record = platform::ReadFileBytesAt(indexFile, long(k - 1) * kLineIndexRecordSize,
+  std::string record = platform::ReadFileBytesAt(indexFile, (k - 1LL) * kLineIndexRecordSize,
                                                  kLineIndexRecordSize);
   if (record.size() < kLineIndexRecordSize) return "";
   const std::int32_t offset = LineIndexOffset(record.data());

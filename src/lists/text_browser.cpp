@@ -82,7 +82,7 @@ long long LineOffset(Page& page, long long k) {
 bool SeekLine(Page& page, long long k) {
   long long offset = LineOffset(page, k);
   if (offset < 0) return false;
-  page.text.Seek(long(offset));
+  page.text.Seek(offset);
   return true;
 }
 

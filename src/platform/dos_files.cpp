@@ -389,7 +389,7 @@ bool OwnFileHolds(std::string_view dosName, std::string_view bytes) {
   }
 }
 
-std::string ReadFileBytesAt(std::string_view dosName, long offset, size_t count) {
+std::string ReadFileBytesAt(std::string_view dosName, long long offset, size_t count) {
   std::string name(dosName);
   if (offset < 0) throw FileError(kBadRecordNumber, "negative position", name);
   OpenFile file(OpenRegularForReading(ResolvedPath(dosName), name));

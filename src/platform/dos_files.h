@@ -152,7 +152,7 @@ std::string CurrentDirectory();
 std::string ReadFileBytes(std::string_view dosName);
 // Up to `count` bytes from a byte offset (fewer at the end of the file, none beyond it), for
 // records read one by one; a negative offset is FileError 63.
-std::string ReadFileBytesAt(std::string_view dosName, long offset, size_t count);
+std::string ReadFileBytesAt(std::string_view dosName, long long offset, size_t count);
 // True when the name is a regular file of its own (no symbolic link, no second hard link)
 // that holds exactly these bytes: replacing it as FileKind::kOwn with them would change
 // nothing. Any error reading it is false.

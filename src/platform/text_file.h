@@ -60,7 +60,7 @@ class TextReader {
   bool AtEnd();
   // Moves to a byte offset (for help entries); lines are read from there on. An offset
   // beyond the end reads as the end of the file; a negative one is FileError 63.
-  void Seek(long offset);
+  void Seek(long long offset);
   // The byte offset of the next byte to be read (where the next line starts).
   long long Tell() const { return bufferStart_ + static_cast<long long>(pos_); }
   // The length of the file in bytes, as it is now.

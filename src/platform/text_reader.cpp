@@ -252,7 +252,7 @@ bool TextReader::AtEnd() {
   return false;
 }
 
-void TextReader::Seek(long offset) {
+void TextReader::Seek(long long offset) {
   if (offset < 0)
     throw FileError(kBadRecordNumber, "negative offset " + std::to_string(offset), name_);
   SeekTo(fd_, offset, name_);

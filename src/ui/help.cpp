@@ -1,7 +1,6 @@
 #include "ui/help.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "platform/dos_files.h"
@@ -35,9 +34,6 @@ enum class Entry { kNone, kRead, kTooLong };
 // that runs to the end of the file without its "**" line is what was read; a context at or
 // past the end of the file has no entry.
 Entry ReadHelpEntry(const std::string& file, std::int64_t context, std::string& entry) {
-  // Beyond the offsets the file services take (2 GB where a long has 32 bits) no help file
-  // reaches.
-  if (context > std::numeric_limits<long>::max()) return Entry::kNone;
   std::string bytes = platform::ReadFileBytesAt(file, context, kLongestEntryBytes + 1);
   bool more = bytes.size() > kLongestEntryBytes;
   if (size_t stop = bytes.find('\x1a'); stop != std::string::npos) {

@@ -404,6 +404,7 @@ TEST_F(DosFilesTest, BytesAtAnOffset) {
   EXPECT_EQ(ReadFileBytesAt("DIRS.IDX", 4, 4), std::string("\x05\0\0\0", 4));
   EXPECT_EQ(ReadFileBytesAt("dirs.idx", 6, 4), std::string("\0\0", 2)) << "cut at the end";
   EXPECT_EQ(ReadFileBytesAt("dirs.idx", 100, 4), "") << "beyond the end";
+  EXPECT_EQ(ReadFileBytesAt("dirs.idx", (1LL << 32) + 4, 4), "") << "beyond 4 GB, not at 4";
   EXPECT_EQ(FileErrorNumberOf([] { ReadFileBytesAt("dirs.idx", -1, 4); }), 63);
   EXPECT_EQ(FileErrorNumberOf([] { ReadFileBytesAt("files.idx", 0, 4); }), 53);
   EXPECT_EQ(FileErrorNumberOf([] { ReadFileBytesAt("..", 0, 4); }), 75);

@@ -152,6 +152,8 @@ TEST_F(TextFileTest, SeekReadsFromAByteOffset) {
   reader.Seek(1000);  // beyond the end reads as end of file
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_FALSE(reader.ReadLine(line));
+  reader.Seek((1LL << 32) + 9);  // beyond 4 GB, not at byte 9
+  EXPECT_TRUE(reader.AtEnd());
   EXPECT_EQ(FileErrorNumberOf([&] { reader.Seek(-1); }), 63);
 }
 
