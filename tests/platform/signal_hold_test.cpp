@@ -5,12 +5,12 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/signal_cleanup.h"
+#include "support/ending_request.h"
 
 namespace booktune::platform {
 namespace {
@@ -19,8 +19,7 @@ volatile sig_atomic_t caught = 0;
 
 void Catch(int signal) { caught = signal; }
 
-void Say(const char* words) { (void)!write(2, words, std::strlen(words)); }
-void SayRestored() { Say("[restored]"); }
+using testing::SayRestored;
 
 // A file noted for removal, in a folder of the test's own.
 class SignalEndTest : public ::testing::Test {
@@ -71,40 +70,16 @@ TEST_F(SignalEndTest, AHeldSignalEndsTheProgramWhenTheOutermostHoldEnds) {
   };
   for (Case c : {Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGINT, false}}) {
     SCOPED_TRACE(c.signal);
-    EXPECT_EXIT(
-        {
-          SetSignalEndAction(SayRestored);
-          RemoveIfEndedBySignal(noted_);
-          {
-            EndingSignalHold outer;
-            {
-              EndingSignalHold inner;
-              raise(c.signal);
-              Say("[went on]");
-              inner.Release();
-            }
-            Say("[inner released]");
-            if (c.released) outer.Release();
-          }
-          Say("[not ended]");
-          _exit(0);
-        },
-        ::testing::ExitedWithCode(128 + c.signal), R"(\[went on\]\[inner released\]\[restored\]$)");
+    EXPECT_EXIT(testing::RequestEndInsideNestedHolds(noted_, [&] { raise(c.signal); }, c.released),
+                ::testing::ExitedWithCode(128 + c.signal), R"(\[went on\]\[inner released\]\[restored\]$)");
     EXPECT_FALSE(std::filesystem::exists(noted_));
     std::ofstream(noted_) << "index";
   }
 }
 
 TEST_F(SignalEndTest, WithAnEndActionASignalOutsideAHoldEndsTheProgramAtOnce) {
-  EXPECT_EXIT(
-      {
-        SetSignalEndAction(SayRestored);
-        RemoveIfEndedBySignal(noted_);
-        raise(SIGHUP);
-        Say("[not ended]");
-        _exit(0);
-      },
-      ::testing::ExitedWithCode(128 + SIGHUP), R"(^\[restored\]$)");
+  EXPECT_EXIT(testing::RequestEndOutsideAHold(noted_, [] { raise(SIGHUP); }),
+              ::testing::ExitedWithCode(128 + SIGHUP), R"(^\[restored\]$)");
   EXPECT_FALSE(std::filesystem::exists(noted_));
 }
 

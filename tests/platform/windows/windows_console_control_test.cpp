@@ -4,20 +4,15 @@
 
 #include <windows.h>
 
-#include <io.h>
-
-#include <cstring>
 #include <thread>
 
 #include "platform/signal_cleanup.h"
 #include "platform/signal_hold.h"
+#include "support/ending_request.h"
 #include "windows_folder_test.h"
 
 namespace booktune::platform {
 namespace {
-
-void Say(const char* words) { (void)!_write(2, words, unsigned(std::strlen(words))); }
-void SayRestored() { Say("[restored]"); }
 
 // The event as the system gives it: on a thread that the program does not wait for.
 void SendEvent(unsigned long event) {
@@ -57,14 +52,12 @@ TEST_F(ConsoleControlTest, EachEventEndsTheProgramThroughTheEndActionAtOnce) {
   for (const Event& e : kEvents) {
     SCOPED_TRACE(e.name);
     Write(noted_, "index");
-    EXPECT_EXIT(
-        {
-          SetSignalEndAction(SayRestored);
-          RemoveIfEndedBySignal(noted_);
-          SendEvent(e.event);
-          ::Sleep(INFINITE);
-        },
-        ::testing::ExitedWithCode(e.status), R"(^\[restored\]$)");
+    EXPECT_EXIT(testing::RequestEndOutsideAHold(noted_,
+                                                [&] {
+                                                  SendEvent(e.event);
+                                                  ::Sleep(INFINITE);
+                                                }),
+                ::testing::ExitedWithCode(e.status), R"(^\[restored\]$)");
     EXPECT_FALSE(std::filesystem::exists(noted_));
   }
 }
@@ -77,26 +70,13 @@ TEST_F(ConsoleControlTest, AnEventDuringAHoldEndsTheProgramWhenTheOutermostHoldE
     for (const Event& e : kEvents) {
       SCOPED_TRACE(std::string(e.name) + (released ? ", released" : ", left by an error"));
       Write(noted_, "index");
-      EXPECT_EXIT(
-          {
-            SetSignalEndAction(SayRestored);
-            RemoveIfEndedBySignal(noted_);
-            {
-              EndingSignalHold outer;
-              {
-                EndingSignalHold inner;
-                SendEvent(e.event);
-                ::Sleep(200);
-                Say("[went on]");
-                inner.Release();
-              }
-              Say("[inner released]");
-              if (released) outer.Release();
-            }
-            Say("[not ended]");
-            ::ExitProcess(0);
-          },
-          ::testing::ExitedWithCode(e.status), R"(^\[went on\]\[inner released\]\[restored\]$)");
+      EXPECT_EXIT(testing::RequestEndInsideNestedHolds(noted_,
+                                                       [&] {
+                                                         SendEvent(e.event);
+                                                         ::Sleep(200);
+                                                       },
+                                                       released),
+                  ::testing::ExitedWithCode(e.status), R"(^\[went on\]\[inner released\]\[restored\]$)");
       EXPECT_FALSE(std::filesystem::exists(noted_));
     }
   }
