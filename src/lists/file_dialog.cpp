@@ -206,7 +206,9 @@ int WriteEntryList(const std::vector<std::string>& entries, std::string_view dat
 }
 
 // A name as the dialog shows it, in code page 437.
-std::string Shown(std::string_view name) { return terminal::FileNameToCp437(name); }
+std::string Shown(std::string_view name) {
+  return platform::NamesAreUtf8() ? terminal::FileNameToCp437(name) : std::string(name);
+}
 
 // The folder's last characters when it is longer than its place, the cut marked at the start.
 std::string ShownDirectory(std::string_view directory) {
@@ -527,11 +529,12 @@ void TestName(FileDialogState& dialog, const std::string& name) {
   }
 }
 
-// A typed name names what stands under it as typed, or, where that is nothing, what stands
-// under its UTF-8 spelling: the keyboard types code page 437, and this file system spells
-// names in UTF-8.
+// A typed name names what stands under it as typed, or, where that is nothing and the file
+// system spells names in UTF-8, what stands under its UTF-8 spelling: the keyboard types
+// code page 437.
 std::string TypedNameOnDisk(const std::string& directory, const std::string& typed) {
   std::string name = BeginsWithDrive(typed) ? typed : JoinFolderName(directory, typed);
+  if (!platform::NamesAreUtf8()) return name;
   const std::string utf8 = terminal::TypedNameToUtf8(typed);
   if (utf8 == typed || BeginsWithDrive(typed)) return name;
   const std::string other = JoinFolderName(directory, utf8);

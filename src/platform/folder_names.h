@@ -20,6 +20,11 @@ bool BeginsWithDrive(std::string_view name);
 // a drive that is there and ready (a drive without its disk is not).
 int DriveExists(char letter);
 
+// True where the file system spells names in UTF-8 (POSIX): the names the platform gives and
+// takes are those bytes, which the file dialog shows and matches as their code page 437
+// characters. False on Windows, where the platform's names are code page 437 already.
+bool NamesAreUtf8();
+
 // Names compared as the folder search orders them: case-blind (ASCII letters), ties broken
 // by the bytes, so that the order is always the same.
 bool EqualsCaseBlind(std::string_view a, std::string_view b);

@@ -287,6 +287,23 @@ TEST_F(FileDialogTest, NamesInUtf8ShowAsTheirCharacters) {
   EXPECT_EQ(BottomRowFolder(), "..." + above.substr(above.size() - 31) + "Ärger");
 }
 
+#ifdef _WIN32
+// On Windows names are code page 437 already: bytes that would read as UTF-8 are shown and
+// chosen as they stand, and a typed name is never taken for another spelling of itself.
+TEST_F(FileDialogTest, NamesInCodePage437ShowAndAreTypedAsTheyStand) {
+  // CP437 bytes C3 A9 (U+251C U+2310) are "é" in UTF-8, which is 82 in CP437; E9 is U+0398.
+  testing::WriteFile(fs::path(L"intl") / L"\u251C\u2310t\u0398.htm", "x\r\n");
+  RunUntilIdle("", "intl");
+  EXPECT_EQ(ListRow(kFileList, 1), "├⌐tΘ.htm");
+  EXPECT_EQ(ListRow(kFileList, 2), "");
+  EXPECT_EQ(Run("{Enter}", "intl"), here_ + "\\intl\\\xC3\xA9t\xE9.htm");
+  Keys("");
+  RunUntilIdle("fétΘ.htm{Enter}", "intl");
+  EXPECT_NE(Console().ScreenText().find("htm not found."), std::string::npos)
+      << Console().ScreenText();
+}
+#endif
+
 #ifndef _WIN32  // POSIX only: cmake/windows.cmake says why
 TEST_F(FileDialogTest, AFolderThatCannotBeListedGivesItsMessageAndTheDialogStays) {
   fs::create_directories("tpl/locked/inner");

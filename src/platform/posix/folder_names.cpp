@@ -8,6 +8,8 @@ namespace booktune::platform {
 
 int DriveExists(char) { return 0; }
 
+bool NamesAreUtf8() { return true; }
+
 std::string CurrentFolder() {
   std::string folder = CurrentDirectory();
   std::replace(folder.begin(), folder.end(), '\\', '/');

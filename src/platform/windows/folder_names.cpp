@@ -28,6 +28,8 @@ int DriveExists(char letter) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 1 : 0;
 }
 
+bool NamesAreUtf8() { return false; }
+
 std::string CurrentFolder() { return JoinFolderName("", CurrentDirectory()); }
 
 char FolderSeparator() { return '\\'; }
