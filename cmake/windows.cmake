@@ -1,37 +1,15 @@
 # The Windows build (cmake/mingw-w64.cmake): every library of src/, and the tests that hold
 # on Windows, run under Wine.
 set(booktune_machine windows)
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
-if(BOOKTUNE_WERROR)
-  add_compile_options(-Werror)
-endif()
-# GCC 12 takes an optimised std::string assignment of a literal for an overlapping copy.
-if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-restrict)
-endif()
 # Wide-character file APIs; nothing older than Windows 7.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
-# The same libraries of the same sources as on POSIX; the terminal and the platform take
+# The same libraries and the program (booktune.exe, which stands alone: the toolchain links
+# everything statically) of the same sources as on POSIX; the terminal and the platform take
 # their windows/ folders, and nothing needs ncurses.
-booktune_module(platform)
+booktune_libraries_and_program()
 # CommandLineToArgvW (the program's words).
 target_link_libraries(booktune_platform PUBLIC shell32)
-booktune_module(terminal booktune_platform)
-booktune_module(ui booktune_terminal)
-booktune_module(lists booktune_ui)
-booktune_module(config booktune_platform)
-booktune_module(circuit booktune_lists booktune_config)
-booktune_module(settings booktune_lists booktune_config)
-add_library(booktune_program_state STATIC src/shell/program_state.cpp)
-target_include_directories(booktune_program_state PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-target_link_libraries(booktune_program_state PUBLIC booktune_circuit booktune_settings)
-booktune_module(shell booktune_program_state)
-
-# The program: booktune.exe, which stands alone (the toolchain links everything
-# statically).
-add_executable(booktune src/main.cpp src/shell/program_entry.cpp)
-target_link_libraries(booktune PRIVATE booktune_shell)
 
 # What holds only on POSIX, and why, in one place. The end-to-end tests of tests/e2e drive
 # the program in a pseudo-terminal through libvterm, and the fuzz targets of fuzz/ need
