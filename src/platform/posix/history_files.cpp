@@ -275,7 +275,8 @@ EntryFilesPointer CreateEntryFiles(int number, std::string_view head) {
   EntryFilesPointer files(new EntryFiles);
   files->number = number;
   files->folderFd = OpenEntryFolder(number);
-  files->manifestFd = ::openat(files->folderFd, "manifest.txt", O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+  // Read and write: a shared mapping that writes needs both.
+  files->manifestFd = ::openat(files->folderFd, "manifest.txt", O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
   if (files->manifestFd < 0) ThrowFileError(errno, ManifestDosName(number));
   WriteAll(files->manifestFd, head, ManifestDosName(number));
   files->used = head.size();
@@ -287,7 +288,7 @@ EntryFilesPointer ReopenEntryFiles(int number, size_t length) {
   files->number = number;
   files->folderFd = OpenEntryFolder(number);
   const std::string dosName = ManifestDosName(number);
-  files->manifestFd = ::open(ManifestPath(number).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+  files->manifestFd = ::open(ManifestPath(number).c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
   if (files->manifestFd < 0) ThrowFileError(errno, dosName);
   if (::ftruncate(files->manifestFd, off_t(length)) != 0) ThrowFileError(errno, dosName);
   files->used = length;
