@@ -114,6 +114,13 @@ same "$before/card.ovv" "$windows/cardo.ovv"
 # Undone, the card files are as before the deletion and its backups are gone; undone once
 # more (the undo is the newest entry), the deletion is back, alike on both.
 undo_both
+for family in s r c f t; do
+  for chunk in 001 002; do
+    same "$before/card${family}a.$chunk" "$windows/card${family}a.$chunk"
+    [ ! -e "$windows/card${family}ao.$chunk" ] || fail "card${family}ao.$chunk is left after --undo"
+  done
+done
+same "$before/card.inf" "$windows/card.inf"
 at=$work/$case_name
 status_posix=0 status_windows=0
 (cd "$at/posix/tgu" && "$posix" --undo) > "$at/posix-redo.out" 2>&1 || status_posix=$?
@@ -122,28 +129,6 @@ status_posix=0 status_windows=0
 [ "$status_windows" = 0 ] || fail "the second --undo on Windows ended with $status_windows: $(cat "$at/windows-redo.out")"
 diff -r -x ringhist "$at/posix" "$at/windows" > "$at/redo.diff" ||
   fail "the files differ after the second --undo: $(head -20 "$at/redo.diff")"
-[ "$(tr -d ' \r\n' < "$windows/card.inf")" = 44 ] || fail "the undo undone does not count 44 cards"
-
-# The deletion undone by each program (--undo, the newest entry): the same files again, the
-# card files as before the deletion and its backups gone; undone once more, it is back.
-undo_both() {
-  local at=$work/$case_name status_posix=0 status_windows=0
-  (cd "$at/posix/tgu" && "$posix" --undo) > "$at/posix-undo.out" 2>&1 || status_posix=$?
-  (cd "$windows" && WINEDEBUG=-all "$wine" "$exe" --undo) > "$at/windows-undo.out" 2>&1 || status_windows=$?
-  [ "$status_posix" = 0 ] || fail "--undo on POSIX ended with $status_posix: $(cat "$at/posix-undo.out")"
-  [ "$status_windows" = 0 ] || fail "--undo on Windows ended with $status_windows: $(cat "$at/windows-undo.out")"
-  diff -r -x ringhist "$at/posix" "$at/windows" > "$at/undo.diff" ||
-    fail "the files differ after --undo: $(head -20 "$at/undo.diff")"
-}
-undo_both
-for family in s r c f t; do
-  for chunk in 001 002; do
-    same "$before/card${family}a.$chunk" "$windows/card${family}a.$chunk"
-    [ ! -e "$windows/card${family}ao.$chunk" ] || fail "card${family}ao.$chunk is left after --undo"
-  done
-done
-same "$before/card.inf" "$windows/card.inf"
-undo_both
 [ "$(tr -d ' \r\n' < "$windows/card.inf")" = 44 ] || fail "the undo undone does not count 44 cards"
 
 # A settings dialog's OK: Advanced Options 1 writes its keys into both configuration files.

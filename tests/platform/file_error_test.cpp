@@ -44,6 +44,7 @@ class FileErrorFolderTest : public testing::FolderTest {};
 
 TEST_F(FileErrorFolderTest, MissingEntryIsPathNotFoundWhenItsFolderIsMissing) {
   std::filesystem::create_directory("../Plugins");
+  std::filesystem::create_directory("Sub");
   auto numberFor = [](const std::string& name) {
     try {
       ThrowFileError(ENOENT, name);
@@ -56,6 +57,8 @@ TEST_F(FileErrorFolderTest, MissingEntryIsPathNotFoundWhenItsFolderIsMissing) {
   EXPECT_EQ(numberFor("..\\plugins\\ringnote.hlp"), 53);
   EXPECT_EQ(numberFor("..\\plugins\\ringmend\\ringnote.hlp"), 76);
   EXPECT_EQ(numberFor("nofolder\\card.inf"), 76);
+  EXPECT_EQ(numberFor("sub\\ringnote.hlp"), 53);
+  EXPECT_EQ(numberFor("sub\\ringmend\\ringnote.hlp"), 76);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -105,21 +104,6 @@ TEST_F(WindowsFolderTest, ListingTellsFoldersFromFilesWithoutTheDotEntries) {
   EXPECT_EQ(entries[1].name, "card.inf");
   EXPECT_TRUE(entries[1].regular);
   EXPECT_FALSE(ListFolder("missing", entries));
-}
-
-TEST_F(WindowsFolderTest, MissingEntryIsPathNotFoundWhenItsFolderIsMissing) {
-  std::filesystem::create_directory("Plugins");
-  auto numberFor = [](const std::string& name) {
-    try {
-      ThrowFileError(ENOENT, name);
-    } catch (const FileError& error) {
-      return error.Number();
-    }
-    return 0;
-  };
-  EXPECT_EQ(numberFor("card.inf"), 53);
-  EXPECT_EQ(numberFor("plugins\\ringnote.hlp"), 53);
-  EXPECT_EQ(numberFor("plugins\\ringmend\\ringnote.hlp"), 76);
 }
 
 TEST_F(WindowsFolderTest, CurrentDirectoryIsAFullDosName) {
