@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "terminal/cp437.h"
@@ -70,6 +71,18 @@ struct TerminalRun::Impl {
   }
 };
 
+namespace {
+
+std::string NewFolder() {
+  std::string name = (std::filesystem::temp_directory_path() / "booktune-run.XXXXXX").string();
+  if (::mkdtemp(name.data()) == nullptr) {
+    throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+  }
+  return name;
+}
+
+}  // namespace
+
 TerminalRun::TerminalRun(const std::string& program, const std::vector<std::string>& arguments,
                          const TerminalOptions& options)
     : impl_(new Impl), rows_(options.rows), columns_(options.columns) {
@@ -85,10 +98,12 @@ TerminalRun::TerminalRun(const std::string& program, const std::vector<std::stri
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
+  std::string folder = options.workingDirectory;
+  if (folder.empty()) folder = ownFolder_ = NewFolder();
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
-    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+    if (chdir(folder.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
@@ -115,6 +130,8 @@ TerminalRun::~TerminalRun() {
   impl_->master = -1;
   vterm_free(impl_->vt);
   delete impl_;
+  std::error_code ignored;
+  if (!ownFolder_.empty()) std::filesystem::remove_all(ownFolder_, ignored);
 }
 
 // --- input ---------------------------------------------------------------------------

@@ -37,7 +37,9 @@ inline constexpr std::chrono::milliseconds kFrameSettle = 30ms;
 struct TerminalOptions {
   int rows = 25;
   int columns = 80;
-  std::string workingDirectory;          // "" keeps the test's current directory
+  // "" runs the program in a new empty folder of its own, removed at the end, so that what
+  // it writes (screen saves) never meets a program of another test running beside it.
+  std::string workingDirectory;
   std::vector<std::string> environment;  // extra "NAME=value" entries (override the defaults)
 };
 
@@ -126,6 +128,7 @@ class TerminalRun {
   int columns_;
   std::string output_;
   ExitStatus status_;
+  std::string ownFolder_;
 };
 
 // Byte sequences an xterm sends for the keys.

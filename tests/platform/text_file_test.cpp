@@ -16,6 +16,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/scratch_file.h"
 #include "support/folder_test.h"
 
 namespace booktune::platform {
@@ -587,6 +588,34 @@ TEST_F(TextFileTest, AScratchFileHoldsOnlyWhatWasWrittenLast) {
   EXPECT_EQ(ReadFile("files.dat"), std::string(66000, 'p'));
   WriteScratchFile("files.dat", "");
   EXPECT_EQ(ReadFile("files.dat"), "");
+}
+
+// Two copies of the program saving their screens in one folder: each finds the file made
+// or removed by the other between its look and its open, and neither fails.
+TEST_F(TextFileTest, ScratchFilesMadeAndRemovedByOtherProcessesMeanwhileAreNoError) {
+  constexpr int kWriters = 4, kRounds = 400;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      try {
+        for (int round = 0; round < kRounds; ++round) {
+          WriteScratchFile("tpcopy.9", std::string(4000, char('a' + w)));
+          if (round % 2 == w % 2) DeleteScratchFile("tpcopy.9");
+        }
+      } catch (const FileError&) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+  }
 }
 
 TEST_F(LinkTest, ANamedTemporaryThatIsALinkCarriesNothingElsewhere) {

@@ -58,17 +58,22 @@ bool RemoveLinkUnder(const std::string& path, const std::string& dosName) {
   return false;
 }
 
-// O_NOFOLLOW and the check after opening cover a link put there in the meantime.
-int OpenOwn(const std::string& path, const std::string& dosName, int flags) {
+int OpenNoFollow(const std::string& path, int flags) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == ELOOP) throw FileError(kPathFileAccessError, "the name became a link", dosName);
-    if (errno == ENXIO) throw FileError(kPathFileAccessError, kNotRegular, dosName);
-    ThrowFileError(errno, dosName);
-  }
+  return fd;
+}
+
+[[noreturn]] void ThrowOpenError(int error, const std::string& dosName) {
+  if (error == ELOOP) throw FileError(kPathFileAccessError, "the name became a link", dosName);
+  if (error == ENXIO) throw FileError(kPathFileAccessError, kNotRegular, dosName);
+  ThrowFileError(error, dosName);
+}
+
+// O_NOFOLLOW and the check after opening cover a link put there in the meantime.
+int CheckedOwn(int fd, const std::string& dosName) {
   struct stat opened;
   if (::fstat(fd, &opened) != 0) {
     int error = errno;
@@ -87,12 +92,25 @@ int OpenOwn(const std::string& path, const std::string& dosName, int flags) {
 
 int OpenOwnFileForWriting(const std::string& path, const std::string& dosName) {
   RemoveLinkUnder(path, dosName);
-  return OpenOwn(path, dosName, O_WRONLY | O_CREAT | O_TRUNC);
+  int fd = OpenNoFollow(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) ThrowOpenError(errno, dosName);
+  return CheckedOwn(fd, dosName);
 }
 
+// Another program (or a second copy of this one) may make or remove the file between the
+// look and the open; the open is tried again as the name now stands, as an open that
+// creates when missing does it in one step.
 int OpenOwnFileForUpdate(const std::string& path, const std::string& dosName, bool& created) {
-  created = !RemoveLinkUnder(path, dosName);
-  return OpenOwn(path, dosName, O_RDWR | (created ? O_CREAT | O_EXCL : 0));
+  constexpr int kTries = 8;
+  int error = 0;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    created = !RemoveLinkUnder(path, dosName);
+    int fd = OpenNoFollow(path, O_RDWR | (created ? O_CREAT | O_EXCL : 0));
+    if (fd >= 0) return CheckedOwn(fd, dosName);
+    error = errno;
+    if (error != (created ? EEXIST : ENOENT)) break;
+  }
+  ThrowOpenError(error, dosName);
 }
 
 void RequireRegularOrMissing(const std::string& path, const std::string& dosName) {
