@@ -307,12 +307,20 @@ void BeginSwap(const SwapPlan& plan, std::vector<std::string>* unflushed) {
   SwapPlan building;
   building.change = plan.change;
   building.newFiles = plan.newFiles;
-  platform::TextWriter marker(kSwapMarkerBuilding, {.temporaryName = kSwapMarkerBuilding,
-                                                    .kind = platform::FileKind::kOwn,
-                                                    .flush = unflushed == nullptr});
-  marker.Write(SwapMarkerText(building));
-  marker.Commit();
-  if (unflushed != nullptr) unflushed->emplace_back(kSwapMarkerBuilding);
+  const platform::ReplaceOptions options{.temporaryName = kSwapMarkerBuilding,
+                                         .kind = platform::FileKind::kOwn,
+                                         .flush = unflushed == nullptr};
+  if (unflushed == nullptr) {
+    platform::TextWriter marker(kSwapMarkerBuilding, options);
+    marker.Write(SwapMarkerText(building));
+    marker.Commit();
+    return;
+  }
+  // As one of a batch, so that neither the marker nor its folder waits for the disk now.
+  platform::FileBatch batch;
+  batch.Open(kSwapMarkerBuilding, options).Write(SwapMarkerText(building));
+  batch.Commit();
+  unflushed->emplace_back(kSwapMarkerBuilding);
 }
 
 void AbandonSwap() {

@@ -32,8 +32,12 @@ void KeepBeforeRename(const std::string& from, const std::string& to, bool targe
 void RenameFailed(const std::string& from, const std::string& to);
 
 // Makes what was kept so far durable: the entry's manifest and its folder are flushed.
-// Called before a new version is renamed over a file and before a folder of the circuit is
-// flushed, so that no rename or deletion outlasts a crash without the version it replaced.
+// Called before a new version is renamed over a file, so that no rename or deletion outlasts
+// a crash without the version it replaced. An entry that notes only names the change made
+// waits: a crash can only leave such a file behind.
 void FlushChangeRecord();
+// The same before a folder of the circuit is flushed: a new entry goes to disk with it, so
+// that no name the change made is on disk without the entry that notes it.
+void FlushChangeRecordForFolder();
 
 }  // namespace booktune::platform

@@ -37,7 +37,14 @@ void FileBatch::FinishAll(std::vector<std::unique_ptr<TextWriter>>& writers) {
 void FlushFiles(const std::vector<std::string>& dosNames) {
   std::vector<std::string> paths(dosNames.size());
   for (size_t i = 0; i < dosNames.size(); ++i) paths[i] = ResolvedPath(dosNames[i]);
-  OnFewThreads(paths.size(), [&](size_t i) { FlushFileAt(paths[i], dosNames[i]); });
+  // The history's record of the change, which must be on disk before the folders are
+  // flushed, is flushed beside the files (first, as it may wait for more than one flush).
+  OnFewThreads(paths.size() + 1, [&](size_t job) {
+    if (job == 0)
+      FlushChangeRecordForFolder();
+    else
+      FlushFileAt(paths[job - 1], dosNames[job - 1]);
+  });
   std::set<std::string> folders;
   for (size_t i = 0; i < paths.size(); ++i)
     if (folders.insert(FolderOfPath(paths[i])).second) SyncFolderOf(paths[i], dosNames[i]);

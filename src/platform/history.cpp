@@ -191,10 +191,14 @@ void KeepRename(OpenChange& change, const std::string& from, const std::string& 
 }
 
 // Names the change makes need not be on disk before they are made: a crash can only leave
-// such a file behind, never lose one. Kept versions and the entry itself must.
-// A move is only a line: the entry's folder is flushed for new links alone.
-void Flush(OpenChange& change) {
-  if (change.number == 0 || (!change.linksPending && !change.movesPending && !change.entryPending)) return;
+// such a file behind, never lose one. Kept versions and moves must be before the renames and
+// deletions they were kept for; the entry itself before the folder that holds a made name is
+// flushed (`forFolder`), so that no name the change made outlasts a crash without the entry
+// that notes it, and with the first version kept. A move is only a line: the entry's folder
+// is flushed for new links alone.
+void Flush(OpenChange& change, bool forFolder) {
+  if (change.number == 0 || (!change.linksPending && !change.movesPending && !(forFolder && change.entryPending)))
+    return;
   // The flushes are made side by side: none needs another one first, and each waits for the
   // disk, so that a new entry's costs the wait of one.
   std::vector<std::function<void()>> flushes;
@@ -243,7 +247,7 @@ void FinishChange() {
   std::shared_ptr<OpenChange> change = std::move(Platform().change);
   Platform().change.reset();
   if (!change || change->number == 0) return;
-  Flush(*change);
+  Flush(*change, true);
   Note(*change, EndLine(change->keptBytes));
   CloseManifest(*change->files);
   KeepHistoryBound();
@@ -361,7 +365,7 @@ void KeepBeforeChange(const std::vector<std::string>& paths) {
   if (change == nullptr) return;
   std::lock_guard<std::mutex> oneAtATime(hookLock);
   for (const std::string& path : paths) KeepOne(*change, path);
-  Flush(*change);
+  Flush(*change, false);
 }
 
 void KeepBeforeRename(const std::string& from, const std::string& to, bool targetFree) {
@@ -396,7 +400,14 @@ void FlushChangeRecord() {
   OpenChange* change = CurrentChange();
   if (change == nullptr) return;
   std::lock_guard<std::mutex> oneAtATime(hookLock);
-  Flush(*change);
+  Flush(*change, false);
+}
+
+void FlushChangeRecordForFolder() {
+  OpenChange* change = CurrentChange();
+  if (change == nullptr) return;
+  std::lock_guard<std::mutex> oneAtATime(hookLock);
+  Flush(*change, true);
 }
 
 // ---- Changes ------------------------------------------------------------------------

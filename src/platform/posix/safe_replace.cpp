@@ -96,7 +96,7 @@ void SyncTemporary(int fd, const std::string& modeSource, const std::string& dos
 
 void SyncFolder(const std::string& folder, const std::string& dosName) {
   // What the history kept is on disk before the renames and deletions it was kept for.
-  FlushChangeRecord();
+  FlushChangeRecordForFolder();
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) ThrowFileError(errno, dosName);
   int result = ::fsync(fd);

@@ -9,7 +9,7 @@ namespace booktune::platform {
 
 void SyncFolder(const std::string& folder, const std::string& dosName) {
   // What the history kept is on disk before the moves and deletions it was kept for.
-  FlushChangeRecord();
+  FlushChangeRecordForFolder();
   HANDLE handle = ::CreateFileW(WideName(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
