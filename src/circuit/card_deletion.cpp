@@ -108,6 +108,7 @@ void ChooseAndDelete() {
   // Every new file is written and flushed under its new name before anything
   // current is touched; a failure removes them all and leaves the folder as it was.
   std::vector<std::string> unflushed;
+  SwapPlan swap;
   BeginSwap(CardDeletionBuild(), &unflushed);
   try {
     DeleteUnfinishedNewFiles();
@@ -123,6 +124,10 @@ void ChooseAndDelete() {
     for (const std::vector<std::string>& names : written) unflushed.insert(unflushed.end(), names.begin(), names.end());
     RebuildOverview(deleted, &unflushed);
     RebuildCardInfo(deleted, &unflushed);
+    // The swap's plan goes to disk with the new files, so that it need not wait for the disk
+    // after them.
+    swap = CardDeletionSwap();
+    PrepareSwap(swap, unflushed);
     platform::FlushFiles(unflushed);
   } catch (const platform::FileError&) {
     DeleteUnfinishedNewFiles();
@@ -132,7 +137,7 @@ void ChooseAndDelete() {
 
   // The previous backups go, the current files become the backups and the new ones take
   // their names; a cut anywhere in between is finished by the next start.
-  RunSwap(CardDeletionSwap());
+  RunPreparedSwap(swap);
 
   ui::ShowMessage("Card deleted successfully.");
   throw ui::RestartProgram{};

@@ -69,7 +69,7 @@ void Perform(const SwapPlan& plan, const std::vector<Action>& actions, int cutAf
   hold.Release();
 }
 
-void Run(const SwapPlan& plan, int cutAfter) {
+void Run(const SwapPlan& plan, int cutAfter, bool prepared) {
   // The previous backups go, each file by itself, so that a cut can fall between two.
   std::vector<Action> oldBackups;
   for (const std::string& pattern : plan.oldBackups) {
@@ -81,12 +81,23 @@ void Run(const SwapPlan& plan, int cutAfter) {
     for (std::string& name : names) oldBackups.push_back({Action::Kind::kDelete, std::move(name), ""});
   }
   std::vector<Action> actions;
+  // The plan becomes the marker of the stage it begins with, on disk before anything is
+  // deleted or renamed: written and flushed now, or renamed from the prepared plan (on disk
+  // with the new files already) and the folder flushed.
+  auto mark = [&](std::string_view marker) {
+    if (prepared) {
+      actions.push_back({Action::Kind::kRename, std::string(kSwapPlanPrepared), std::string(marker)});
+      actions.push_back({Action::Kind::kFlush, "", ""});
+    } else {
+      actions.push_back({Action::Kind::kWriteMarker, std::string(marker), ""});
+    }
+  };
   if (oldBackups.empty()) {
     // No backup name holds anything: the renaming can begin at once.
-    actions.push_back({Action::Kind::kWriteMarker, std::string(kSwapMarkerRenaming), ""});
+    mark(kSwapMarkerRenaming);
     actions.push_back({Action::Kind::kDelete, std::string(kSwapMarkerBuilding), ""});
   } else {
-    actions.push_back({Action::Kind::kWriteMarker, std::string(kSwapMarkerBackups), ""});
+    mark(kSwapMarkerBackups);
     actions.push_back({Action::Kind::kDelete, std::string(kSwapMarkerBuilding), ""});
     actions.insert(actions.end(), oldBackups.begin(), oldBackups.end());
     actions.push_back({Action::Kind::kFlush, "", ""});
@@ -307,6 +318,7 @@ void BeginSwap(const SwapPlan& plan, std::vector<std::string>* unflushed) {
   SwapPlan building;
   building.change = plan.change;
   building.newFiles = plan.newFiles;
+  building.newFiles.emplace_back(kSwapPlanPrepared);
   const platform::ReplaceOptions options{.temporaryName = kSwapMarkerBuilding,
                                          .kind = platform::FileKind::kOwn,
                                          .flush = unflushed == nullptr};
@@ -324,13 +336,29 @@ void BeginSwap(const SwapPlan& plan, std::vector<std::string>* unflushed) {
 }
 
 void AbandonSwap() {
+  platform::DeleteFileIfExists(kSwapPlanPrepared);
   platform::DeleteFileIfExists(kSwapMarkerBuilding);
   platform::FlushFolderOf(kSwapMarkerBuilding);
 }
 
-void RunSwap(const SwapPlan& plan) { Run(plan, -1); }
+void PrepareSwap(const SwapPlan& plan, std::vector<std::string>& unflushed) {
+  platform::FileBatch batch;
+  batch.Open(kSwapPlanPrepared,
+             {.temporaryName = kSwapPlanPrepared, .kind = platform::FileKind::kOwn, .flush = false})
+      .Write(SwapMarkerText(plan));
+  batch.Commit();
+  unflushed.emplace_back(kSwapPlanPrepared);
+}
 
-void RunSwapCutOff(const SwapPlan& plan, int operations) { Run(plan, operations < 0 ? 0 : operations); }
+void RunSwap(const SwapPlan& plan) { Run(plan, -1, false); }
+
+void RunSwapCutOff(const SwapPlan& plan, int operations) { Run(plan, operations < 0 ? 0 : operations, false); }
+
+void RunPreparedSwap(const SwapPlan& plan) { Run(plan, -1, true); }
+
+void RunPreparedSwapCutOff(const SwapPlan& plan, int operations) {
+  Run(plan, operations < 0 ? 0 : operations, true);
+}
 
 std::string SwapMarkerText(const SwapPlan& plan) {
   std::string text;
@@ -438,7 +466,8 @@ SwapRecovery RecoverInterruptedSwap() {
     // Cut off while the record itself was written: nothing current was touched yet, and
     // whatever stands under the new files' names is the change's.
     SwapPlan anyChange;
-    anyChange.newFiles = {CardFilePattern(CardFileCopy::kNew), "cardn.inf", "cardn.ovv", "cardn.ttl"};
+    anyChange.newFiles = {CardFilePattern(CardFileCopy::kNew), "cardn.inf", "cardn.ovv", "cardn.ttl",
+                          std::string(kSwapPlanPrepared)};
     RemoveUnfinishedNewFiles(anyChange);
     return {SwapRecovery::Outcome::kRolledBack,
             "A card deletion or title renaming was cut off before it had finished. It has been "

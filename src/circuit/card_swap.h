@@ -7,7 +7,9 @@
 //   2. every new file is written in full and flushed under its new name (cardsan.001,
 //      cardn.inf, cardn.ttl, ...); nothing current is touched;
 //   3. RunSwap writes the plan durably as the marker ringswap.1 (the old backups are
-//      going) and removes ringswap.0;
+//      going) and removes ringswap.0 (the plan may instead be written as ringswap.new in
+//      step 2 and flushed with the new files, then only renamed to its marker's name here
+//      and the folder flushed);
 //   4. deletes the previous backups and flushes the folder;
 //   5. renames the marker to ringswap.2 (renaming) and flushes (with no previous backups
 //      at all, the plan is written as ringswap.2 at once, and 4 and 5 are left out);
@@ -59,15 +61,22 @@ std::vector<platform::PlannedRename> RenamesByTemplate(std::string_view pattern,
 inline constexpr std::string_view kSwapMarkerBuilding = "ringswap.0";
 inline constexpr std::string_view kSwapMarkerBackups = "ringswap.1";
 inline constexpr std::string_view kSwapMarkerRenaming = "ringswap.2";
+// The plan written beside the new files, not yet a marker: it counts as one of the new files.
+inline constexpr std::string_view kSwapPlanPrepared = "ringswap.new";
 
-// Writes ringswap.0, naming the change and its new files (plan.newFiles; the rest of the
-// plan is not read), before the first new file is written: flushed at once, or with
+// Writes ringswap.0, naming the change and its new files (plan.newFiles and the prepared
+// plan; the rest of the plan is not read), before the first new file is written: flushed at once, or with
 // `unflushed` added to that list, to be flushed with the new files (a power cut before
 // that leaves new files that no marker claims: they are not read, and the next change
 // replaces them).
 void BeginSwap(const SwapPlan& plan, std::vector<std::string>* unflushed = nullptr);
-// The new files could not be built and are removed again: ringswap.0 goes too.
+// The new files could not be built and are removed again: ringswap.0 goes too, and the
+// plan when it was prepared.
 void AbandonSwap();
+
+// Writes the plan as ringswap.new once every new file is written, to be flushed with them:
+// its name is added to `unflushed`. RunPreparedSwap then carries the swap out with it.
+void PrepareSwap(const SwapPlan& plan, std::vector<std::string>& unflushed);
 
 // Runs the swap. Catchable signals that end the program are held from the marker's first
 // write to the last flush; one that came meanwhile then ends the program. A file error
@@ -76,6 +85,10 @@ void RunSwap(const SwapPlan& plan);
 // The same, cut off after `operations` file operations (each delete, rename and marker
 // write counts one), as a kill would cut it: for tests of the recovery.
 void RunSwapCutOff(const SwapPlan& plan, int operations);
+// The same for a plan that PrepareSwap wrote and FlushFiles flushed: the plan becomes the
+// marker by a rename (which counts as its write), and only the folder waits for the disk.
+void RunPreparedSwap(const SwapPlan& plan);
+void RunPreparedSwapCutOff(const SwapPlan& plan, int operations);
 
 // The marker's text, and the plan read back from it (nothing when the text is not a plan
 // this program wrote: a marker damaged by hand is never acted on).

@@ -121,6 +121,49 @@ TEST_F(CardSwapTest, ACutAfterAnyOperationIsFinishedAndEveryFileIsAsAfterTheWhol
   }
 }
 
+// The plan written beside the new files and flushed with them, as the deletion does it: a
+// cut before it became the marker leaves only new files, which go; any later cut is finished.
+TEST_F(CardSwapTest, APreparedPlanCutAfterAnyOperationIsUndoneBeforeItsRenameElseFinished) {
+  for (bool earlierBackups : {true, false}) {
+    SCOPED_TRACE(earlierBackups ? "previous backups there" : "no previous backups");
+    auto build = [&] {
+      Clear();
+      Generate(61);
+      if (earlierBackups) DeleteCardTwo();
+      const Snapshot before = Take();
+      std::vector<std::string> unflushed;
+      BeginSwap(CardDeletionBuild(), &unflushed);
+      for (char family : std::string_view("srfct"))
+        RebuildFamily(CardFilePrefix(family), CardFilePrefix(family, CardFileCopy::kNew), {1}, &unflushed);
+      RebuildOverview({1}, &unflushed);
+      RebuildCardInfo({1}, &unflushed);
+      PrepareSwap(CardDeletionSwap(), unflushed);
+      platform::FlushFiles(unflushed);
+      return before;
+    };
+    const Snapshot before = build();
+    const SwapPlan plan = CardDeletionSwap();
+    int operations = earlierBackups ? 4 : 3;
+    for (const std::string& pattern : plan.oldBackups) operations += int(platform::EntriesMatching(pattern).size());
+    for (const SwapStep& step : plan.steps) operations += int(step.renames.size());
+    RunPreparedSwap(plan);
+    const Snapshot after = Take();
+    ASSERT_NE(Current(after), Current(before));
+    for (const std::string& name : FolderNames()) EXPECT_EQ(name.find("ringswap"), std::string::npos) << name;
+
+    for (int cut = 0; cut <= operations; ++cut) {
+      SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(operations) + " operations");
+      build();
+      RunPreparedSwapCutOff(CardDeletionSwap(), cut);
+      const SwapRecovery recovery = RecoverInterruptedSwap();
+      const Outcome expected = cut == 0 ? Outcome::kRolledBack : cut < operations ? Outcome::kCompleted : Outcome::kNothing;
+      EXPECT_EQ(recovery.outcome, expected) << recovery.message;
+      EXPECT_EQ(Take(), cut == 0 ? before : after);
+      EXPECT_EQ(RecoverInterruptedSwap().outcome, Outcome::kNothing);
+    }
+  }
+}
+
 TEST_F(CardSwapTest, ACutWhileTheNewFilesAreBuiltIsUndone) {
   Generate(45);
   DeleteCardTwo();
