@@ -1,8 +1,10 @@
 #include "circuit/circuit_data.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "circuit/number_lines.h"
@@ -89,7 +91,15 @@ WrestlerRecords ReadWrestlerRecords(int& count) {
   read.names.reserve(room);
   read.push.reserve(room);
   read.contract.reserve(room);
+  std::string_view lines[kWrestlerRecordLines];
   for (int r = 1; r <= count; ++r) {
+    if (database.ReadBufferedLines(kWrestlerRecordLines, lines)) {
+      read.names.emplace_back(lines[0].substr(0, kTextLineKeep));
+      read.push.push_back(platform::Val(lines[1].substr(0, kNumberLineKeep)));
+      read.contract.push_back(platform::Val(lines[2].substr(0, kNumberLineKeep)));
+      continue;
+    }
+    // A record that runs past the read buffer or meets the end of the text.
     read.names.push_back(database.ReadRequiredLine(kTextLineKeep));
     read.push.push_back(ReadNumberLine(database));
     read.contract.push_back(ReadNumberLine(database));
@@ -98,11 +108,11 @@ WrestlerRecords ReadWrestlerRecords(int& count) {
   return read;
 }
 
-// Eight bytes of a name from `from` on as one number that orders as they do (a name that
-// ends before them padded with zero bytes).
-std::uint64_t SortPrefix(const std::string& name, size_t from) {
+// The first eight bytes of a name as one number that orders as they do (a name shorter
+// than that padded with zero bytes).
+std::uint64_t SortPrefix(const std::string& name) {
   unsigned char bytes[8] = {};
-  if (from < name.size()) std::memcpy(bytes, name.data() + from, std::min<size_t>(8, name.size() - from));
+  std::memcpy(bytes, name.data(), std::min<size_t>(8, name.size()));
   std::uint64_t prefix = 0;
   for (unsigned char byte : bytes) prefix = prefix << 8 | byte;
   return prefix;
@@ -110,33 +120,52 @@ std::uint64_t SortPrefix(const std::string& name, size_t from) {
 
 // The record numbers (1 for names[0]) in the order of their names, as platform::SortsBefore
 // orders them, equal names in record order: the order a stable sort of the names gives.
-// Most comparisons are of the names' first sixteen bytes, held beside the record number
-// as two numbers, so that the sort rarely looks at the names themselves.
+// The names' first eight bytes, held as one number beside the record number, are sorted a
+// byte at a time from the last (a stable radix sort, no comparisons); only names that share
+// those bytes are then compared, within their run.
 std::vector<int> SortedRecords(const std::vector<std::string>& names) {
   struct Key {
-    std::uint64_t high, low;
+    std::uint64_t prefix;
     int record;
   };
-  std::vector<Key> keys(names.size());
-  for (size_t i = 0; i < names.size(); ++i) keys[i] = {SortPrefix(names[i], 0), SortPrefix(names[i], 8), int(i) + 1};
-  // Equal prefixes can stand for different names (a zero byte in one, a shorter other, a
-  // longer name): the whole names decide then, and the record number between equal names.
-  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
+  const size_t count = names.size();
+  std::vector<Key> keys(count), spare(count);
+  std::uint32_t counts[8][256] = {};
+  for (size_t i = 0; i < count; ++i) {
+    keys[i] = {SortPrefix(names[i]), int(i) + 1};
+    for (int byte = 0; byte < 8; ++byte) ++counts[byte][keys[i].prefix >> (8 * byte) & 255];
+  }
+  for (int byte = 0; byte < 8 && count > 1; ++byte) {
+    const int shift = 8 * byte;
+    // A byte that every name has alike moves nothing.
+    if (counts[byte][keys[0].prefix >> shift & 255] == count) continue;
+    std::uint32_t at = 0;
+    for (std::uint32_t& slot : counts[byte]) at += std::exchange(slot, at);
+    for (const Key& key : keys) spare[counts[byte][key.prefix >> shift & 255]++] = key;
+    keys.swap(spare);
+  }
+  // Equal prefixes can stand for different names (longer ones, a zero byte in one, a
+  // shorter other): the rest of the names decides then (two names of eight bytes or more
+  // are equal that far), and the record number between equal names. One comparison of
+  // the bytes each time, in the order SortsBefore gives (that of std::string_view).
+  auto before = [&](const Key& a, const Key& b) {
     std::string_view x = names[size_t(a.record) - 1];
     std::string_view y = names[size_t(b.record) - 1];
-    // Two names of sixteen bytes or more are equal that far: the rest decides.
-    if (x.size() >= 16 && y.size() >= 16) {
-      x.remove_prefix(16);
-      y.remove_prefix(16);
+    if (x.size() >= 8 && y.size() >= 8) {
+      x.remove_prefix(8);
+      y.remove_prefix(8);
     }
-    if (platform::SortsBefore(x, y)) return true;
-    if (platform::SortsBefore(y, x)) return false;
-    return a.record < b.record;
-  });
-  std::vector<int> records(names.size());
-  for (size_t i = 0; i < keys.size(); ++i) records[i] = keys[i].record;
+    const int order = x.compare(y);
+    return order != 0 ? order < 0 : a.record < b.record;
+  };
+  for (size_t from = 0; from < count;) {
+    size_t to = from + 1;
+    while (to < count && keys[to].prefix == keys[from].prefix) ++to;
+    if (to - from > 1) std::sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), before);
+    from = to;
+  }
+  std::vector<int> records(count);
+  for (size_t i = 0; i < count; ++i) records[i] = keys[i].record;
   return records;
 }
 

@@ -7,11 +7,15 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/change_record.h"
 #include "platform/file_error.h"
 #include "platform/internal/dos_names.h"
+#include "platform/internal/file_io.h"
 #include "platform/internal/folder_roots.h"
 #include "platform/internal/history_entry.h"
 #include "platform/platform_state.h"
@@ -19,6 +23,8 @@
 
 namespace booktune::platform {
 namespace {
+
+void DropOldestBeside(OpenChange& change, const std::vector<int>& numbers);
 
 // The first part of a relative name names the history folder: its files are never kept.
 bool InsideHistory(const std::string& normal) {
@@ -54,6 +60,7 @@ void MakeEntry(OpenChange& change) {
   change.entryPending = true;
   change.historyMade = madeHistory;
   change.linesPending = true;
+  DropOldestBeside(change, numbers);
 }
 
 void Note(OpenChange& change, const std::string& line) {
@@ -230,11 +237,46 @@ void RemoveEntries(const std::vector<int>& numbers) {
   if (!numbers.empty()) SyncHistoryFolder(false);
 }
 
+// The entries the new one pushes past the count of the bound (all but the newest
+// kHistoryEntryLimit - 1 before it) are removed beside the change: no change but an undo
+// reads an older entry, and the removal waits for the disk. An undo keeps every entry until
+// it has ended.
+void DropOldestBeside(OpenChange& change, const std::vector<int>& numbers) {
+  const size_t before = size_t(kHistoryEntryLimit) - 1;
+  if (change.undoFrom != 0 || numbers.size() <= before) return;
+  std::vector<int> dropped(numbers.begin(), numbers.end() - std::ptrdiff_t(before));
+  auto drop = [&change, dropped] {
+    try {
+      RemoveEntries(dropped);
+    } catch (...) {
+      change.droppingError = std::current_exception();
+    }
+  };
+  try {
+    change.dropping = std::thread([drop] {
+      KeepEndRequestsFromThisThread();
+      drop();
+    });
+  } catch (const std::system_error&) {
+    drop();  // no thread to be had: the removal waits here
+  }
+}
+
+// The removal beside the change has ended; its failure is the change's.
+void FinishDropping(OpenChange& change) {
+  if (change.dropping.joinable()) change.dropping.join();
+  if (change.droppingError) std::rethrow_exception(std::exchange(change.droppingError, nullptr));
+}
+
 }  // namespace
 
 // ---- The open change ----------------------------------------------------------------
 
 OpenChange::OpenChange() : circuitFolder(CircuitFolderName()) {}
+
+OpenChange::~OpenChange() {
+  if (dropping.joinable()) dropping.join();
+}
 
 OpenChange* CurrentChange() { return Platform().change.get(); }
 
@@ -250,6 +292,7 @@ void FinishChange() {
   Flush(*change, true);
   Note(*change, EndLine(change->keptBytes));
   CloseManifest(*change->files);
+  FinishDropping(*change);
   KeepHistoryBound();
 }
 

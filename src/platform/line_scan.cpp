@@ -95,9 +95,50 @@ __attribute__((target("avx2,bmi,popcnt"))) size_t AfterLineEndsWide(const char* 
   return after;
 }
 
+// 64 bytes a block; the line ends of each block are taken from its mask until `n` are found.
+__attribute__((target("avx2,bmi"))) size_t FirstLineEndsWide(const char* bytes, size_t length, size_t n,
+                                                            std::uint32_t* out, size_t& i) {
+  const __m256i lineEnd = _mm256_set1_epi8('\n');
+  size_t found = 0;
+  for (; length - i >= 64; i += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32));
+    for (std::uint64_t ends = std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lineEnd)))) |
+                              std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lineEnd)))) << 32;
+         ends != 0; ends = _blsr_u64(ends)) {
+      out[found++] = std::uint32_t(i + _tzcnt_u64(ends));
+      if (found == n) return found;
+    }
+  }
+  return found;
+}
+
 #endif
 
 }  // namespace
+
+size_t FirstLineEnds(const char* bytes, size_t length, size_t n, std::uint32_t* out, ScanWidth width) {
+  size_t found = 0;
+  size_t i = 0;
+  if (n == 0) return 0;
+#if defined(__x86_64__)
+  if (width == ScanWidth::kBest) width = WideScanAvailable() ? ScanWidth::kWide : ScanWidth::kNarrow;
+  if (width == ScanWidth::kWide && WideScanAvailable()) {
+    found = FirstLineEndsWide(bytes, length, n, out, i);
+    if (found == n) return found;
+  }
+#else
+  (void)width;
+#endif
+  while (found < n && i < length) {
+    const void* end = std::memchr(bytes + i, '\n', length - i);
+    if (end == nullptr) break;
+    const size_t at = size_t(static_cast<const char*>(end) - bytes);
+    out[found++] = std::uint32_t(at);
+    i = at + 1;
+  }
+  return found;
+}
 
 size_t AfterLineEnds(const char* bytes, size_t length, size_t n, size_t& found, LineEndKind kind,
                      ScanWidth width) {

@@ -57,6 +57,14 @@ class TextReader {
   void CopyRequiredLine(TextWriter& out);
   // CopyRequiredLine n times; lines that already end in CR LF go out together.
   void CopyRequiredLines(TextWriter& out, int n);
+  // The next `n` lines (at most kMostBufferedLines) at once, for readers of records of a few
+  // lines: when all of them lie whole in the read buffer before the end of the text, each
+  // is given without its line end, as ReadLine gives it, and stays readable until the next
+  // call on this reader; the byte that follows each is its line end as it stands in the
+  // file ('\r' where it is CR LF). False when they do not: nothing is read, and the calls
+  // above read them one by one.
+  static constexpr size_t kMostBufferedLines = 32;
+  bool ReadBufferedLines(size_t n, std::string_view* lines);
   bool AtEnd();
   // Moves to a byte offset (for help entries); lines are read from there on. An offset
   // beyond the end reads as the end of the file; a negative one is FileError 63.

@@ -2,6 +2,7 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -239,6 +240,24 @@ void TextReader::CopyRequiredLines(TextWriter& out, int n) {
     CopyRequiredLine(out);
     --n;
   }
+}
+
+bool TextReader::ReadBufferedLines(size_t n, std::string_view* lines) {
+  if (n == 0) return true;
+  if (n > kMostBufferedLines) return false;
+  if (pos_ == end_ && !Fill()) return false;
+  const char* start = buffer_.get() + pos_;
+  std::uint32_t ends[kMostBufferedLines];
+  if (FirstLineEnds(start, ClearEnd() - pos_, n, ends) < n) return false;
+  size_t from = 0;
+  for (size_t k = 0; k < n; ++k) {
+    size_t length = ends[k] - from;
+    if (length > 0 && start[ends[k] - 1] == '\r') --length;
+    lines[k] = std::string_view(start + from, length);
+    from = size_t(ends[k]) + 1;
+  }
+  pos_ += from;
+  return true;
 }
 
 bool TextReader::AtEnd() {

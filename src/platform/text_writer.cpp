@@ -125,8 +125,11 @@ void TextWriter::Install() {
 }
 
 void TextWriter::Commit() {
-  FinishFile();
+  // The new text is on its way to the disk while the history's record of what it replaces
+  // is flushed; both are on disk before the renames.
+  if (flush_) StartFlush();
   FlushChangeRecord();
+  FinishFile();
   Install();
   SyncFolderOf(targetPath_, name_);
 }

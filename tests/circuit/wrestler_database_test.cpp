@@ -130,6 +130,45 @@ TEST_F(WriteWrestlerDatabaseTest, RecordsBeyondTheTablesAreCopiedUnchanged) {
   EXPECT_EQ(ReadFile("circdb.dat"), CrLf(lines));
 }
 
+// A database many reads long: records that lie whole in a read and records that run across
+// its end, lines that end in CR LF and lines that end in a line feed alone, in whole records
+// and in part of one. Every record is read into the tables, and written back with CR LF and
+// every line as it was but the numbers.
+TEST_F(WriteWrestlerDatabaseTest, ADatabaseOfManyReadsIsReadAndWrittenWhole) {
+  const int count = 3000;
+  std::string bytes = std::to_string(count) + "\r\n";
+  std::vector<std::string> expected = {" " + std::to_string(count)};
+  for (int r = 1; r <= count; ++r) {
+    auto record = WrestlerRecordLines("W" + std::to_string(r * 7919 % count), " " + std::to_string(r % 90), std::to_string(-r));
+    record[6] = std::string(size_t(r % 61), 'x');
+    for (size_t k = 0; k < record.size(); ++k)
+      bytes += record[k] + (r % 7 == 0 || (r % 5 == 0 && k == 9) ? "\n" : "\r\n");
+    record[1] = std::to_string(r % 90 + 1);
+    record[2] = std::to_string(-r);
+    expected.insert(expected.end(), record.begin(), record.end());
+  }
+  WriteFile("circdb.dat", bytes);
+  WriteFile("card.wht", HeatFile(std::vector<int>(count, 5)));
+  LoadWrestlerData();
+
+  CircuitTables& tables = Circuit();
+  ASSERT_EQ(tables.WrestlerCount, count);
+  for (int i = 1; i <= count; ++i) {
+    const int r = tables.WrestlerRecord[size_t(i)];
+    EXPECT_EQ(tables.WrestlerNames[size_t(i)], "W" + std::to_string(r * 7919 % count)) << "position " << i;
+    if (i > 1) {
+      EXPECT_LT(tables.WrestlerNames[size_t(i) - 1], tables.WrestlerNames[size_t(i)]);
+    }
+  }
+  for (int r = 1; r <= count; ++r) {
+    EXPECT_EQ(tables.WrestlerPush[size_t(r)], r % 90) << "record " << r;
+    EXPECT_EQ(tables.WrestlerContract[size_t(r)], -r) << "record " << r;
+    tables.WrestlerPush[size_t(r)] = r % 90 + 1;
+  }
+  WriteWrestlerDatabase();
+  EXPECT_EQ(ReadFile("circdb.dat"), CrLf(expected));
+}
+
 TEST_F(WriteWrestlerDatabaseTest, AMissingDatabaseIsError53) {
   std::filesystem::remove("circdb.dat");
   try {

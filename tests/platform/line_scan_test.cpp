@@ -93,5 +93,35 @@ TEST(LineScanTest, AfterLineEndsAgreesWithALookAtEveryByte) {
   }
 }
 
+TEST(LineScanTest, FirstLineEndsAgreesWithALookAtEveryByte) {
+  // Line ends at the edges of the 64-byte blocks, runs of them, long and short lines.
+  std::vector<std::string> texts = {"", "\n", "abc", std::string(200, '\n'), std::string(63, 'x') + "\n",
+                                    std::string(64, 'x') + "\nz\n", std::string(127, 'x') + "\n\n"};
+  unsigned state = 5;
+  for (int t = 0; t < 20; ++t) {
+    std::string text;
+    while (text.size() < 500) {
+      state = state * 1103515245u + 12345u;
+      text.append((state >> 16) % (t % 2 == 0 ? 100 : 5), 'y');
+      text += (state >> 12) % 5 == 0 ? "\n" : "\r\n";
+    }
+    texts.push_back(text);
+  }
+  std::vector<ScanWidth> widths{ScanWidth::kNarrow};
+  if (WideScanAvailable()) widths.push_back(ScanWidth::kWide);
+  for (const std::string& text : texts) {
+    for (size_t n : {size_t(1), size_t(3), size_t(18), size_t(32)}) {
+      std::vector<std::uint32_t> expected;
+      for (size_t i = 0; i < text.size() && expected.size() < n; ++i)
+        if (text[i] == '\n') expected.push_back(std::uint32_t(i));
+      for (ScanWidth width : widths) {
+        std::vector<std::uint32_t> out(n, 99999);
+        out.resize(FirstLineEnds(text.data(), text.size(), n, out.data(), width));
+        EXPECT_EQ(out, expected) << "n " << n << " in " << testing::PrintToString(text);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace booktune::platform

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -36,8 +37,8 @@ struct LineCase {
   Lines lines;
 };
 
-TEST_F(TextFileTest, ReaderSplitsLinesTheDosWay) {
-  const std::vector<LineCase> cases = {
+const std::vector<LineCase>& DosLineCases() {
+  static const std::vector<LineCase> cases = {
       {"", {}},
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb\n", {"a", "b"}},
@@ -53,7 +54,11 @@ TEST_F(TextFileTest, ReaderSplitsLinesTheDosWay) {
       {"ab\x1a" "cd\r\nef", {"ab"}},
       {std::string("n\0l\r\n\xb3\xc4\xff", 8), {std::string("n\0l", 3), "\xb3\xc4\xff"}},
   };
-  for (const LineCase& c : cases) {
+  return cases;
+}
+
+TEST_F(TextFileTest, ReaderSplitsLinesTheDosWay) {
+  for (const LineCase& c : DosLineCases()) {
     WriteFile("lines.txt", c.bytes);
     EXPECT_EQ(ReadTextLines("lines.txt"), c.lines) << "bytes: " << ::testing::PrintToString(c.bytes);
     // Skipping passes over exactly the lines that reading returns.
@@ -62,6 +67,62 @@ TEST_F(TextFileTest, ReaderSplitsLinesTheDosWay) {
     while (reader.SkipLine()) ++skipped;
     EXPECT_EQ(skipped, c.lines.size()) << "bytes: " << ::testing::PrintToString(c.bytes);
   }
+}
+
+// Lines taken n at a time by ReadBufferedLines where they lie in the buffer, one by one
+// where they do not; `ends` gets the byte after each line taken n at a time.
+Lines ReadInGroups(const std::string& name, size_t n, std::string& ends) {
+  TextReader reader(name);
+  Lines lines;
+  std::string_view group[TextReader::kMostBufferedLines];
+  std::string line;
+  for (;;) {
+    if (reader.ReadBufferedLines(n, group)) {
+      for (size_t k = 0; k < n; ++k) {
+        lines.emplace_back(group[k]);
+        ends += group[k].data()[group[k].size()];
+      }
+    } else if (reader.ReadLine(line)) {
+      lines.push_back(line);
+    } else {
+      return lines;
+    }
+  }
+}
+
+TEST_F(TextFileTest, BufferedLinesReadAsTheLineByLineCalls) {
+  std::vector<LineCase> cases = DosLineCases();
+  // Lines of every length across the edges of the read buffer, CR LF and LF alone, and a
+  // CR as the last byte of a read.
+  std::string bytes;
+  Lines lines;
+  unsigned state = 7;
+  while (bytes.size() < 200000) {
+    state = state * 1103515245u + 12345u;
+    lines.push_back(std::string((state >> 16) % 300, char('a' + lines.size() % 26)));
+    bytes += lines.back() + ((state >> 10) % 4 == 0 ? "\n" : "\r\n");
+  }
+  cases.push_back({bytes, lines});
+  for (const LineCase& c : cases) {
+    WriteFile("lines.txt", c.bytes);
+    for (size_t n : {size_t(1), size_t(2), size_t(3), size_t(18), TextReader::kMostBufferedLines}) {
+      std::string ends;
+      EXPECT_EQ(ReadInGroups("lines.txt", n, ends), c.lines)
+          << n << " at a time, bytes: " << ::testing::PrintToString(c.bytes.substr(0, 40));
+      EXPECT_EQ(ends.find_first_not_of("\r\n"), std::string::npos);
+    }
+  }
+
+  // The byte after a line is its line end as it stands; more lines than a call takes read
+  // nothing.
+  WriteFile("ends.txt", "a\r\nb\nc\r\r\nd");
+  std::string ends;
+  EXPECT_EQ(ReadInGroups("ends.txt", 3, ends), (Lines{"a", "b", "c\r", "d"}));
+  EXPECT_EQ(ends, "\r\n\r");
+  TextReader reader("ends.txt");
+  std::string_view group[TextReader::kMostBufferedLines + 1];
+  EXPECT_FALSE(reader.ReadBufferedLines(TextReader::kMostBufferedLines + 1, group));
+  EXPECT_EQ(reader.ReadRequiredLine(), "a");
 }
 
 TEST_F(TextFileTest, ReaderHandlesLinesLongerThanItsBuffer) {

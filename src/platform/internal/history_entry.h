@@ -6,9 +6,11 @@
 #error "platform/internal/history_entry.h is internal to the platform library"
 #endif
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -92,7 +94,12 @@ struct OpenChange {
   std::unordered_map<std::string, std::string> movedTo;
   // Rename targets noted as made without a look, until their rename is done.
   std::unordered_set<std::string> assumedFree;
+  // The oldest entries that this change's own pushes past the bound, removed on a helper
+  // thread while the change goes on; the change waits for it before it ends.
+  std::thread dropping;
+  std::exception_ptr droppingError;
   OpenChange();
+  ~OpenChange();
   OpenChange(const OpenChange&) = delete;
   OpenChange& operator=(const OpenChange&) = delete;
 };

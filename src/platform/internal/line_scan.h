@@ -38,4 +38,10 @@ enum class LineEndKind { kAny, kCrLf };
 size_t AfterLineEnds(const char* bytes, size_t length, size_t n, size_t& found,
                      LineEndKind kind = LineEndKind::kAny, ScanWidth width = ScanWidth::kBest);
 
+// The first `n` line ends of bytes[0, length), which must hold no Ctrl+Z: the position of
+// each "\n" is written to out, in order. Returns how many, fewer than `n` when the bytes hold
+// fewer. For readers that take a record of a few lines at once.
+size_t FirstLineEnds(const char* bytes, size_t length, size_t n, std::uint32_t* out,
+                     ScanWidth width = ScanWidth::kBest);
+
 }  // namespace booktune::platform
