@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "lists/line_index.h"
@@ -10,6 +11,7 @@
 #include "terminal/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/scratch_file.h"
+#include "platform/folder_listing.h"
 #include "platform/folder_names.h"
 #include "terminal/keys.h"
 #include "platform/text_file.h"
@@ -145,64 +147,69 @@ char DriveOfEntry(std::string_view entry) {
   return letter >= kFirstDrive && letter <= kLastDrive && platform::DriveExists(letter) == 1 ? letter : '\0';
 }
 
-// The folder search's names with the drive entries among them, in the search's own order.
-void AddDriveEntries(std::vector<std::string>& names) {
-  for (char letter = kFirstDrive; letter <= kLastDrive; ++letter) {
-    if (platform::DriveExists(letter) != 1) continue;
-    std::string entry = DriveEntry(letter);
-    auto at = std::lower_bound(names.begin(), names.end(), entry,
-                               [](const std::string& a, const std::string& b) { return platform::LessCaseBlind(a, b); });
-    names.insert(at, std::move(entry));
+// One list as its two files are to hold it: the entries as lines, and each line's
+// starting offset.
+class EntryLines {
+ public:
+  // Room for this many entries of this many bytes in all, without a line end.
+  EntryLines(size_t entries, size_t bytes) : lines_(bytes + 2 * entries, '\0') {
+    offsets_.reserve(std::min<size_t>(entries, kMaxEntries));
   }
-}
+  void Add(std::string_view entry) {
+    const size_t end = used_ + entry.size() + 2;
+    if (end > lines_.size()) lines_.resize(2 * end);
+    offsets_.push_back(std::uint32_t(used_));
+    std::memcpy(lines_.data() + used_, entry.data(), entry.size());
+    lines_[end - 2] = '\r';
+    lines_[end - 1] = '\n';
+    used_ = end;
+  }
+  int Count() const { return int(offsets_.size()); }
+  bool Full() const { return Count() >= kMaxEntries; }
+  // Both files are written whole, one piece each.
+  int Write(std::string_view dataFile, std::string_view indexFile) const {
+    platform::ScratchWriter data(dataFile);
+    platform::ScratchWriter index(indexFile);
+    std::string spare;
+    data.Write(std::string_view(lines_).substr(0, used_));
+    index.Write(LineIndexRecords(offsets_.data(), offsets_.size(), spare));
+    data.Close();
+    index.Close();
+    return Count();
+  }
 
-// The names a list shows, of one kind, from the names the folder search gave.
-std::vector<std::string> ShownEntries(std::vector<std::string> names, EntryKind kind,
-                                      bool inProgramFolder) {
-  std::vector<std::string> shown;
+ private:
+  std::string lines_;
+  size_t used_ = 0;
+  std::vector<std::uint32_t> offsets_;
+};
+
+// The entries a list shows, of one kind, from the names the folder search gave: the files
+// as they come, or ".." and then the folders with the drive entries among them; at most
+// kMaxEntries.
+EntryLines ShownEntries(const platform::ListedFolder& found, EntryKind kind, bool inProgramFolder) {
+  const std::vector<platform::ListedFolder::Name>& names =
+      kind == EntryKind::kFiles ? found.files : found.folders;
+  EntryLines shown(names.size() + 1, found.bytes.size() + 2);
+  std::vector<std::string> drives;
   if (kind == EntryKind::kDirectories) {
-    shown.push_back("..");
-    AddDriveEntries(names);
+    shown.Add("..");
+    for (char letter = kFirstDrive; letter <= kLastDrive; ++letter)
+      if (platform::DriveExists(letter) == 1) drives.push_back(DriveEntry(letter));
   }
-  for (std::string& name : names) {
-    if (int(shown.size()) >= kMaxEntries) break;
+  // The drive entries, in order, each before the first name that does not sort before it.
+  auto drive = drives.begin();
+  for (const platform::ListedFolder::Name& listed : names) {
+    const std::string_view name = found[listed];
+    for (; drive != drives.end() && !shown.Full() && !platform::LessCaseBlind(name, *drive); ++drive)
+      shown.Add(*drive);
+    if (shown.Full()) break;
     if (!Listable(name)) continue;
     if (kind == EntryKind::kFiles && inProgramFolder && IsScratchName(name)) continue;
-    shown.push_back(std::move(name));
+    shown.Add(name);
   }
+  for (; drive != drives.end() && !shown.Full(); ++drive) shown.Add(*drive);
   return shown;
-}
-
-// The entries as lines of the data file, each line's starting offset as a record of the
-// index file.
-int WriteEntryList(const std::vector<std::string>& entries, std::string_view dataFile,
-                   std::string_view indexFile) {
-  platform::ScratchWriter data(dataFile);
-  platform::ScratchWriter index(indexFile);
-  // Both files' bytes are gathered and handed over in large pieces: a folder's list is
-  // a thousand short lines.
-  constexpr size_t kPiece = 32 * 1024;
-  long long offset = 0;
-  std::string lines, records;
-  for (const std::string& entry : entries) {
-    AppendLineIndexRecord(records, offset);
-    lines += entry;
-    lines += "\r\n";
-    offset += static_cast<long long>(entry.size() + 2);
-    if (lines.size() >= kPiece) {
-      data.Write(lines);
-      lines.clear();
-    }
-    if (records.size() >= kPiece) {
-      index.Write(records);
-      records.clear();
-    }
-  }
-  data.Write(lines);
-  index.Write(records);
-  data.Close();
-  index.Close();
-  return int(entries.size());
 }
 
 // A name as the dialog shows it, in code page 437.
@@ -278,13 +285,11 @@ void BuildLists(FileDialogState& dialog) {
   Pane& files = dialog.panes[1];
   Pane& dirs = dialog.panes[2];
   // One reading of the folder serves both lists.
-  platform::FolderSearch found = platform::FindFilesAndFolders(
+  const platform::ListedFolder found = platform::ListFolderSorted(
       dialog.directory, dialog.name.empty() ? dialog.mask : dialog.name, "*.*");
-  bool inProgramFolder = InProgramFolder(dialog.directory);
-  files.n = WriteEntryList(ShownEntries(std::move(found.files), EntryKind::kFiles, inProgramFolder),
-                           files.dataFile, files.indexFile);
-  dirs.n = WriteEntryList(ShownEntries(std::move(found.folders), EntryKind::kDirectories, inProgramFolder),
-                          dirs.dataFile, dirs.indexFile);
+  const bool inProgramFolder = InProgramFolder(dialog.directory);
+  files.n = ShownEntries(found, EntryKind::kFiles, inProgramFolder).Write(files.dataFile, files.indexFile);
+  dirs.n = ShownEntries(found, EntryKind::kDirectories, inProgramFolder).Write(dirs.dataFile, dirs.indexFile);
   DrawDirectoryLine(dialog);
 }
 
@@ -483,9 +488,9 @@ Command WaitForCommand(FileDialogState& dialog) {
 // A name typed or chosen: a file ends the dialog, a folder or a mask changes the lists.
 bool AnyFileMatches(std::string_view name) {
   const std::string directory = FolderPart(name);
-  return !ShownEntries(platform::FindEntries(directory, platform::SplitPath(name).name, false),
-                       EntryKind::kFiles, InProgramFolder(directory))
-              .empty();
+  const platform::ListedFolder found =
+      platform::ListFolderSorted(directory, platform::SplitPath(name).name, std::nullopt);
+  return ShownEntries(found, EntryKind::kFiles, InProgramFolder(directory)).Count() > 0;
 }
 
 // A name on a drive that is not there (on a file system without drive letters, any drive).
@@ -664,10 +669,10 @@ std::string FileDialog(std::string_view mask, std::string_view start) {
 
 int BuildEntryList(std::string_view directory, std::string_view pattern, EntryKind kind,
                    std::string_view dataFile, std::string_view indexFile) {
-  std::vector<std::string> names =
-      platform::FindEntries(directory, pattern, kind == EntryKind::kDirectories);
-  return WriteEntryList(ShownEntries(std::move(names), kind, InProgramFolder(directory)),
-                        dataFile, indexFile);
+  const platform::ListedFolder found = kind == EntryKind::kFiles
+                                           ? platform::ListFolderSorted(directory, pattern, std::nullopt)
+                                           : platform::ListFolderSorted(directory, std::nullopt, pattern);
+  return ShownEntries(found, kind, InProgramFolder(directory)).Write(dataFile, indexFile);
 }
 
 std::string ReadListEntry(std::string_view dataFile, std::string_view indexFile, int k) {
