@@ -44,7 +44,7 @@ void Perform(const SwapPlan& plan, const std::vector<Action>& actions, int cutAf
   int operations = 0;
   for (const Action& action : actions) {
     if (action.kind == Action::Kind::kFlush) {
-      platform::FlushFolderOf(kSwapMarkerBackups);
+      platform::FlushFolder(".");
       continue;
     }
     if (cutAfter >= 0 && operations == cutAfter) throw SwapCut{};
@@ -338,7 +338,7 @@ void BeginSwap(const SwapPlan& plan, std::vector<std::string>* unflushed) {
 void AbandonSwap() {
   platform::DeleteFileIfExists(kSwapPlanPrepared);
   platform::DeleteFileIfExists(kSwapMarkerBuilding);
-  platform::FlushFolderOf(kSwapMarkerBuilding);
+  platform::FlushFolder(".");
 }
 
 void PrepareSwap(const SwapPlan& plan, std::vector<std::string>& unflushed) {

@@ -402,4 +402,6 @@ void FlushFolderOf(std::string_view dosName) {
   SyncFolderOf(ResolvedPath(dosName), std::string(dosName));
 }
 
+void FlushFolder(std::string_view dosFolder) { SyncFolder(ResolvedPath(dosFolder), std::string(dosFolder)); }
+
 }  // namespace booktune::platform

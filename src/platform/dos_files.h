@@ -97,6 +97,9 @@ void RefuseReadOnly(std::string_view dosNameOrPattern);
 // Flushes the folder that holds the file `dosName` names (it need not exist), so that
 // renames and deletions made in it last through a crash.
 void FlushFolderOf(std::string_view dosName);
+// Flushes the folder itself ("." is the current one): no name in it is looked up, which in
+// a folder of thousands of files costs a search of them all when the name is missing.
+void FlushFolder(std::string_view dosFolder);
 
 // Removes the temporaries that runs which have ended left in a folder (".", ".."): a run
 // killed while it wrote a new version leaves its hidden temporary behind. A folder is
