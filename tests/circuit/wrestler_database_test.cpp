@@ -133,7 +133,7 @@ TEST_F(WriteWrestlerDatabaseTest, RecordsBeyondTheTablesAreCopiedUnchanged) {
 // A database many reads long: records that lie whole in a read and records that run across
 // its end, lines that end in CR LF and lines that end in a line feed alone, in whole records
 // and in part of one. Every record is read into the tables, and written back with CR LF and
-// every line as it was but the numbers.
+// every line as it was but the numbers; card.wht of as many lines is read whole too.
 TEST_F(WriteWrestlerDatabaseTest, ADatabaseOfManyReadsIsReadAndWrittenWhole) {
   const int count = 3000;
   std::string bytes = std::to_string(count) + "\r\n";
@@ -148,7 +148,9 @@ TEST_F(WriteWrestlerDatabaseTest, ADatabaseOfManyReadsIsReadAndWrittenWhole) {
     expected.insert(expected.end(), record.begin(), record.end());
   }
   WriteFile("circdb.dat", bytes);
-  WriteFile("card.wht", HeatFile(std::vector<int>(count, 5)));
+  std::vector<int> heat;
+  for (int r = 1; r <= count; ++r) heat.push_back(r % 10 + 1);
+  WriteFile("card.wht", HeatFile(heat));
   LoadWrestlerData();
 
   CircuitTables& tables = Circuit();
@@ -163,6 +165,7 @@ TEST_F(WriteWrestlerDatabaseTest, ADatabaseOfManyReadsIsReadAndWrittenWhole) {
   for (int r = 1; r <= count; ++r) {
     EXPECT_EQ(tables.WrestlerPush[size_t(r)], r % 90) << "record " << r;
     EXPECT_EQ(tables.WrestlerContract[size_t(r)], -r) << "record " << r;
+    EXPECT_EQ(tables.WrestlerHeat[size_t(r)], r % 10 + 1) << "record " << r;
     tables.WrestlerPush[size_t(r)] = r % 90 + 1;
   }
   WriteWrestlerDatabase();
