@@ -80,7 +80,9 @@ class Gatherer final : public FolderReader {
   Gatherer(const std::string& folder, std::optional<std::string_view> filePattern,
            std::optional<std::string_view> folderPattern)
       : folder_(folder), filePattern_(filePattern), folderPattern_(folderPattern) {
+    // Enough for a few hundred names without growing.
     bytes_.reserve(4096);
+    files_.reserve(256);
   }
 
   void Take(std::string_view name, bool directory, bool regular) override {

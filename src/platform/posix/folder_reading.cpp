@@ -39,7 +39,7 @@ void Take(int folder, const char* name, unsigned char type, FolderReader& reader
 
 bool ReadFolder(const std::string& path, FolderReader& reader) {
 #ifdef __linux__
-  const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   // As large as the library's own: a folder of a thousand short names comes in one call.
   constexpr size_t kBufferSize = 32 * 1024;
