@@ -179,6 +179,7 @@ class TextWriter {
   int fd_ = -1;  // the temporary, until FinishFile()
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
+  size_t unstarted_ = 0;  // bytes handed to the system since their writing out was last started
   bool committed_ = false;
 };
 

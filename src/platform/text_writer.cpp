@@ -17,6 +17,7 @@ namespace booktune::platform {
 namespace {
 
 constexpr size_t kWriteBuffer = 64 * 1024;
+constexpr size_t kWritebackStep = 256 * 1024;
 
 }  // namespace
 
@@ -92,6 +93,13 @@ void TextWriter::Drain() {
 
 void TextWriter::WriteOut(const char* bytes, size_t count) {
   WriteAll(fd_, std::string_view(bytes, count), name_);
+  // A long file that Commit() flushes goes to the disk while the rest of it is written, so
+  // that the flush waits only for its last part.
+  unstarted_ += count;
+  if (flush_ && unstarted_ >= kWritebackStep) {
+    StartWriteback(fd_);
+    unstarted_ = 0;
+  }
 }
 
 void TextWriter::Complete() {
