@@ -10,7 +10,7 @@
 
 #include "platform/change_record.h"
 #include "platform/file_error.h"
-#include "platform/history.h"
+#include "platform/folder_listing.h"
 #include "platform/internal/dos_names.h"
 #include "platform/internal/file_io.h"
 #include "platform/internal/file_open.h"
@@ -286,72 +286,26 @@ FileAttributes FileAttributeProbe(std::string_view dosName) {
 
 namespace {
 
-// The history folder of the circuit (history.h) is the program's own: a listing of the
-// circuit folder never shows it.
-bool IsHistoryFolder(const std::string& folder, const FolderEntry& entry) {
-  if (!entry.directory || !EqualsCaseBlind(entry.name, kHistoryFolder)) return false;
-  return IdentityAt(folder, true) == IdentityAt(".", true);
-}
-
-// The order of LessCaseBlind. What is sorted is a small key per name: the first eight
-// bytes of its lowered form as a number that orders as they do (a shorter name padded
-// with zero bytes) and the name's place, so that most comparisons are of two numbers
-// (a large folder's sort compared many long common beginnings letter by letter) and no
-// name is moved until the end.
-void SortCaseBlind(std::vector<std::string>& names) {
-  struct Key {
-    std::uint64_t prefix;
-    size_t place;
-  };
-  std::vector<Key> keys(names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    std::uint64_t prefix = 0;
-    for (size_t k = 0; k < 8; ++k)
-      prefix = prefix << 8 | (k < name.size() ? static_cast<unsigned char>(AsciiLower(name[k])) : 0u);
-    keys[i] = {prefix, i};
-  }
-  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return LessCaseBlind(names[a.place], names[b.place]);
-  });
-  std::vector<std::string> sorted;
-  sorted.reserve(names.size());
-  for (const Key& key : keys) sorted.push_back(std::move(names[key.place]));
-  names = std::move(sorted);
-}
-
-// One reading of the folder for the kinds asked for (a null pattern leaves its kind out).
-FolderSearch SearchFolder(std::string_view directory, const std::string_view* filePattern,
-                          const std::string_view* folderPattern) {
-  std::string folder = directory.empty() ? "." : ResolvedPath(directory);
-  std::vector<FolderEntry> entries;
-  FolderSearch found;
-  if (!ListFolder(folder, entries)) return found;
-  for (FolderEntry& entry : entries) {
-    if (IsHistoryFolder(folder, entry)) continue;
-    if (entry.regular && filePattern != nullptr && BrowseMatch(*filePattern, entry.name))
-      found.files.push_back(std::move(entry.name));
-    else if (entry.directory && folderPattern != nullptr && BrowseMatch(*folderPattern, entry.name))
-      found.folders.push_back(std::move(entry.name));
-  }
-  SortCaseBlind(found.files);
-  SortCaseBlind(found.folders);
-  return found;
+std::vector<std::string> Spelled(const ListedFolder& listed, const std::vector<ListedFolder::Name>& names) {
+  std::vector<std::string> spelled;
+  spelled.reserve(names.size());
+  for (ListedFolder::Name name : names) spelled.emplace_back(listed[name]);
+  return spelled;
 }
 
 }  // namespace
 
 std::vector<std::string> FindEntries(std::string_view directory, std::string_view pattern,
                                      bool directories) {
-  FolderSearch found = directories ? SearchFolder(directory, nullptr, &pattern)
-                                   : SearchFolder(directory, &pattern, nullptr);
-  return directories ? std::move(found.folders) : std::move(found.files);
+  const ListedFolder listed = directories ? ListFolderSorted(directory, std::nullopt, pattern)
+                                          : ListFolderSorted(directory, pattern, std::nullopt);
+  return Spelled(listed, directories ? listed.folders : listed.files);
 }
 
 FolderSearch FindFilesAndFolders(std::string_view directory, std::string_view filePattern,
                                  std::string_view folderPattern) {
-  return SearchFolder(directory, &filePattern, &folderPattern);
+  const ListedFolder listed = ListFolderSorted(directory, filePattern, folderPattern);
+  return {Spelled(listed, listed.files), Spelled(listed, listed.folders)};
 }
 
 bool FolderCanBeListed(std::string_view dosName) {

@@ -1,7 +1,7 @@
-// One reading of a folder for the file dialog's lists. A folder of a thousand files is
-// listed at every opening of the dialog, so the names stay in one block of bytes, each
-// name's sort key is made once, and only those keys are sorted; the result is name for
-// name what FindFilesAndFolders (dos_files.h) gives.
+// One reading of a folder for the file dialog's lists and the folder search of dos_files.h
+// (FindEntries, FindFilesAndFolders). A folder of a thousand files is listed at every
+// opening of the dialog, so the names stay in one block of bytes, each name's sort key is
+// made once, and only those keys are sorted.
 #pragma once
 
 #include <cstdint>

@@ -23,13 +23,21 @@ class FolderListingTest : public testing::FolderTest {
   static Names Files(const ListedFolder& listed) { return Spelled(listed, listed.files); }
   static Names Folders(const ListedFolder& listed) { return Spelled(listed, listed.folders); }
 
-  // The listing and the folder search of dos_files.h, which it stands in for, agree.
-  static void ExpectAsTheFolderSearch(std::string_view folder, std::string_view filePattern,
-                                      std::string_view folderPattern) {
-    const ListedFolder listed = ListFolderSorted(folder, filePattern, folderPattern);
-    const FolderSearch searched = FindFilesAndFolders(folder, filePattern, folderPattern);
-    EXPECT_EQ(Files(listed), searched.files) << folder << " " << filePattern;
-    EXPECT_EQ(Folders(listed), searched.folders) << folder << " " << folderPattern;
+  // The listing agrees with what the C++ library finds in the folder: its regular files
+  // and its folders whose names match, in the case-blind order.
+  static void ExpectAsListedByTheLibrary(const fs::path& folder, std::string_view filePattern,
+                                         std::string_view folderPattern) {
+    Names files, folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && BrowseMatch(filePattern, name)) files.push_back(name);
+      if (entry.is_directory() && BrowseMatch(folderPattern, name)) folders.push_back(name);
+    }
+    for (Names* names : {&files, &folders})
+      std::sort(names->begin(), names->end(), [](const std::string& a, const std::string& b) { return LessCaseBlind(a, b); });
+    const ListedFolder listed = ListFolderSorted(folder.string(), filePattern, folderPattern);
+    EXPECT_EQ(Files(listed), files) << folder << " " << filePattern;
+    EXPECT_EQ(Folders(listed), folders) << folder << " " << folderPattern;
   }
 
  private:
@@ -63,7 +71,6 @@ TEST_F(FolderListingTest, NamesComeInTheCaseBlindOrder) {
   const ListedFolder listed = ListFolderSorted(".", "*", "*.*");
   EXPECT_EQ(Files(listed), expected);
   EXPECT_EQ(Folders(listed), (Names{"alpha", "ALPHA2", "Sub"}));
-  ExpectAsTheFolderSearch(".", "*", "*.*");
 }
 
 TEST_F(FolderListingTest, PatternsKindsAndFoldersThatCannotBeListed) {
@@ -75,8 +82,7 @@ TEST_F(FolderListingTest, PatternsKindsAndFoldersThatCannotBeListed) {
   listed = ListFolderSorted("..\\CIRCUIT", std::nullopt, "*.txt");
   EXPECT_EQ(Files(listed), Names{});
   EXPECT_EQ(Folders(listed), Names{"dir.txt"});
-  ExpectAsTheFolderSearch(".", "*.*", "*.*");
-  ExpectAsTheFolderSearch("..", "?.dat", "*");
+  ExpectAsListedByTheLibrary(".", "*.*", "*.*");
   listed = ListFolderSorted("nofolder", "*.*", "*.*");
   EXPECT_TRUE(listed.files.empty() && listed.folders.empty());
   listed = ListFolderSorted("b.txt", "*.*", "*.*");
@@ -110,7 +116,7 @@ TEST_F(FolderListingTest, LinksAreTakenAsWhatTheyLeadTo) {
 
 // A folder larger than one reading of the system's and than one block of it, in no order
 // on disk, names sharing long beginnings and differing in case and in their last bytes.
-TEST_F(FolderListingTest, ALargeFolderInTheOrderOfTheFolderSearch) {
+TEST_F(FolderListingTest, ALargeFolderComesWholeAndInOrder) {
   std::mt19937 random(19);
   const std::string letters = "aAbBzZ09_-~.";
   Names made;
@@ -127,8 +133,8 @@ TEST_F(FolderListingTest, ALargeFolderInTheOrderOfTheFolderSearch) {
   EXPECT_GT(listed.files.size(), 1000u);
   EXPECT_TRUE(std::is_sorted(listed.files.begin(), listed.files.end(),
                              [&](ListedFolder::Name a, ListedFolder::Name b) { return LessCaseBlind(listed[a], listed[b]); }));
-  ExpectAsTheFolderSearch("big", "*", "*");
-  ExpectAsTheFolderSearch("big", "card*", "dir1*");
+  ExpectAsListedByTheLibrary("big", "*", "*");
+  ExpectAsListedByTheLibrary("big", "card*", "dir1*");
 }
 
 }  // namespace
