@@ -23,6 +23,14 @@ thread_local HoldState t_hold;
 // ignored, is delivered to it when the mask is put back.
 void EndIfASignalCame() {
   sigset_t taken = t_hold.held;
+  // Mostly none came: one look at what is pending instead of one at each signal's action.
+  sigset_t pending;
+  if (sigpending(&pending) == 0) {
+    bool came = false;
+    for (int signal = 1; signal < NSIG && !came; ++signal)
+      came = sigismember(&taken, signal) == 1 && sigismember(&pending, signal) == 1;
+    if (!came) return;
+  }
   for (int signal = 1; signal < NSIG; ++signal) {
     if (sigismember(&taken, signal) != 1) continue;
     struct sigaction action {};
