@@ -1,5 +1,6 @@
 // The wrestler tables: input = circdb.dat, card.wht and card.inj, split at NUL (a part the
-// input does not reach is a missing file).
+// input does not reach is a missing file). A database that loads is rewritten, and loads
+// again into the same tables.
 #include <cstdint>
 #include <vector>
 
@@ -35,5 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     seen[size_t(record)] = true;
     if (i > 1) FUZZ_CHECK(tables.WrestlerNames[i - 1] <= tables.WrestlerNames[i]);
   }
+
+  const circuit::CircuitTables before = tables;
+  try {
+    circuit::WriteWrestlerDatabase();
+    circuit::LoadWrestlerData();
+  } catch (const platform::FileError&) {
+    FUZZ_CHECK(false);  // the database just loaded, rewritten, reads again
+  }
+  const circuit::CircuitTables& after = circuit::Circuit();
+  FUZZ_CHECK(after.WrestlerCount == before.WrestlerCount);
+  FUZZ_CHECK(after.WrestlerNames == before.WrestlerNames);
+  FUZZ_CHECK(after.WrestlerRecord == before.WrestlerRecord);
+  FUZZ_CHECK(after.WrestlerPush == before.WrestlerPush);
+  FUZZ_CHECK(after.WrestlerContract == before.WrestlerContract);
+  FUZZ_CHECK(after.WrestlerHeat == before.WrestlerHeat);
+  FUZZ_CHECK(after.WrestlerInjury == before.WrestlerInjury);
   return 0;
 }
