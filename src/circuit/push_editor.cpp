@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "circuit/circuit_data.h"
 #include "circuit/number_lines.h"
@@ -23,12 +24,10 @@ std::string PushListText(int i) {
   char push[12];
   const size_t digits = size_t(std::to_chars(push, push + sizeof push, tables.WrestlerPush[size_t(record)]).ptr - push);
   const std::string& name = tables.WrestlerNames[size_t(i)];
-  std::string text;
-  text.reserve(std::max<size_t>(digits, 3) + 1 + name.size());
-  if (digits < 3) text.append(3 - digits, ' ');
-  text.append(push, digits);
-  text += ' ';
-  text += name;
+  const size_t width = std::max<size_t>(digits, 3);
+  std::string text(width + 1 + name.size(), ' ');
+  std::memcpy(text.data() + (width - digits), push, digits);
+  std::memcpy(text.data() + width + 1, name.data(), name.size());
   return text;
 }
 
