@@ -86,6 +86,11 @@ class Pool {
     return *pool;
   }
 
+  size_t Waiting() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return idle_ > offered_.size() ? idle_ - offered_.size() : 0;
+  }
+
   // A child of fork() has none of the parent's helpers, and one of them may have held the
   // lock at the fork: the child runs every job itself.
   static bool Forked() { return forked_; }
@@ -133,5 +138,7 @@ void RunSideBySide(size_t count, const std::function<void(size_t)>& job, size_t 
   pool.Withdraw(task);
   if (task.error) std::rethrow_exception(task.error);
 }
+
+size_t WaitingHelpers() { return Pool::Forked() ? 0 : Pool::Instance().Waiting(); }
 
 }  // namespace booktune::platform

@@ -14,4 +14,8 @@ namespace booktune::platform {
 // the calling thread's handlers and holds see every one.
 void RunSideBySide(size_t count, const std::function<void(size_t)>& job, size_t threads = 8);
 
+// How many helper threads wait for work now: jobs that cost less than a thread's start are
+// worth spreading over these only.
+size_t WaitingHelpers();
+
 }  // namespace booktune::platform

@@ -1,15 +1,23 @@
 #include "shell/card_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "circuit/card_files.h"
 #include "circuit/circuit_data.h"
 #include "platform/dos_files.h"
 #include "platform/file_error.h"
+#include "platform/side_by_side.h"
 #include "platform/text_file.h"
 
 namespace booktune::shell {
+namespace {
+
+constexpr size_t kFilesWorthThreads = 200;
+
+}  // namespace
 
 int CountRecords(std::string_view fileName) {
   // A missing file holds no records (any error while opening counts as missing).
@@ -47,12 +55,20 @@ int CheckCardFiles() {
   // card.inf names more cards than the card files can hold.
   if (tables.CardCountBeyondFiles > cards) reportLine("card.inf", tables.CardCountBeyondFiles, cards);
   if (tables.CardNamesMissing > 0) reportLine("card.ovv", cards - tables.CardNamesMissing, cards);
+  // The files are counted side by side (each read is the system's work), and reported in
+  // their order. Counting one costs about as much as starting a thread: new helpers are
+  // started only for many files, those waiting already (after a deletion) always help.
+  const size_t families = circuit::kCardFamilies.size();
+  std::vector<int> counts(size_t(chunks) * families);
+  const size_t threads = counts.size() >= kFilesWorthThreads ? 8 : platform::WaitingHelpers() + 1;
+  platform::RunSideBySide(counts.size(), [&](size_t i) {
+    counts[i] = CountRecords(circuit::CardFileName(circuit::kCardFamilies[i % families], int(i / families) + 1));
+  }, std::min<size_t>(threads, 8));
   for (int b = 1; b <= chunks; ++b) {
     const int expected = b == chunks ? circuit::LastChunkSize(cards) : circuit::kCardsPerChunk;
-    for (char family : circuit::kCardFamilies) {
-      const std::string name = circuit::CardFileName(family, b);
-      const int count = CountRecords(name);
-      if (count != expected) reportLine(name, count, expected);
+    for (size_t f = 0; f < families; ++f) {
+      const int count = counts[size_t(b - 1) * families + f];
+      if (count != expected) reportLine(circuit::CardFileName(circuit::kCardFamilies[f], b), count, expected);
     }
   }
 
