@@ -455,6 +455,9 @@ std::optional<SwapPlan> ParseSwapMarker(std::string_view text) {
 }
 
 SwapRecovery RecoverInterruptedSwap() {
+  // Every start asks: the markers are looked for first, and only a folder that holds one is
+  // pictured whole (thousands of names at 29,970 cards).
+  if (platform::EntriesMatching("ringswap.?").empty()) return {};
   FolderPicture folder;
   const bool building = folder.Has(kSwapMarkerBuilding);
   const bool backupsGoing = folder.Has(kSwapMarkerBackups);
