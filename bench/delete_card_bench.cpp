@@ -8,7 +8,7 @@
 // which the start-up and renaming benchmarks leave out too.
 //
 // Usage: delete_card_bench BOOKTUNE GENERATOR [rounds] [cards ...]
-// Limit at each size: at most 1.5 times the time of cp -r and sync.
+// Limit at each size: at most the time of cp -r and sync (a ratio of 1.0).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +98,7 @@ bool Measure(const booktune::bench::ProgramBenchArgs& args, int cards, int round
               cards, cardFiles.size(), Median(times.program) * 1e3, Median(times.peer) * 1e3);
   const std::string what = std::to_string(cards) + " cards";
   return booktune::bench::Judge(what.c_str(),
-                                booktune::bench::Grouped(times.program, times.peer, booktune::bench::kGroups), 1.5);
+                                booktune::bench::Grouped(times.program, times.peer, booktune::bench::kGroups), 1.0);
 }
 
 }  // namespace
