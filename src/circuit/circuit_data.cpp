@@ -91,9 +91,12 @@ WrestlerRecords ReadWrestlerRecords(int& count) {
   read.names.reserve(room);
   read.push.reserve(room);
   read.contract.reserve(room);
-  std::string_view lines[kWrestlerRecordLines];
+  // Of each record only its name, push and contract code are looked at.
+  std::string_view lines[3];
+  std::string_view whole;
+  bool crLf = false;
   for (int r = 1; r <= count; ++r) {
-    if (database.ReadBufferedLines(kWrestlerRecordLines, lines)) {
+    if (database.ReadBufferedRecord(kWrestlerRecordLines, 3, lines, whole, crLf)) {
       read.names.emplace_back(lines[0].substr(0, kTextLineKeep));
       read.push.push_back(platform::Val(lines[1].substr(0, kNumberLineKeep)));
       read.contract.push_back(platform::Val(lines[2].substr(0, kNumberLineKeep)));

@@ -41,7 +41,7 @@ void WriteRecordNumbers(const CircuitTables& tables, std::int32_t r, platform::T
   WriteNumbers(tables, r, out);
 }
 
-// A line given by TextReader::ReadBufferedLines, with its line end: as it stands where it
+// A line given by TextReader::ReadBufferedRecord, with its line end: as it stands where it
 // ends in CR LF, else with CR LF put in place of the line feed.
 void WriteLineAsCrLf(std::string_view line, platform::TextWriter& out) {
   if (line.data()[line.size()] == '\r') {
@@ -52,10 +52,49 @@ void WriteLineAsCrLf(std::string_view line, platform::TextWriter& out) {
   out.Write("\r\n");
 }
 
-// A record read whole from the buffer, written as the line-by-line copy writes it: lines
-// 4 to 18 in one piece where every one of them ends in CR LF, as they mostly do.
+// Whether a record read whole from the buffer goes out exactly as it stands: every line
+// ends in CR LF, and lines 2 and 3 already hold what the tables hold (or the tables do not
+// hold the record). `lines` are its first three.
+bool RecordUnchanged(const CircuitTables& tables, std::int32_t r, const std::string_view* lines, bool crLf) {
+  if (!crLf) return false;
+  if (!TablesHold(tables, r)) return true;
+  char digits[12];
+  for (int k : {1, 2}) {
+    const int value = k == 1 ? tables.WrestlerPush[size_t(r)] : tables.WrestlerContract[size_t(r)];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    if (lines[k] != std::string_view(digits, size_t(end - digits))) return false;
+  }
+  return true;
+}
+
+// Records of the read buffer that go out unchanged, gathered into one piece of the buffer
+// that is written when a record that changes, the end of the buffer or the end of the
+// records comes.
+class UnchangedRun {
+ public:
+  explicit UnchangedRun(platform::TextWriter& out) : out_(out) {}
+  // A record's bytes, which follow the run's last record in the buffer when it holds any.
+  void Add(std::string_view record) {
+    if (from_ == nullptr) from_ = record.data();
+    to_ = record.data() + record.size();
+  }
+  void WriteOut() {
+    if (from_ == nullptr) return;
+    out_.Write(std::string_view(from_, size_t(to_ - from_)));
+    from_ = to_ = nullptr;
+  }
+
+ private:
+  platform::TextWriter& out_;
+  const char* from_ = nullptr;
+  const char* to_ = nullptr;
+};
+
+// A record read whole from the buffer (`lines` its first three, `whole` all its bytes),
+// written as the line-by-line copy writes it: lines 4 to 18 in one piece where every line
+// ends in CR LF, as they mostly do.
 void WriteBufferedRecord(const CircuitTables& tables, std::int32_t r, const std::string_view* lines,
-                         platform::TextWriter& out) {
+                         std::string_view whole, bool crLf, platform::TextWriter& out) {
   WriteLineAsCrLf(lines[0], out);
   if (TablesHold(tables, r)) {
     WriteNumbers(tables, r, out);
@@ -63,15 +102,21 @@ void WriteBufferedRecord(const CircuitTables& tables, std::int32_t r, const std:
     WriteLineAsCrLf(lines[1], out);
     WriteLineAsCrLf(lines[2], out);
   }
-  const std::string_view* rest = lines + 3;
-  const std::string_view* last = lines + kWrestlerRecordLines - 1;
-  bool allCrLf = true;
-  for (const std::string_view* line = rest; line <= last; ++line) allCrLf = allCrLf && line->data()[line->size()] == '\r';
-  if (allCrLf) {
-    out.Write(std::string_view(rest->data(), size_t(last->data() + last->size() + 2 - rest->data())));
+  const char* third = lines[2].data() + lines[2].size();  // the line end of line 3
+  const char* restStart = third + (*third == '\r' ? 2 : 1);
+  std::string_view rest(restStart, size_t(whole.data() + whole.size() - restStart));
+  if (crLf) {
+    out.Write(rest);
     return;
   }
-  for (const std::string_view* line = rest; line <= last; ++line) WriteLineAsCrLf(*line, out);
+  while (!rest.empty()) {
+    const size_t newline = rest.find('\n');
+    std::string_view line = rest.substr(0, newline);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out.Write(line);
+    out.Write("\r\n");
+    rest.remove_prefix(newline + 1);
+  }
 }
 
 }  // namespace
@@ -87,18 +132,31 @@ void WriteWrestlerDatabase() {
     fresh.WriteLine(NumberLine(count));
 
     // Every record, with push and contract code from the tables; the other lines are
-    // copied as they stand.
-    std::string_view lines[kWrestlerRecordLines];
+    // copied as they stand. Records that stay as they are (most of them: a change touches a few) go out many at
+    // a time, as the bytes of the read buffer that hold them.
+    std::string_view lines[3];
+    std::string_view whole;
+    bool crLf = false;
+    UnchangedRun unchanged(fresh);
     for (std::int32_t r = 1; r <= count; ++r) {
-      if (database.ReadBufferedLines(kWrestlerRecordLines, lines)) {
-        WriteBufferedRecord(tables, r, lines, fresh);
+      if (!database.BufferedLinesKept()) unchanged.WriteOut();
+      if (database.ReadBufferedRecord(kWrestlerRecordLines, 3, lines, whole, crLf)) {
+        if (RecordUnchanged(tables, r, lines, crLf)) {
+          unchanged.Add(whole);
+          continue;
+        }
+        unchanged.WriteOut();
+        WriteBufferedRecord(tables, r, lines, whole, crLf, fresh);
         continue;
       }
       // A record that runs past the read buffer or meets the end of the text.
+      unchanged.WriteOut();
       database.CopyRequiredLines(fresh, 1);
       WriteRecordNumbers(tables, r, database, fresh);
       database.CopyRequiredLines(fresh, kWrestlerRecordLines - 3);
     }
+
+    unchanged.WriteOut();
 
     // Lines after the last record are not written; what stands after a Ctrl+Z that ends
     // the text is carried along unchanged.

@@ -65,6 +65,17 @@ class TextReader {
   // above read them one by one.
   static constexpr size_t kMostBufferedLines = 32;
   bool ReadBufferedLines(size_t n, std::string_view* lines);
+  // The same for a record of `n` lines of which a reader looks at the first few only: the
+  // first `shown` (at most n) are given in `lines` as ReadBufferedLines gives them, the
+  // rest passed over (their line ends counted many at a time); `whole` becomes all n lines
+  // with their line ends as they stand, and `crLf` whether every one of them ends in CR LF.
+  // False, and nothing read, where ReadBufferedLines would be false.
+  bool ReadBufferedRecord(size_t n, size_t shown, std::string_view* lines, std::string_view& whole, bool& crLf);
+  // Whether the lines ReadBufferedLines (or ReadBufferedRecord) gave so far stay readable
+  // through its next call:
+  // true while the read buffer holds bytes not yet read, so that the buffer is not filled
+  // anew. A copy can then gather the unchanged lines of many calls and write them as one.
+  bool BufferedLinesKept() const { return pos_ < end_; }
   bool AtEnd();
   // Moves to a byte offset (for help entries); lines are read from there on. An offset
   // beyond the end reads as the end of the file; a negative one is FileError 63.

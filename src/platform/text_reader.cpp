@@ -260,6 +260,47 @@ bool TextReader::ReadBufferedLines(size_t n, std::string_view* lines) {
   return true;
 }
 
+bool TextReader::ReadBufferedRecord(size_t n, size_t shown, std::string_view* lines, std::string_view& whole,
+                                    bool& crLf) {
+  if (n > kMostBufferedLines || shown > n) return false;
+  if (n == 0) {
+    whole = std::string_view();
+    crLf = true;
+    return true;
+  }
+  if (pos_ == end_ && !Fill()) return false;
+  const char* start = buffer_.get() + pos_;
+  const size_t clear = ClearEnd() - pos_;
+  std::uint32_t ends[kMostBufferedLines];
+  if (FirstLineEnds(start, clear, shown, ends) < shown) return false;
+  size_t from = 0;
+  bool allCrLf = true;
+  for (size_t k = 0; k < shown; ++k) {
+    size_t length = ends[k] - from;
+    const bool endsInCr = length > 0 && start[ends[k] - 1] == '\r';
+    allCrLf = allCrLf && endsInCr;
+    lines[k] = std::string_view(start + from, endsInCr ? length - 1 : length);
+    from = size_t(ends[k]) + 1;
+  }
+  if (n > shown) {
+    // The lines passed over: counted as CR LF lines first, and once more as lines of
+    // either end where one of them ends in a line feed alone.
+    const size_t rest = n - shown;
+    size_t found = 0;
+    size_t after = AfterLineEnds(start + from, clear - from, rest, found, LineEndKind::kCrLf);
+    if (found < rest) {
+      allCrLf = false;
+      after = AfterLineEnds(start + from, clear - from, rest, found);
+      if (found < rest) return false;
+    }
+    from += after;
+  }
+  whole = std::string_view(start, from);
+  crLf = allCrLf;
+  pos_ += from;
+  return true;
+}
+
 bool TextReader::AtEnd() {
   if (pos_ == end_ && !Fill()) return true;
   if (buffer_[pos_] == kCtrlZ) {

@@ -132,18 +132,22 @@ TEST_F(WriteWrestlerDatabaseTest, RecordsBeyondTheTablesAreCopiedUnchanged) {
 
 // A database many reads long: records that lie whole in a read and records that run across
 // its end, lines that end in CR LF and lines that end in a line feed alone, in whole records
-// and in part of one. Every record is read into the tables, and written back with CR LF and
-// every line as it was but the numbers; card.wht of as many lines is read whole too.
+// and in part of one; records whose push changes and runs of records that stay as they are.
+// Every record is read into the tables, and written back with CR LF and every line as it
+// was but the numbers; card.wht of as many lines is read whole too.
 TEST_F(WriteWrestlerDatabaseTest, ADatabaseOfManyReadsIsReadAndWrittenWhole) {
   const int count = 3000;
+  auto NewPush = [](int r) { return r % 90 + (r % 3 == 0 ? 1 : 0); };
   std::string bytes = std::to_string(count) + "\r\n";
   std::vector<std::string> expected = {" " + std::to_string(count)};
   for (int r = 1; r <= count; ++r) {
-    auto record = WrestlerRecordLines("W" + std::to_string(r * 7919 % count), " " + std::to_string(r % 90), std::to_string(-r));
+    // A push written as the rewrite writes it (no blank before it) on most records.
+    const std::string pushLine = (r % 4 == 0 ? " " : "") + std::to_string(r % 90);
+    auto record = WrestlerRecordLines("W" + std::to_string(r * 7919 % count), pushLine, std::to_string(-r));
     record[6] = std::string(size_t(r % 61), 'x');
     for (size_t k = 0; k < record.size(); ++k)
       bytes += record[k] + (r % 7 == 0 || (r % 5 == 0 && k == 9) ? "\n" : "\r\n");
-    record[1] = std::to_string(r % 90 + 1);
+    record[1] = std::to_string(NewPush(r));
     record[2] = std::to_string(-r);
     expected.insert(expected.end(), record.begin(), record.end());
   }
@@ -166,10 +170,46 @@ TEST_F(WriteWrestlerDatabaseTest, ADatabaseOfManyReadsIsReadAndWrittenWhole) {
     EXPECT_EQ(tables.WrestlerPush[size_t(r)], r % 90) << "record " << r;
     EXPECT_EQ(tables.WrestlerContract[size_t(r)], -r) << "record " << r;
     EXPECT_EQ(tables.WrestlerHeat[size_t(r)], r % 10 + 1) << "record " << r;
-    tables.WrestlerPush[size_t(r)] = r % 90 + 1;
+    tables.WrestlerPush[size_t(r)] = NewPush(r);
   }
   WriteWrestlerDatabase();
   EXPECT_EQ(ReadFile("circdb.dat"), CrLf(expected));
+}
+
+// Records that stay as they are go out many at a time from the read buffer; one that ends
+// exactly where the first read (64 KiB) ends is the last of its run, and the records of the
+// next read follow it unchanged.
+TEST_F(WriteWrestlerDatabaseTest, RecordsThatEndWithARead) {
+  const std::string header = "1000\r\n";
+  auto record = [](int r, size_t pad) {
+    auto lines = WrestlerRecordLines("W" + std::to_string(r), std::to_string(r % 50), std::to_string(r % 9));
+    lines[6] = std::string(pad, 'p');
+    return lines;
+  };
+  auto bytesOf = [](const std::vector<std::string>& lines) { return CrLf(lines).size(); };
+  std::vector<std::vector<std::string>> records;
+  size_t total = header.size();
+  while (records.size() < 1000) {
+    const int r = int(records.size()) + 1;
+    size_t pad = 40;
+    if (total < 65536 && total + 2 * bytesOf(record(r, 40)) >= 65536) pad = 65536 - total - bytesOf(record(r, 0));
+    records.push_back(record(r, pad));
+    total += bytesOf(records.back());
+  }
+  std::vector<std::string> lines;
+  for (const auto& one : records) lines.insert(lines.end(), one.begin(), one.end());
+  WriteFile("circdb.dat", header + CrLf(lines));
+  WriteFile("card.wht", HeatFile(std::vector<int>(1000, 1)));
+  LoadWrestlerData();
+  ASSERT_EQ(Circuit().WrestlerCount, 1000);
+
+  // A push changed in the first read and one in the third.
+  for (int r : {3, 900}) {
+    Circuit().WrestlerPush[size_t(r)] = 77;
+    lines[size_t(r - 1) * 18 + 1] = "77";
+  }
+  WriteWrestlerDatabase();
+  EXPECT_EQ(ReadFile("circdb.dat"), " 1000\r\n" + CrLf(lines));
 }
 
 TEST_F(WriteWrestlerDatabaseTest, AMissingDatabaseIsError53) {

@@ -90,6 +90,39 @@ Lines ReadInGroups(const std::string& name, size_t n, std::string& ends) {
   }
 }
 
+// Records of n lines taken by ReadBufferedRecord where they lie in the buffer, one line at a
+// time where they do not: the lines it shows, then the rest of the record split from its
+// bytes. Each record's CR LF mark must say whether all of its lines end in CR LF.
+Lines ReadInRecords(const std::string& name, size_t n, size_t shown) {
+  TextReader reader(name);
+  Lines lines;
+  std::string_view first[TextReader::kMostBufferedLines];
+  std::string_view whole;
+  bool crLf = false;
+  std::string line;
+  for (;;) {
+    if (reader.ReadBufferedRecord(n, shown, first, whole, crLf)) {
+      for (size_t k = 0; k < shown; ++k) lines.emplace_back(first[k]);
+      std::string_view rest = whole;
+      size_t bareEnds = 0;
+      for (size_t k = 0; k < n; ++k) {
+        const size_t end = rest.find('\n');
+        EXPECT_NE(end, std::string_view::npos);
+        const bool cr = end > 0 && rest[end - 1] == '\r';
+        if (!cr) ++bareEnds;
+        if (k >= shown) lines.emplace_back(rest.substr(0, cr ? end - 1 : end));
+        rest.remove_prefix(end + 1);
+      }
+      EXPECT_TRUE(rest.empty());
+      EXPECT_EQ(crLf, bareEnds == 0);
+    } else if (reader.ReadLine(line)) {
+      lines.push_back(line);
+    } else {
+      return lines;
+    }
+  }
+}
+
 TEST_F(TextFileTest, BufferedLinesReadAsTheLineByLineCalls) {
   std::vector<LineCase> cases = DosLineCases();
   // Lines of every length across the edges of the read buffer, CR LF and LF alone, and a
@@ -110,6 +143,11 @@ TEST_F(TextFileTest, BufferedLinesReadAsTheLineByLineCalls) {
       EXPECT_EQ(ReadInGroups("lines.txt", n, ends), c.lines)
           << n << " at a time, bytes: " << ::testing::PrintToString(c.bytes.substr(0, 40));
       EXPECT_EQ(ends.find_first_not_of("\r\n"), std::string::npos);
+      for (size_t shown : {size_t(0), size_t(1), size_t(3), n}) {
+        if (shown > n) continue;
+        EXPECT_EQ(ReadInRecords("lines.txt", n, shown), c.lines)
+            << n << " a record, " << shown << " shown, bytes: " << ::testing::PrintToString(c.bytes.substr(0, 40));
+      }
     }
   }
 
