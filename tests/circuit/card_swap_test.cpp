@@ -74,6 +74,14 @@ class CardSwapTest : public testing::ToolkitTest {
     RebuildOverview({1});
     RebuildCardInfo({1});
   }
+  // The operations a whole swap of the plan makes: the plan written, the building marker
+  // removed, each old backup deleted, the stage marked, each rename, the marker removed.
+  static int SwapOperations(const SwapPlan& plan, bool earlierBackups) {
+    int operations = earlierBackups ? 4 : 3;
+    for (const std::string& pattern : plan.oldBackups) operations += int(platform::EntriesMatching(pattern).size());
+    for (const SwapStep& step : plan.steps) operations += int(step.renames.size());
+    return operations;
+  }
 };
 
 TEST_F(CardSwapTest, ACutAfterAnyOperationIsFinishedAndEveryFileIsAsAfterTheWholeSwap) {
@@ -86,11 +94,7 @@ TEST_F(CardSwapTest, ACutAfterAnyOperationIsFinishedAndEveryFileIsAsAfterTheWhol
     const Snapshot before = Take();
     BuildDeletion();
     const SwapPlan plan = CardDeletionSwap();
-    // The plan written, the building marker removed, each old backup deleted, the stage
-    // marked, each rename, the marker removed.
-    int operations = earlierBackups ? 4 : 3;
-    for (const std::string& pattern : plan.oldBackups) operations += int(platform::EntriesMatching(pattern).size());
-    for (const SwapStep& step : plan.steps) operations += int(step.renames.size());
+    const int operations = SwapOperations(plan, earlierBackups);
     RunSwap(plan);
     const Snapshot after = Take();
     ASSERT_NE(Current(after), Current(before));
@@ -143,9 +147,7 @@ TEST_F(CardSwapTest, APreparedPlanCutAfterAnyOperationIsUndoneBeforeItsRenameEls
     };
     const Snapshot before = build();
     const SwapPlan plan = CardDeletionSwap();
-    int operations = earlierBackups ? 4 : 3;
-    for (const std::string& pattern : plan.oldBackups) operations += int(platform::EntriesMatching(pattern).size());
-    for (const SwapStep& step : plan.steps) operations += int(step.renames.size());
+    const int operations = SwapOperations(plan, earlierBackups);
     RunPreparedSwap(plan);
     const Snapshot after = Take();
     ASSERT_NE(Current(after), Current(before));
