@@ -104,5 +104,7 @@ bool Measure(const booktune::bench::ProgramBenchArgs& args, int cards, int round
 }  // namespace
 
 int main(int argc, char** argv) {
-  return booktune::bench::RunOverSizes(argc, argv, Measure, [](int cards) { return cards > 3000 ? 10 : 15; });
+  // A small circuit's run is short and its ratio the closest to the limit: more rounds there.
+  return booktune::bench::RunOverSizes(argc, argv, Measure,
+                                       [](int cards) { return cards > 3000 ? 10 : cards > 300 ? 15 : 50; });
 }
